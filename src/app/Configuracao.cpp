@@ -1,0 +1,130 @@
+#include "app/Configuracao.h"
+
+#include "sql/Criptografia.h"
+#include "sql/Ini.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// The key the tablets and every stored password have always used; a deployment may set
+// its own in [Criptografia] Chave.
+const QString ChavePadrao = QStringLiteral("Qm7");
+
+QString localiza(const QString &pasta, const QString &nome)
+{
+    const QDir dir(pasta);
+    if (!dir.exists(nome)) {
+        const QStringList achados = dir.entryList({nome}, QDir::Files | QDir::Hidden);
+        for (const QString &a : achados) {
+            if (a.compare(nome, Qt::CaseInsensitive) == 0)
+                return dir.filePath(a);
+        }
+    }
+    return dir.filePath(nome);
+}
+
+} // namespace
+
+Configuracao::Configuracao(const QString &pasta) : m_pasta(QDir(pasta).absolutePath()) {}
+
+QString Configuracao::pastaPadrao(const QString &pastaExecutavel)
+{
+    if (QFileInfo::exists(localiza(pastaExecutavel, QStringLiteral("Config.ini"))))
+        return pastaExecutavel;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("QueloIntegradorMobile"));
+}
+
+QString Configuracao::arquivoConfig() const
+{
+    return localiza(m_pasta, QStringLiteral("Config.ini"));
+}
+
+QString Configuracao::arquivoImplantacao() const
+{
+    return localiza(m_pasta, QStringLiteral("Implantacao.ini"));
+}
+
+QString Configuracao::leImplantacao(const QString &secao, const QString &chave) const
+{
+    return LeIni(arquivoImplantacao(), secao, chave, QString());
+}
+
+QString Configuracao::leSenhaImplantacao(const QString &secao, const QString &chave) const
+{
+    const QString guardada = leImplantacao(secao, chave);
+    return guardada.isEmpty() ? QString() : Criptografa(guardada, chaveCriptografia());
+}
+
+QString Configuracao::chaveCriptografia() const
+{
+    const QString chave = leImplantacao(QStringLiteral("Criptografia"), QStringLiteral("Chave"));
+    return chave.isEmpty() ? ChavePadrao : chave;
+}
+
+QString Configuracao::usuarioBanco() const
+{
+    const QString usuario = leImplantacao(QStringLiteral("Banco"), QStringLiteral("Usuario"));
+    return usuario.isEmpty() ? qEnvironmentVariable("ISC_USER") : usuario;
+}
+
+QString Configuracao::senhaBanco() const
+{
+    const QString senha = leSenhaImplantacao(QStringLiteral("Banco"), QStringLiteral("Senha"));
+    return senha.isEmpty() ? qEnvironmentVariable("ISC_PASSWORD") : senha;
+}
+
+QString Configuracao::charsetBanco() const
+{
+    const QString cs = leImplantacao(QStringLiteral("Banco"), QStringLiteral("CharSet"));
+    return cs.isEmpty() ? QStringLiteral("UTF8") : cs;
+}
+
+ContaFtp Configuracao::leConta(const QString &secao) const
+{
+    return {leImplantacao(secao, QStringLiteral("User")),
+            leSenhaImplantacao(secao, QStringLiteral("Password")),
+            leImplantacao(secao, QStringLiteral("Host"))};
+}
+
+ContaFtp Configuracao::contaFtpPadrao() const
+{
+    return leConta(QStringLiteral("FtpPadrao"));
+}
+
+QList<ContaFtp> Configuracao::contasTablets() const
+{
+    QList<ContaFtp> contas;
+    for (int i = 1; i <= 4; ++i)
+        contas.append(leConta(QStringLiteral("Tablet%1").arg(i)));
+    return contas;
+}
+
+QString Configuracao::senhaServico() const
+{
+    return leSenhaImplantacao(QStringLiteral("Servico"), QStringLiteral("Senha"));
+}
+
+QString caminhoLocal(const QString &caminhoIni)
+{
+    QString c = caminhoIni;
+#ifdef Q_OS_WIN
+    c.replace(u'/', u'\\');
+#else
+    c.replace(u'\\', u'/');
+#endif
+    return c;
+}
+
+QString pastaDoCaminho(const QString &caminho)
+{
+#ifdef Q_OS_WIN
+    const qsizetype fim = qMax(caminho.lastIndexOf(u'\\'), caminho.lastIndexOf(u':'));
+#else
+    const qsizetype fim = caminho.lastIndexOf(u'/');
+#endif
+    return fim < 0 ? QString() : caminho.left(fim + 1);
+}

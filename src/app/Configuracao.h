@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// An FTP account: user, password (plain, in memory only) and host ("host" or "host:port").
+struct ContaFtp
+{
+    QString usuario;
+    QString senha;
+    QString host;
+};
+
+// Where Config.ini and Implantacao.ini live, and the settings of the deployment that
+// Implantacao.ini holds. Passwords are kept scrambled on disk and plain only here.
+class Configuracao
+{
+public:
+    explicit Configuracao(const QString &pasta);
+
+    // The folder to use without --config: the executable's folder when it holds Config.ini
+    // (the way the program has always been deployed), else the user's settings folder.
+    static QString pastaPadrao(const QString &pastaExecutavel);
+
+    const QString &pasta() const { return m_pasta; }
+    // Full paths; an existing file spelled with other capitals is the same file.
+    QString arquivoConfig() const;
+    QString arquivoImplantacao() const;
+
+    // The scrambler key for stored passwords ([Criptografia] Chave).
+    QString chaveCriptografia() const;
+
+    // Host database account and connection character set ([Banco]).
+    QString usuarioBanco() const;
+    QString senhaBanco() const;
+    QString charsetBanco() const;
+
+    // The built-in default FTP account ([FtpPadrao]) and the tablet accounts ([Tablet1..4]).
+    ContaFtp contaFtpPadrao() const;
+    QList<ContaFtp> contasTablets() const;
+
+    // The service password that opens the connection tab; empty means no service mode.
+    QString senhaServico() const;
+
+private:
+    QString leImplantacao(const QString &secao, const QString &chave) const;
+    QString leSenhaImplantacao(const QString &secao, const QString &chave) const;
+    ContaFtp leConta(const QString &secao) const;
+
+    QString m_pasta;
+};
+
+// A path from Config.ini's GERAL section as this system uses it: Windows turns every "/"
+// into "\", other systems every "\" into "/".
+QString caminhoLocal(const QString &caminhoIni);
+// The folder part of such a path, separator included ("" when there is none).
+QString pastaDoCaminho(const QString &caminho);

@@ -1,0 +1,65 @@
+#include "app/DM.h"
+
+#include "sql/Ini.h"
+
+TDM::TDM(const Configuracao &configuracao) : m_configuracao(configuracao)
+{
+    IBDatabase.setParam(QStringLiteral("user_name"), m_configuracao.usuarioBanco());
+    IBDatabase.setParam(QStringLiteral("password"), m_configuracao.senhaBanco());
+    IBDatabase.setParam(QStringLiteral("lc_ctype"), m_configuracao.charsetBanco());
+    FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
+}
+
+QString TDM::leGeral(const QString &chave) const
+{
+    return LeIni(m_configuracao.arquivoConfig(), QStringLiteral("GERAL"), chave, QString());
+}
+
+void TDM::DataModuleCreate()
+{
+    FDConnection1.close();
+    const QString arquivo = LeIni(m_configuracao.arquivoConfig(), QStringLiteral("GERAL"),
+                                  QStringLiteral("DatabaseMobile"), QStringLiteral("quelo.db"));
+    FDConnection1.setParam(QStringLiteral("Database"), arquivo);
+    FDConnection1.open();
+}
+
+void TDM::reabreHost()
+{
+    // Closing commits an active host transaction and closes every host query.
+    IBDatabase.close();
+    // The host database name is the client library's to read: on a server it holds "/"
+    // naturally, so it is used as written here (Windows keeps its "\" form).
+#ifdef Q_OS_WIN
+    IBDatabase.setDatabaseName(caminhoLocal(leGeral(QStringLiteral("Database"))));
+#else
+    IBDatabase.setDatabaseName(leGeral(QStringLiteral("Database")));
+#endif
+    IBDatabase.open();
+    FDConnection1.close();
+    FDConnection1.clearParams();
+}
+
+void TDM::ConfiguraConexoes()
+{
+    reabreHost();
+    FDConnection1.setParam(QStringLiteral("Database"),
+                           caminhoLocal(leGeral(QStringLiteral("DatabaseMobile"))));
+    FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
+    FDConnection1.open();
+}
+
+void TDM::ConfiguraConexoesModelo()
+{
+    reabreHost();
+    QString modelo = caminhoLocal(leGeral(QStringLiteral("DatabaseMobile_modelo")));
+    if (modelo.isEmpty()) {
+        modelo = pastaDoCaminho(caminhoLocal(leGeral(QStringLiteral("DatabaseMobile")))) +
+                 QStringLiteral("quelo_modelo.db");
+        GravaIni(m_configuracao.arquivoConfig(), QStringLiteral("GERAL"),
+                 QStringLiteral("DatabaseMobile_modelo"), modelo);
+    }
+    FDConnection1.setParam(QStringLiteral("Database"), modelo);
+    FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
+    FDConnection1.open();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/Configuracao.h"
+#include "db/HostDatabase.h"
+#include "db/HostQuery.h"
+#include "db/HostTransaction.h"
+#include "db/MobileConnection.h"
+#include "db/MobileQuery.h"
+
+// The data module: the host connection with its one transaction and queries, and the
+// mobile connection with its queries. Every run reaches the databases through it.
+class TDM
+{
+public:
+    explicit TDM(const Configuracao &configuracao);
+    TDM(const TDM &) = delete;
+    TDM &operator=(const TDM &) = delete;
+
+    const Configuracao &configuracao() const { return m_configuracao; }
+
+    // Opens the mobile connection on Config.ini's DatabaseMobile ("quelo.db" when absent).
+    void DataModuleCreate();
+    // Both connections on the configured host database and working mobile file.
+    void ConfiguraConexoes();
+    // Both connections on the configured host database and the template mobile file.
+    void ConfiguraConexoesModelo();
+
+    HostDatabase IBDatabase;
+    HostTransaction IBTransaction{&IBDatabase};
+    HostQuery IBQuery1{&IBDatabase, &IBTransaction};
+    HostQuery IBQuery2{&IBDatabase, &IBTransaction};
+    HostQuery IBQuery3{&IBDatabase, &IBTransaction};
+    HostQuery IBQCondSaude{&IBDatabase, &IBTransaction};
+    HostQuery IBQProfissionais{&IBDatabase, &IBTransaction};
+    HostQuery IBQLivre{&IBDatabase, &IBTransaction};
+
+    MobileConnection FDConnection1;
+    MobileTransaction FDTransaction1{&FDConnection1};
+    MobileQuery FDQuery1{&FDConnection1};
+    MobileQuery FDQuery2{&FDConnection1};
+    MobileQuery FDQuery3{&FDConnection1};
+    MobileQuery FDQCondSaude{&FDConnection1};
+
+private:
+    // Steps shared by both: host connection reopened, mobile connection closed and cleared.
+    void reabreHost();
+    QString leGeral(const QString &chave) const;
+
+    Configuracao m_configuracao;
+};

@@ -1,0 +1,168 @@
+#include "db/ConversaoHost.h"
+
+#include "db/Parametros.h"
+#include "sql/Erro.h"
+#include "sql/Regional.h"
+
+#include <ibase.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+enum class Destino
+{
+    Texto,
+    Data,
+    DataHora,
+    Hora,
+    Numero
+};
+
+Destino destinoDe(unsigned tipoSql)
+{
+    switch (tipoSql & ~1u) {
+    case SQL_TYPE_DATE:
+        return Destino::Data;
+    case SQL_TIMESTAMP:
+        return Destino::DataHora;
+    case SQL_TYPE_TIME:
+        return Destino::Hora;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return Destino::Numero;
+    default:
+        return Destino::Texto;
+    }
+}
+
+[[noreturn]] void falhaConversao(const Parametro &p, const QString &oQue)
+{
+    throw Erro(QStringLiteral("Erro de conversão no parâmetro %1: \"%2\" não é %3.")
+                   .arg(p.nome(), p.valor(), oQue));
+}
+
+QDateTime leDataHora(const Parametro &p)
+{
+    const QString t = p.valor().trimmed();
+    QDateTime dh = textoParaDataHora(t);
+    if (!dh.isValid()) {
+        // The server's own year-first form is unambiguous; accept it as well.
+        dh = QDateTime::fromString(t, Qt::ISODate);
+        if (!dh.isValid()) {
+            const QDate d = QDate::fromString(t, Qt::ISODate);
+            if (d.isValid())
+                dh = d.startOfDay();
+        }
+    }
+    return dh;
+}
+
+QString leNumero(const Parametro &p)
+{
+    static const QRegularExpression numero(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    QString t = p.valor().trimmed();
+    if (!numero.match(t).hasMatch())
+        falhaConversao(p, QStringLiteral("um número"));
+    t.replace(u',', u'.');
+    return t;
+}
+
+QTime leHora(const Parametro &p)
+{
+    const QString t = p.valor().trimmed();
+    QTime h = QTime::fromString(t, QStringLiteral("h:mm:ss"));
+    if (!h.isValid())
+        h = QTime::fromString(t, QStringLiteral("h:mm"));
+    if (!h.isValid()) {
+        const QDateTime dh = leDataHora(p);
+        if (dh.isValid())
+            h = dh.time();
+    }
+    return h;
+}
+
+} // namespace
+
+std::optional<QString> textoParaServidor(const Parametro &p, unsigned tipoSql)
+{
+    if (p.nulo())
+        return std::nullopt;
+    const Destino destino = destinoDe(tipoSql);
+    if (destino != Destino::Texto && p.valor().trimmed().isEmpty())
+        return std::nullopt;
+
+    // A declared kind is first read as such, so a bad value fails whatever the column is.
+    QDateTime dh;
+    switch (p.tipo()) {
+    case TipoParametro::Data:
+    case TipoParametro::DataHora:
+        dh = leDataHora(p);
+        if (!dh.isValid())
+            falhaConversao(p, QStringLiteral("uma data válida"));
+        if (p.tipo() == TipoParametro::Data)
+            dh = dh.date().startOfDay();
+        break;
+    case TipoParametro::Float: {
+        const QString n = leNumero(p);
+        if (destino == Destino::Texto)
+            return QString(n).replace(u'.', u',');
+        break;
+    }
+    default:
+        break;
+    }
+
+    switch (destino) {
+    case Destino::Texto:
+        if (dh.isValid())
+            return p.tipo() == TipoParametro::Data ? dataParaTexto(dh.date())
+                                                   : dataHoraParaTexto(dh);
+        return p.valor();
+    case Destino::Numero:
+        return leNumero(p);
+    case Destino::Hora: {
+        const QTime h = dh.isValid() ? dh.time() : leHora(p);
+        if (!h.isValid())
+            falhaConversao(p, QStringLiteral("uma hora válida"));
+        return h.toString(QStringLiteral("HH:mm:ss"));
+    }
+    case Destino::Data:
+    case Destino::DataHora:
+        if (!dh.isValid())
+            dh = leDataHora(p);
+        if (!dh.isValid())
+            falhaConversao(p, QStringLiteral("uma data válida"));
+        return destino == Destino::Data ? dh.date().toString(QStringLiteral("yyyy-MM-dd"))
+                                        : dh.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return p.valor();
+}
+
+QString decimalRegional(qint64 valor, int escala)
+{
+    if (escala >= 0) {
+        QString t = QString::number(valor);
+        return escala > 0 ? t + QString(escala, u'0') : t;
+    }
+    const bool negativo = valor < 0;
+    // Unsigned so that the smallest 64-bit value has a magnitude too.
+    const quint64 magnitude =
+        negativo ? 0 - static_cast<quint64>(valor) : static_cast<quint64>(valor);
+    QString digitos = QString::number(magnitude);
+    const int casas = -escala;
+    if (digitos.size() <= casas)
+        digitos = QString(casas - digitos.size() + 1, u'0') + digitos;
+    QString inteira = digitos.left(digitos.size() - casas);
+    QString fracao = digitos.right(casas);
+    while (fracao.endsWith(u'0'))
+        fracao.chop(1);
+    QString t = fracao.isEmpty() ? inteira : inteira + u',' + fracao;
+    return negativo && t != u"0" ? u'-' + t : t;
+}

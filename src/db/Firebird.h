@@ -1,0 +1,56 @@
+#pragma once
+
+// Private to the host connection layer: the Firebird client's OO API and the small helpers
+// that turn its status vectors into our errors. Nothing outside src/db includes this.
+
+#include <firebird/Interface.h>
+
+#include <QString>
+
+namespace fb {
+
+Firebird::IMaster *master();
+Firebird::IUtil *util();
+
+// The text the server gave for a failed call, as the operator should read it.
+QString mensagem(const Firebird::IStatus *status);
+
+[[noreturn]] void lanca(const QString &contexto, const Firebird::FbException &e);
+
+// A status wrapper that owns its status object.
+class Status
+{
+public:
+    Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
+    ~Status() { m_status->dispose(); }
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
+
+    Firebird::ThrowStatusWrapper *operator&() { return &m_wrapper; }
+
+private:
+    Firebird::IStatus *m_status;
+    Firebird::ThrowStatusWrapper m_wrapper;
+};
+
+// Runs one call of the client library and turns its failure into an Erro with the server's
+// message; `contexto` (when not empty) says what we were doing.
+template <typename F>
+auto chama(const QString &contexto, F &&f)
+    -> decltype(f(std::declval<Firebird::ThrowStatusWrapper &>()))
+{
+    Status st;
+    try {
+        return f(*&st);
+    } catch (const Firebird::FbException &e) {
+        lanca(contexto, e);
+    }
+}
+
+// Character set numbers of the connection character sets we speak.
+constexpr unsigned CsNone = 0;
+constexpr unsigned CsOctets = 1;
+constexpr unsigned CsUtf8 = 4;
+constexpr unsigned CsWin1252 = 53;
+
+} // namespace fb

@@ -1,0 +1,222 @@
+#include "db/HostDatabase.h"
+
+#include "db/Firebird.h"
+#include "db/HostQuery.h"
+#include "db/HostTransaction.h"
+#include "sql/Erro.h"
+#include "sql/Windows1252.h"
+
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+
+unsigned numeroCharset(const QString &nome)
+{
+    const QString n = nome.trimmed().toUpper();
+    if (n.isEmpty() || n == u"UTF8" || n == u"UTF-8")
+        return fb::CsUtf8;
+    if (n == u"WIN1252")
+        return fb::CsWin1252;
+    if (n == u"NONE")
+        return fb::CsNone;
+    throw Erro(QStringLiteral("Conjunto de caracteres não suportado na conexão: %1").arg(nome));
+}
+
+QString nomeCharset(unsigned cs)
+{
+    switch (cs) {
+    case fb::CsWin1252:
+        return QStringLiteral("WIN1252");
+    case fb::CsNone:
+        return QStringLiteral("NONE");
+    default:
+        return QStringLiteral("UTF8");
+    }
+}
+
+IXpbBuilder *montaDpb(ThrowStatusWrapper &st, const QString &usuario, const QString &senha,
+                      const QString &charset)
+{
+    IXpbBuilder *dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    if (!usuario.isEmpty())
+        dpb->insertString(&st, isc_dpb_user_name, usuario.toUtf8().constData());
+    if (!senha.isEmpty())
+        dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, charset.toUtf8().constData());
+    return dpb;
+}
+
+} // namespace
+
+HostDatabase::HostDatabase() = default;
+
+HostDatabase::~HostDatabase()
+{
+    try {
+        close();
+    } catch (const Erro &) {
+        // Nothing left to tell anyone at destruction; the handles are released regardless.
+    }
+    for (HostQuery *q : std::as_const(m_consultas))
+        q->m_db = nullptr;
+    for (HostTransaction *t : std::as_const(m_transacoes))
+        t->m_db = nullptr;
+}
+
+void HostDatabase::setParam(const QString &nome, const QString &valor)
+{
+    m_params.insert(nome.toLower(), valor);
+}
+
+QString HostDatabase::param(const QString &nome) const
+{
+    return m_params.value(nome.toLower());
+}
+
+void HostDatabase::open()
+{
+    if (m_att)
+        return;
+    if (m_nome.trimmed().isEmpty())
+        throw Erro(QStringLiteral("O nome do banco de dados não foi informado."));
+    const unsigned cs = numeroCharset(param(QStringLiteral("lc_ctype")));
+    m_att = fb::chama({}, [&](ThrowStatusWrapper &st) {
+        IXpbBuilder *dpb = montaDpb(st, param(QStringLiteral("user_name")),
+                                    param(QStringLiteral("password")), nomeCharset(cs));
+        IProvider *prov = fb::master()->getDispatcher();
+        IAttachment *att = nullptr;
+        try {
+            att = prov->attachDatabase(&st, m_nome.toUtf8().constData(), dpb->getBufferLength(&st),
+                                       dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            prov->release();
+            throw;
+        }
+        dpb->dispose();
+        prov->release();
+        return att;
+    });
+    m_charset = cs;
+}
+
+void HostDatabase::close()
+{
+    if (!m_att)
+        return;
+    for (HostQuery *q : std::as_const(m_consultas))
+        q->libera();
+    QString falha;
+    for (HostTransaction *t : std::as_const(m_transacoes)) {
+        if (!t->inTransaction())
+            continue;
+        try {
+            t->commit();
+        } catch (const Erro &e) {
+            falha = e.mensagem();
+            t->abandona();
+        }
+    }
+    fb::Status st;
+    try {
+        m_att->detach(&st);
+    } catch (const FbException &) {
+        // A lost connection cannot be detached cleanly; releasing the handle is all we can do.
+        m_att->release();
+    }
+    m_att = nullptr;
+    if (!falha.isEmpty())
+        throw Erro(falha);
+}
+
+void HostDatabase::createDatabase(const QString &nome, const QString &usuario, const QString &senha)
+{
+    fb::chama(QStringLiteral("Não foi possível criar o banco de dados %1").arg(nome),
+              [&](ThrowStatusWrapper &st) {
+                  IXpbBuilder *dpb = montaDpb(st, usuario, senha, QStringLiteral("UTF8"));
+                  dpb->insertInt(&st, isc_dpb_page_size, 8192);
+                  dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
+                  IProvider *prov = fb::master()->getDispatcher();
+                  IAttachment *att = nullptr;
+                  try {
+                      att = prov->createDatabase(&st, nome.toUtf8().constData(),
+                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
+                  } catch (...) {
+                      dpb->dispose();
+                      prov->release();
+                      throw;
+                  }
+                  dpb->dispose();
+                  prov->release();
+                  att->detach(&st);
+              });
+}
+
+void HostDatabase::dropDatabase(const QString &nome, const QString &usuario, const QString &senha)
+{
+    HostDatabase db;
+    db.setDatabaseName(nome);
+    db.setParam(QStringLiteral("user_name"), usuario);
+    db.setParam(QStringLiteral("password"), senha);
+    db.open();
+    fb::chama(QStringLiteral("Não foi possível apagar o banco de dados %1").arg(nome),
+              [&](ThrowStatusWrapper &st) { db.m_att->dropDatabase(&st); });
+    db.m_att = nullptr;
+}
+
+void HostDatabase::executeScript(const QString &script)
+{
+    open();
+    QString comando;
+    const QStringList linhas = script.split(u'\n');
+    for (const QString &linha : linhas) {
+        const QString limpa = linha.trimmed();
+        if (comando.isEmpty() && (limpa.isEmpty() || limpa.startsWith(u"--")))
+            continue;
+        comando += linha + u'\n';
+        if (!limpa.endsWith(u';'))
+            continue;
+        comando = comando.trimmed();
+        comando.chop(1);
+        const QByteArray sql = encode(comando);
+        fb::chama(comando.left(200), [&](ThrowStatusWrapper &st) {
+            ITransaction *tra = m_att->startTransaction(&st, 0, nullptr);
+            try {
+                m_att->execute(&st, tra, 0, sql.constData(), SQL_DIALECT_V6, nullptr, nullptr,
+                               nullptr, nullptr);
+                tra->commit(&st);
+            } catch (...) {
+                fb::Status st2;
+                try {
+                    tra->rollback(&st2);
+                } catch (const FbException &) {
+                    tra->release();
+                }
+                throw;
+            }
+        });
+        comando.clear();
+    }
+    if (!comando.trimmed().isEmpty())
+        throw Erro(QStringLiteral("Comando sem ';' no fim do script: %1").arg(comando.left(200)));
+}
+
+IAttachment *HostDatabase::attachment() const
+{
+    if (!m_att)
+        throw Erro(QStringLiteral("O banco de dados %1 não está conectado.").arg(m_nome));
+    return m_att;
+}
+
+QByteArray HostDatabase::encode(const QString &texto) const
+{
+    return m_charset == fb::CsWin1252 ? paraWindows1252(texto) : texto.toUtf8();
+}
+
+QString HostDatabase::decode(const char *dados, qsizetype tamanho) const
+{
+    return m_charset == fb::CsWin1252 ? deWindows1252(QByteArrayView(dados, tamanho))
+                                      : QString::fromUtf8(dados, tamanho);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+namespace Firebird {
+class ITransaction;
+}
+
+class HostDatabase;
+
+// A transaction on the host connection. Queries start it on demand; a hard commit or
+// rollback closes the queries that run in it, the retaining forms keep them open.
+class HostTransaction
+{
+public:
+    explicit HostTransaction(HostDatabase *db);
+    ~HostTransaction();
+    HostTransaction(const HostTransaction &) = delete;
+    HostTransaction &operator=(const HostTransaction &) = delete;
+
+    HostDatabase *database() const { return m_db; }
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    void commitRetaining();
+    void rollbackRetaining();
+    bool inTransaction() const { return m_tra != nullptr; }
+
+    // The live handle, starting the transaction when none is active.
+    Firebird::ITransaction *handle();
+
+private:
+    friend class HostDatabase;
+
+    void fechaConsultas();
+    // Ends the transaction after its connection was lost or closed: drops the handle.
+    void abandona();
+
+    HostDatabase *m_db;
+    Firebird::ITransaction *m_tra = nullptr;
+};

@@ -1,0 +1,155 @@
+#include "db/MobileConnection.h"
+
+#include "db/MobileQuery.h"
+#include "sql/Erro.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+namespace {
+
+// A file being copied or held by another program gets this long before a statement fails.
+constexpr int esperaOcupadoMs = 5000;
+
+} // namespace
+
+MobileConnection::MobileConnection()
+{
+    setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
+}
+
+MobileConnection::~MobileConnection()
+{
+    try {
+        close();
+    } catch (const Erro &) {
+        // The file is closed all the same; nobody is left to tell.
+    }
+    for (MobileQuery *q : std::as_const(m_consultas))
+        q->m_conexao = nullptr;
+}
+
+void MobileConnection::setParam(const QString &nome, const QString &valor)
+{
+    for (auto &p : m_params) {
+        if (p.first.compare(nome, Qt::CaseInsensitive) == 0) {
+            p.second = valor;
+            return;
+        }
+    }
+    m_params.append({nome, valor});
+}
+
+QString MobileConnection::param(const QString &nome) const
+{
+    for (const auto &p : m_params) {
+        if (p.first.compare(nome, Qt::CaseInsensitive) == 0)
+            return p.second;
+    }
+    return {};
+}
+
+void MobileConnection::open()
+{
+    if (m_db)
+        return;
+    const QString driver = param(QStringLiteral("DriverID"));
+    if (driver.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
+        throw Erro(
+            QStringLiteral("Driver do banco de dados móvel não suportado: \"%1\"").arg(driver));
+
+    const QString caminho = param(QStringLiteral("Database"));
+    if (caminho.isEmpty())
+        throw Erro(
+            QStringLiteral("Banco de dados móvel não informado (parâmetro Database vazio)."));
+    // SQLite would take ":memory:" or an empty name for a fresh database; only a file that
+    // is there will do.
+    if (!QFileInfo(caminho).isFile())
+        throw Erro(QStringLiteral("Banco de dados móvel não encontrado: %1").arg(caminho));
+
+    sqlite3 *db = nullptr;
+    const int rc =
+        sqlite3_open_v2(caminho.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString motivo =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw Erro(QStringLiteral("Não foi possível abrir o banco de dados móvel %1: %2")
+                       .arg(caminho, motivo));
+    }
+    sqlite3_busy_timeout(db, esperaOcupadoMs);
+    m_db = db;
+}
+
+void MobileConnection::close()
+{
+    if (!m_db)
+        return;
+    for (MobileQuery *q : std::as_const(m_consultas))
+        q->libera();
+
+    QString falha;
+    if (!sqlite3_get_autocommit(m_db)) {
+        // The default action of an open transaction is to keep its work.
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            falha = erro(QStringLiteral("COMMIT"));
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    if (!falha.isEmpty())
+        throw Erro(falha);
+}
+
+sqlite3 *MobileConnection::handle() const
+{
+    if (!m_db)
+        throw Erro(QStringLiteral("A conexão com o banco de dados móvel não está aberta."));
+    return m_db;
+}
+
+void MobileConnection::executaDireto(const char *comando)
+{
+    if (sqlite3_exec(handle(), comando, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw Erro(erro(QString::fromUtf8(comando)));
+}
+
+QString MobileConnection::erro(const QString &comando) const
+{
+    QString msg = QStringLiteral("Erro no banco de dados móvel: %1")
+                      .arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    const QString linha = comando.section(u'\n', 0, 0).trimmed();
+    if (!linha.isEmpty())
+        msg += QStringLiteral("\nComando: %1").arg(linha);
+    return msg;
+}
+
+void MobileTransaction::startTransaction()
+{
+    if (active())
+        throw Erro(QStringLiteral("A transação já está ativa."));
+    // IMMEDIATE takes the write lock now, waiting out a busy file, instead of failing at
+    // the first write when another program holds it.
+    m_conexao->executaDireto("BEGIN IMMEDIATE");
+}
+
+void MobileTransaction::commit()
+{
+    if (!active())
+        throw Erro(QStringLiteral("A transação não está ativa."));
+    m_conexao->executaDireto("COMMIT");
+}
+
+void MobileTransaction::rollback()
+{
+    if (!active())
+        throw Erro(QStringLiteral("A transação não está ativa."));
+    m_conexao->executaDireto("ROLLBACK");
+}
+
+bool MobileTransaction::active() const
+{
+    return m_conexao->connected() && !sqlite3_get_autocommit(m_conexao->handle());
+}

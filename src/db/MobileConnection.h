@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+struct sqlite3;
+class MobileQuery;
+
+// The mobile connection: one SQLite file, named by the "Database" parameter. The file must
+// exist: the tablets' databases are never made here, so a wrong path is an error instead
+// of a new empty database. Statements run in auto-commit unless a MobileTransaction is
+// started on purpose.
+class MobileConnection
+{
+public:
+    MobileConnection();
+    ~MobileConnection();
+    MobileConnection(const MobileConnection &) = delete;
+    MobileConnection &operator=(const MobileConnection &) = delete;
+
+    // Connection parameters by name, without regard to case ("Database", "DriverID").
+    void setParam(const QString &nome, const QString &valor);
+    QString param(const QString &nome) const;
+    void clearParams() { m_params.clear(); }
+
+    // Opens the file of the Database parameter; does nothing when already connected.
+    void open();
+    // Drops the statements of every query, commits an active transaction and closes the
+    // file. A commit that fails still leaves the connection closed, and its error is raised.
+    void close();
+    bool connected() const { return m_db != nullptr; }
+
+    // For the layer itself.
+    sqlite3 *handle() const;
+    void executaDireto(const char *comando);
+    QString erro(const QString &comando) const;
+
+private:
+    friend class MobileQuery;
+
+    QList<QPair<QString, QString>> m_params;
+    sqlite3 *m_db = nullptr;
+    QList<MobileQuery *> m_consultas;
+};
+
+// Transaction control on the mobile connection. Its state is the connection's own, so a
+// transaction left open is committed when the connection closes.
+class MobileTransaction
+{
+public:
+    explicit MobileTransaction(MobileConnection *conexao) : m_conexao(conexao) {}
+
+    MobileConnection *connection() const { return m_conexao; }
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool active() const;
+
+private:
+    MobileConnection *m_conexao;
+};

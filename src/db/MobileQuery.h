@@ -1,0 +1,69 @@
+#pragma once
+
+#include "db/Parametros.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3_stmt;
+class MobileConnection;
+
+// A statement on the mobile connection. Parameters are bound by name as texts (an unset or
+// cleared one as NULL) and every value is read back as text: NULL as the empty text,
+// numbers as SQLite writes them. The statement is prepared once and re-bound while its
+// text stays the same.
+class MobileQuery : public ComandoSql
+{
+public:
+    explicit MobileQuery(MobileConnection *conexao);
+    ~MobileQuery();
+    MobileQuery(const MobileQuery &) = delete;
+    MobileQuery &operator=(const MobileQuery &) = delete;
+
+    MobileConnection *connection() const { return m_conexao; }
+
+    void prepare();
+    // Runs the statement. A text of several statements without parameters (a schema
+    // script) runs them all.
+    void execSql();
+    void open();
+    void close();
+    bool active() const { return m_ativa; }
+
+    void fetchAll();
+    // Rows fetched so far (all of them after fetchAll), as a buffered dataset counts.
+    int recordCount() const { return m_buscadas; }
+    int recNo() const { return isEmpty() ? 0 : m_pos + 1; }
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return m_linhas.isEmpty(); }
+    void first();
+    void next();
+
+    // The current row's value; an empty result reads as empty texts.
+    QString fieldByName(const QString &nome) const;
+    const QStringList &fieldNames() const { return m_campos; }
+    qint64 rowsAffected() const { return m_afetadas; }
+
+private:
+    friend class MobileConnection;
+
+    sqlite3_stmt *preparaTexto(const QString &texto);
+    void vincula();
+    void libera();
+
+    MobileConnection *m_conexao;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_sqlPreparado;
+    bool m_script = false;
+    // The distinct parameter names, in the order of their "?NNN" numbers.
+    QStringList m_nomes;
+
+    bool m_ativa = false;
+    bool m_eof = true;
+    int m_pos = 0;
+    int m_buscadas = 0;
+    QStringList m_campos;
+    QList<QStringList> m_linhas;
+    qint64 m_afetadas = 0;
+};

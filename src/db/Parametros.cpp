@@ -1,0 +1,78 @@
+#include "db/Parametros.h"
+
+#include "sql/Erro.h"
+
+namespace {
+
+bool ehInicioNome(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool ehParteNome(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+} // namespace
+
+QList<OcorrenciaParametro> localizaParametros(const QString &sql)
+{
+    QList<OcorrenciaParametro> ocorrencias;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            // A doubled quote inside a literal is the quote itself; either way we just skip on.
+            ++i;
+            while (i < n && sql.at(i) != c)
+                ++i;
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype fim = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else if (c == u':' && i + 1 < n && ehInicioNome(sql.at(i + 1))) {
+            qsizetype j = i + 1;
+            while (j < n && ehParteNome(sql.at(j)))
+                ++j;
+            ocorrencias.append({sql.mid(i + 1, j - i - 1), i, j - i});
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return ocorrencias;
+}
+
+void ComandoSql::clearSql()
+{
+    m_sql.clear();
+    m_parametros.clear();
+}
+
+Parametro &ComandoSql::paramByName(const QString &nome)
+{
+    for (Parametro &p : m_parametros) {
+        if (p.nome().compare(nome, Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    const QList<OcorrenciaParametro> ocorrencias = localizaParametros(textoSql());
+    for (const OcorrenciaParametro &o : ocorrencias) {
+        if (o.nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return m_parametros.emplaceBack(o.nome);
+    }
+    throw Erro(QStringLiteral("Parâmetro não encontrado: %1").arg(nome));
+}
+
+const Parametro *ComandoSql::parametro(const QString &nome) const
+{
+    for (const Parametro &p : m_parametros) {
+        if (p.nome().compare(nome, Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QtGlobal>
+
+// Small stateless text, number and date helpers shared by the whole program.
+// "Character" means one UTF-16 unit; word positions count from 1.
+
+// The whole number in the text with leading zeros up to the width; a longer number is
+// not cut. Throws Erro when the text is not a whole number; an empty text gives "".
+QString ZerosEsquerda(const QString &texto, int largura);
+QString ZerosEsquerdaInt(qint32 valor, int largura);
+
+int MesDaData(const QDate &data);
+QString AnoDaData(const QDate &data);
+
+// The n-th word between single spaces; an n beyond the last word (or below 1) gives the
+// last word.
+QString PalavraN(const QString &texto, int n);
+
+// Replaces every occurrence of the one-character text `caractere` by `troca` (which may
+// be empty or longer); a `caractere` of any other length never matches.
+QString TrocaCaractere(const QString &texto, const QString &caractere, const QString &troca);
+
+// True for a non-empty text of the digits 0-9 only.
+bool EhNumero(const QString &texto);
+
+// The unsigned whole number the trimmed text holds, otherwise `padrao`.
+double TextoParaFloat(const QString &texto, double padrao);
+
+// The number made of all the digits of the text, 0 when there are none or it does not fit.
+qint32 SoNumeros(const QString &texto);
+qint64 SoNumeros64(const QString &texto);
+
+// Folds the accents of Portuguese letters only; other accented letters stay.
+QString RemoveAcentos(const QString &texto);
+
+// The phonetic search key of a person's name.
+QString NormalizaTexto(const QString &texto);
