@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/Configuracao.h"
+
+#include <QString>
+
+// What a run shows the operator and asks of the operator. The main window implements it
+// over its controls, the command line over its output streams, the tests by recording.
+class Painel
+{
+public:
+    enum class Icone
+    {
+        Nenhum,
+        Informacao,
+        Aviso,
+        Erro,
+        Pergunta
+    };
+
+    virtual ~Painel() = default;
+
+    // A line of the run log (the log pane).
+    virtual void adicionaLog(const QString &linha) = 0;
+    // A line of the problems list of the batch run.
+    virtual void adicionaProblema(const QString &linha) = 0;
+
+    // The record gauge (Gauge1) and the agent gauge (Gauge2).
+    virtual void setGauge1Maximo(qint64 maximo) = 0;
+    virtual void setGauge1Posicao(qint64 posicao) = 0;
+    virtual void setGauge2Maximo(qint64 maximo) = 0;
+    virtual void setGauge2Posicao(qint64 posicao) = 0;
+
+    // The transfer status (LFtp) and the agent status (LSituacao); shown at once.
+    virtual void setLFtp(const QString &texto) = 0;
+    virtual void setLSituacao(const QString &texto) = 0;
+
+    // A modal message: returns once the operator has closed it.
+    virtual void mensagem(const QString &texto, const QString &titulo, Icone icone) = 0;
+
+    // The FTP account of the connection boxes, read at the moment of connecting.
+    virtual ContaFtp contaFtp() const = 0;
+
+    // Lets the program answer the operator in the middle of a long run.
+    virtual void processaEventos() = 0;
+};

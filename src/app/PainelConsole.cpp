@@ -1,0 +1,42 @@
+#include "app/PainelConsole.h"
+
+#include <QCoreApplication>
+
+PainelConsole::PainelConsole(const ContaFtp &conta)
+    : m_conta(conta), m_saida(stdout), m_erros(stderr)
+{}
+
+void PainelConsole::adicionaLog(const QString &linha)
+{
+    m_saida << linha << Qt::endl;
+}
+
+void PainelConsole::adicionaProblema(const QString &linha)
+{
+    m_saida << linha << Qt::endl;
+}
+
+void PainelConsole::setLFtp(const QString &texto)
+{
+    if (!texto.isEmpty())
+        m_saida << texto << Qt::endl;
+}
+
+void PainelConsole::setLSituacao(const QString &texto)
+{
+    if (!texto.isEmpty())
+        m_saida << texto << Qt::endl;
+}
+
+void PainelConsole::mensagem(const QString &texto, const QString &titulo, Icone)
+{
+    if (titulo.isEmpty())
+        m_erros << texto << Qt::endl;
+    else
+        m_erros << titulo << ": " << texto << Qt::endl;
+}
+
+void PainelConsole::processaEventos()
+{
+    QCoreApplication::processEvents();
+}
