@@ -104,6 +104,13 @@ std::optional<QString> textoParaServidor(const Parametro &p, unsigned tipoSql)
     case TipoParametro::Data:
     case TipoParametro::DataHora:
         dh = leDataHora(p);
+        if (!dh.isValid() && p.tipo() == TipoParametro::DataHora) {
+            // A time alone (the visit time of a mask field) is that time on day zero, as a
+            // date-time value holds it; a TIME column keeps just the time.
+            const QTime h = leHora(p);
+            if (h.isValid())
+                dh = QDateTime(QDate(1899, 12, 30), h);
+        }
         if (!dh.isValid())
             falhaConversao(p, QStringLiteral("uma data válida"));
         if (p.tipo() == TipoParametro::Data)

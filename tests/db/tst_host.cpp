@@ -179,6 +179,8 @@ void TstHost::valoresIdaEVolta_data()
         linha("momento à meia-noite")
             << u"momento"_s << texto << u"04/03/2021"_s << u"04/03/2021"_s;
         linha("hora curta") << u"hora"_s << texto << u"10:15"_s << u"10:15:00"_s;
+        linha("hora declarada como momento")
+            << u"hora"_s << dataHora << u"10:30"_s << u"10:30:00"_s;
         linha("hora de um momento")
             << u"hora"_s << dataHora << u"01/03/2024 10:30:00"_s << u"10:30:00"_s;
         linha("decimal com vírgula") << u"peso"_s << texto << u"65,5"_s << u"65,5"_s;

@@ -1,0 +1,127 @@
+#include "app/ParametrosMobileHost.h"
+
+#include "app/DM.h"
+#include "sql/Construtores.h"
+#include "sql/Erro.h"
+
+#include <QList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Coluna
+{
+    QString nome;
+    QString valor;
+};
+
+// The error being raised is what the operator must see; a rollback that fails on the
+// same broken connection must not replace it.
+void desfazSeAtiva(HostTransaction &tr)
+{
+    if (!tr.inTransaction())
+        return;
+    try {
+        tr.rollback();
+    } catch (const Erro &) {
+    }
+}
+
+void reiniciaTransacao(HostTransaction &tr)
+{
+    if (tr.inTransaction())
+        tr.rollback();
+    tr.startTransaction();
+}
+
+// Both saves name no matching column, so the server matches row 1 on the table's primary
+// key: it is updated when it exists, otherwise inserted with the other group's columns null.
+void grava(TDM &dm, const QList<Coluna> &colunas)
+{
+    HostTransaction &tr = dm.IBTransaction;
+    HostQuery &q = dm.IBQuery1;
+    try {
+        reiniciaTransacao(tr);
+        q.close();
+        q.clearSql();
+        q.sql() << u"update or insert into ParametrosMobile("_s << u"values("_s;
+        bool adicionado = false;
+        AdicionaCampoInsert(q, adicionado, u"Lancamento"_s, u"1"_s, u"i"_s);
+        for (const Coluna &c : colunas)
+            AdicionaCampoInsert(q, adicionado, c.nome, c.valor, u"s"_s);
+        q.sql()[0] += u')';
+        q.sql()[1] += u");"_s;
+        q.execSql();
+        tr.commit();
+    } catch (...) {
+        desfazSeAtiva(tr);
+        throw;
+    }
+}
+
+} // namespace
+
+void CarregaParametrosMobile(TDM &dm, ParametrosMobile &parametros)
+{
+    HostTransaction &tr = dm.IBTransaction;
+    HostQuery &q = dm.IBQuery1;
+    try {
+        reiniciaTransacao(tr);
+        q.close();
+        q.clearSql();
+        q.sql() << u"select * from ParametrosMobile"_s;
+        q.open();
+        q.fetchAll();
+        q.first();
+
+        // Each field is set as soon as it is read: a failure keeps what was read before it.
+        parametros.HoraAgendamento1 = q.fieldByName(u"HoraAgendamento1"_s);
+        parametros.HoraAgendamento2 = q.fieldByName(u"HoraAgendamento2"_s);
+        parametros.HoraAgendamento3 = q.fieldByName(u"HoraAgendamento3"_s);
+        parametros.IncluirTodasAreas = OpcaoMarcada(q.fieldByName(u"IncluirTodasAreas"_s));
+        parametros.IncluirTodasMicro = OpcaoMarcada(q.fieldByName(u"IncluirTodasMicro"_s));
+
+        // The card columns came later; a host database made before them still loads.
+        const auto cartao = [&q](const QString &coluna, bool padrao) {
+            try {
+                return OpcaoMarcada(q.fieldByName(coluna));
+            } catch (const Erro &) {
+                return padrao;
+            }
+        };
+        // Checking "Todos os Cartões" ticks the 7 and 8 boxes, but both are read next, so
+        // their stored values win.
+        parametros = DefineCartaoSusTodos(parametros, cartao(u"CartaoSusTodos"_s, false));
+        parametros.CartaoSus7 = cartao(u"CartaoSus7"_s, true);
+        parametros.CartaoSus8 = cartao(u"CartaoSus8"_s, true);
+        parametros.CartaoSusBranco = cartao(u"CartaoSusBranco"_s, true);
+        parametros.CartaoSusBloqAlt = cartao(u"CartaoSusBloqAlt"_s, true);
+        parametros.CartaoSusBloqInc = cartao(u"CartaoSusBloqInc"_s, true);
+
+        q.close();
+        tr.rollback();
+    } catch (...) {
+        desfazSeAtiva(tr);
+        throw;
+    }
+}
+
+void GravaAgendamento(TDM &dm, const ParametrosMobile &parametros)
+{
+    grava(dm, {{u"HoraAgendamento1"_s, parametros.HoraAgendamento1},
+               {u"HoraAgendamento2"_s, parametros.HoraAgendamento2},
+               {u"HoraAgendamento3"_s, parametros.HoraAgendamento3}});
+}
+
+void GravaOpcoesExportacao(TDM &dm, const ParametrosMobile &parametros)
+{
+    grava(dm, {{u"IncluirTodasAreas"_s, TextoOpcao(parametros.IncluirTodasAreas)},
+               {u"IncluirTodasMicro"_s, TextoOpcao(parametros.IncluirTodasMicro)},
+               {u"CartaoSusTodos"_s, TextoOpcao(parametros.CartaoSusTodos)},
+               {u"CartaoSus7"_s, TextoOpcao(parametros.CartaoSus7)},
+               {u"CartaoSus8"_s, TextoOpcao(parametros.CartaoSus8)},
+               {u"CartaoSusBranco"_s, TextoOpcao(parametros.CartaoSusBranco)},
+               {u"CartaoSusBloqAlt"_s, TextoOpcao(parametros.CartaoSusBloqAlt)},
+               {u"CartaoSusBloqInc"_s, TextoOpcao(parametros.CartaoSusBloqInc)}});
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class TDM;
+
+// The schema version of a mobile database made by the current template.
+constexpr int VersaoAtualBancoMovel = 128;
+
+// Brings the file open on the data module's mobile connection to the current schema: reads
+// the version marker (VersaoBancoMovel of profissionais; no row, null or no column is
+// version 0), adds the columns and tables of every later version that the file lacks, and
+// marks every row of profissionais with each version reached. Only ever adds; each
+// statement is committed as it runs. Raises Erro when a column cannot be added (a file
+// without profissionais, faa, pessoas or domicilios).
+void AtualizaEstruturaMobile(TDM &dm);

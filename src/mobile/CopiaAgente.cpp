@@ -1,0 +1,41 @@
+#include "mobile/CopiaAgente.h"
+
+#include "app/DM.h"
+#include "mobile/NomeArquivo.h"
+#include "sql/Ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString CaminhoCopiaAgente(const Configuracao &configuracao, const QString &nomeArquivo)
+{
+    return QDir::toNativeSeparators(QDir(configuracao.pasta()).filePath(nomeArquivo));
+}
+
+bool CopiaBancoAgente(TDM &dm, const QString &cns)
+{
+    const QString copia = CaminhoCopiaAgente(dm.configuracao(), NomeArquivoMobile(dm, cns));
+    const QString origem =
+        caminhoLocal(LeIni(dm.configuracao().arquivoConfig(), QStringLiteral("GERAL"),
+                           QStringLiteral("DatabaseMobile"), QString()));
+
+    // The connection may hold either file; neither is touched while it is open.
+    dm.FDConnection1.close();
+
+    bool copiado = false;
+    const QFileInfo deOrigem(origem);
+    if (!origem.isEmpty() && deOrigem.exists() &&
+        deOrigem.canonicalFilePath() == QFileInfo(copia).canonicalFilePath()) {
+        // Configured as the working file itself: deleting it first would lose it.
+        copiado = true;
+    } else {
+        QFile::remove(copia);
+        copiado = !origem.isEmpty() && QFile::copy(origem, copia);
+    }
+
+    dm.FDConnection1.setParam(QStringLiteral("Database"), copia);
+    if (QFileInfo(copia).isFile())
+        dm.FDConnection1.open();
+    return copiado;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class HostQuery;
+class MobileQuery;
+
+// Statements assembled one column at a time from texts.
+//
+// Inserts are two lines while they grow: the head up to "(" and "values("; each call
+// appends the column to the first and its value to the second. Updates start with
+// "update T set " and each call adds one "column=value" line. `adicionado` belongs to the
+// caller: false before the first column, it makes later calls write the separating comma.
+//
+// Type codes (compared exactly): "i" whole number, "s" text, "d" day/month/year date,
+// "t" time, "dt" date and time, "f" decimal, "snull" (updates only) text or null.
+// Parameters are named "p" + column. Values that become literals are checked first: a
+// bad one raises Erro naming the column and the value, and leaves the statement as it was.
+
+// Host insert: "i" normalised to a whole number (0 for anything else), dates as literals.
+void AdicionaCampoInsert(HostQuery &q, bool &adicionado, const QString &campo, const QString &valor,
+                         const QString &tipo);
+
+// Host update: "i" written as given (it must be a number), dates and decimals as declared
+// parameters, "snull" quoted. An unknown code adds nothing and leaves `adicionado` alone.
+void AdicionaCampoUpdate(HostQuery &q, bool &adicionado, const QString &campo, const QString &valor,
+                         const QString &tipo);
+
+// Mobile insert: as the host insert, but texts and dates go as text parameters, so the
+// mobile database receives a date text as it came.
+void AdicionaCampoInsertMobile(MobileQuery &q, bool &adicionado, const QString &campo,
+                               const QString &valor, const QString &tipo);
