@@ -1,0 +1,33 @@
+#include "app/OperacaoEmAndamento.h"
+
+#include "sql/Erro.h"
+
+namespace {
+
+// Program-wide: everything runs on the main thread.
+QString g_descricao;
+
+} // namespace
+
+OperacaoEmAndamento::OperacaoEmAndamento(const QString &descricao)
+{
+    if (!g_descricao.isEmpty())
+        throw Erro(
+            QStringLiteral("Aguarde: já há uma operação em andamento (%1).").arg(g_descricao));
+    g_descricao = descricao.isEmpty() ? QStringLiteral("operação") : descricao;
+}
+
+OperacaoEmAndamento::~OperacaoEmAndamento()
+{
+    g_descricao.clear();
+}
+
+bool OperacaoEmAndamento::ativa()
+{
+    return !g_descricao.isEmpty();
+}
+
+QString OperacaoEmAndamento::descricao()
+{
+    return g_descricao;
+}
