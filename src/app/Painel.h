@@ -22,6 +22,8 @@ public:
 
     // A line of the run log (the log pane).
     virtual void adicionaLog(const QString &linha) = 0;
+    // Empties the run log, as a run does before it starts writing its own lines.
+    virtual void limpaLog() = 0;
     // A line of the problems list of the batch run.
     virtual void adicionaProblema(const QString &linha) = 0;
 

@@ -12,6 +12,8 @@ public:
     explicit PainelConsole(const ContaFtp &conta);
 
     void adicionaLog(const QString &linha) override;
+    // Lines already written stay on the terminal.
+    void limpaLog() override {}
     void adicionaProblema(const QString &linha) override;
     void setGauge1Maximo(qint64) override {}
     void setGauge1Posicao(qint64) override {}

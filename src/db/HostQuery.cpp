@@ -169,9 +169,17 @@ void HostQuery::open()
             for (unsigned i = 0; i < static_cast<unsigned>(m_campos.size()); ++i)
                 linha.append(leCampo(i));
             m_linhas.append(linha);
+            m_lidas = 1;
         }
         m_eof = m_linhas.isEmpty();
     }
+}
+
+void HostQuery::setUniDirectional(bool sim)
+{
+    if (m_ativa && sim != m_uniDirecional)
+        throw Erro(QStringLiteral("Feche a consulta antes de mudar o modo de leitura."));
+    m_uniDirecional = sim;
 }
 
 void HostQuery::execSql()
@@ -212,6 +220,7 @@ void HostQuery::close()
     m_ativa = false;
     m_eof = true;
     m_pos = 0;
+    m_lidas = 0;
     m_linhas.clear();
 }
 
@@ -250,6 +259,14 @@ bool HostQuery::buscaLinha()
         }
         m_cursor = nullptr;
         return false;
+    }
+    ++m_lidas;
+    if (m_uniDirecional && !m_linhas.isEmpty()) {
+        // The one row kept is overwritten in place.
+        QStringList &linha = m_linhas.first();
+        for (unsigned i = 0; i < static_cast<unsigned>(m_campos.size()); ++i)
+            linha[i] = leCampo(i);
+        return true;
     }
     QStringList linha;
     linha.reserve(m_campos.size());
@@ -336,18 +353,27 @@ QString HostQuery::leCampo(unsigned i)
 
 void HostQuery::fetchAll()
 {
+    if (m_uniDirecional)
+        throw Erro(QStringLiteral("Uma consulta só de avanço não guarda todas as linhas."));
     while (buscaLinha()) {
     }
 }
 
 void HostQuery::first()
 {
+    if (m_uniDirecional && m_lidas > 1)
+        throw Erro(QStringLiteral("Uma consulta só de avanço não volta à primeira linha."));
     m_pos = 0;
     m_eof = m_linhas.isEmpty();
 }
 
 void HostQuery::next()
 {
+    if (m_uniDirecional) {
+        if (!m_eof && !buscaLinha())
+            m_eof = true;
+        return;
+    }
     if (m_pos + 1 < m_linhas.size() || buscaLinha())
         ++m_pos;
     else
@@ -356,11 +382,25 @@ void HostQuery::next()
 
 QString HostQuery::fieldByName(const QString &nome) const
 {
+    return field(fieldIndex(nome));
+}
+
+int HostQuery::fieldIndex(const QString &nome) const
+{
     if (!m_ativa)
         throw Erro(QStringLiteral("A consulta não está aberta ao ler o campo %1.").arg(nome));
     for (qsizetype i = 0; i < m_campos.size(); ++i) {
         if (m_campos[i].compare(nome, Qt::CaseInsensitive) == 0)
-            return m_linhas.isEmpty() ? QString() : m_linhas[m_pos].at(i);
+            return static_cast<int>(i);
     }
     throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+}
+
+QString HostQuery::field(int indice) const
+{
+    if (!m_ativa)
+        throw Erro(QStringLiteral("A consulta não está aberta ao ler o campo %1.").arg(indice));
+    if (indice < 0 || indice >= m_campos.size())
+        throw Erro(QStringLiteral("Campo não encontrado: %1").arg(indice));
+    return m_linhas.isEmpty() ? QString() : m_linhas[m_pos].at(indice);
 }

@@ -34,10 +34,23 @@ public:
     void close();
     bool active() const { return m_ativa; }
 
+    // Forward only: only the current row is kept, instead of every row read, for results
+    // too large to hold (the people of a whole municipality). The record count and number
+    // then tell the rows read so far; fetchAll and going back to the first row are refused.
+    // Set it while the query is closed; it stays until changed.
+    void setUniDirectional(bool sim);
+    bool uniDirectional() const { return m_uniDirecional; }
+
     void fetchAll();
     // Rows read so far (all of them after fetchAll), as a buffered dataset counts.
-    int recordCount() const { return static_cast<int>(m_linhas.size()); }
-    int recNo() const { return m_linhas.isEmpty() ? 0 : m_pos + 1; }
+    int recordCount() const
+    {
+        return m_uniDirecional ? m_lidas : static_cast<int>(m_linhas.size());
+    }
+    int recNo() const
+    {
+        return m_uniDirecional ? m_lidas : (m_linhas.isEmpty() ? 0 : m_pos + 1);
+    }
     bool eof() const { return m_eof; }
     bool isEmpty() const { return m_linhas.isEmpty(); }
     void first();
@@ -45,6 +58,10 @@ public:
 
     // The current row's value; an empty result reads as empty texts.
     QString fieldByName(const QString &nome) const;
+    // The same by position, for loops that read the same columns of many rows: the position
+    // of the first column of that name (raises as fieldByName does), and the value there.
+    int fieldIndex(const QString &nome) const;
+    QString field(int indice) const;
     const QStringList &fieldNames() const { return m_campos; }
     qint64 rowsAffected() const { return m_afetadas; }
 
@@ -71,7 +88,9 @@ private:
 
     bool m_ativa = false;
     bool m_eof = true;
+    bool m_uniDirecional = false;
     int m_pos = 0;
+    int m_lidas = 0;
     QStringList m_campos;
     QList<QStringList> m_linhas;
     qint64 m_afetadas = 0;

@@ -1,0 +1,33 @@
+#include "transfer/ContaConexao.h"
+
+#include "sql/Criptografia.h"
+#include "sql/Ini.h"
+
+namespace {
+
+const QString Secao = QStringLiteral("Tablets");
+
+} // namespace
+
+void GravaContaFtp(const Configuracao &configuracao, const QString &usuario, const QString &senha,
+                   const QString &host)
+{
+    const QString arquivo = configuracao.arquivoConfig();
+    GravaIni(arquivo, Secao, QStringLiteral("User"), usuario);
+    GravaIni(arquivo, Secao, QStringLiteral("Password"),
+             Criptografa(senha, configuracao.chaveCriptografia()));
+    GravaIni(arquivo, Secao, QStringLiteral("Host"), host);
+}
+
+ContaFtp LeContaFtp(const Configuracao &configuracao)
+{
+    const QString arquivo = configuracao.arquivoConfig();
+    const QString chave = configuracao.chaveCriptografia();
+    const ContaFtp padrao = configuracao.contaFtpPadrao();
+    // The default password is taken in the stored (scrambled) form, like a stored value.
+    const QString senhaGuardada =
+        LeIni(arquivo, Secao, QStringLiteral("Password"), Criptografa(padrao.senha, chave));
+    return {LeIni(arquivo, Secao, QStringLiteral("User"), padrao.usuario),
+            Criptografa(senhaGuardada, chave),
+            LeIni(arquivo, Secao, QStringLiteral("Host"), padrao.host)};
+}

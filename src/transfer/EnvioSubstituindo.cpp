@@ -1,0 +1,56 @@
+#include "transfer/EnvioSubstituindo.h"
+
+#include "sql/Erro.h"
+#include "transfer/FtpClient.h"
+
+#include <QString>
+
+namespace {
+
+// Long enough for a server that is there; a cleanup need not wait on one that is gone.
+constexpr int esperaReconexao = 20;
+
+void apagaSemFalhar(FtpClient &ftp, const QString &nome)
+{
+    try {
+        ftp.reconnect(esperaReconexao);
+        ftp.remove(nome);
+    } catch (const Erro &) {
+        // The error that brought us here is the one to report.
+    }
+}
+
+} // namespace
+
+QString NomeTemporarioEnvio(const QString &nome)
+{
+    return nome + QStringLiteral(".enviando");
+}
+
+void EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QString &nome)
+{
+    const QString temporario = NomeTemporarioEnvio(nome);
+    try {
+        ftp.put(arquivoLocal, temporario);
+    } catch (const Erro &) {
+        apagaSemFalhar(ftp, temporario);
+        throw;
+    }
+    try {
+        ftp.rename(temporario, nome);
+        return;
+    } catch (const Erro &recusa) {
+        if (!ftp.connected())
+            throw;
+        try {
+            ftp.remove(nome);
+        } catch (const Erro &) {
+            // Nothing to make room for (or no right to): the old file stays as it was.
+            apagaSemFalhar(ftp, temporario);
+            throw recusa;
+        }
+    }
+    // The old file is gone; should this rename fail too, the complete new file is kept under
+    // the temporary name rather than lost.
+    ftp.rename(temporario, nome);
+}

@@ -1,0 +1,460 @@
+#include "transfer/FtpClient.h"
+
+#include "app/Painel.h"
+#include "sql/Erro.h"
+#include "sql/Ini.h"
+#include "transfer/ProgressoFtp.h"
+
+#include <curl/curl.h>
+
+#include <QScopeGuard>
+#include <QUrl>
+
+static_assert(CURL_ERROR_SIZE <= 256, "the error buffer must hold CURL_ERROR_SIZE bytes");
+
+namespace {
+
+// The one mark of a session under way, for the whole program.
+bool sessaoAberta = false;
+
+void iniciaCurl()
+{
+    static const CURLcode inicio = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (inicio != CURLE_OK)
+        throw Erro(QStringLiteral("Não foi possível iniciar o cliente FTP: %1")
+                       .arg(QString::fromUtf8(curl_easy_strerror(inicio))));
+}
+
+bool temControle(const QString &texto)
+{
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// A name that stays one argument of one command in the current folder.
+void exigeNome(const QString &nome)
+{
+    if (nome.isEmpty() || nome == u"." || nome == u".." || nome.contains(u'/') || temControle(nome))
+        throw Erro(QStringLiteral("Nome inválido para o servidor FTP: \"%1\"").arg(nome));
+}
+
+// "host" or "host:port" as typed in the connection box, checked so that it can only name
+// a server.
+QByteArray endereco(const QString &host)
+{
+    QString nome = host;
+    QString porta;
+    const qsizetype doisPontos = host.lastIndexOf(u':');
+    if (doisPontos >= 0) {
+        nome = host.left(doisPontos);
+        porta = host.mid(doisPontos + 1);
+    }
+    if (nome.isEmpty())
+        throw Erro(QStringLiteral("O host do servidor FTP não foi informado."));
+    bool valido = true;
+    for (const QChar c : nome) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+              u == u'.' || u == u'-' || u == u'_'))
+            valido = false;
+    }
+    if (doisPontos >= 0) {
+        bool numero = !porta.isEmpty() && porta.size() <= 5;
+        for (const QChar c : porta)
+            numero = numero && c.isDigit() && c.unicode() < 0x80;
+        const int p = numero ? porta.toInt() : 0;
+        valido = valido && p >= 1 && p <= 65535;
+    }
+    if (!valido)
+        throw Erro(QStringLiteral("Host do servidor FTP inválido: \"%1\"").arg(host));
+    return host.toLatin1();
+}
+
+} // namespace
+
+struct ChamadasCurl
+{
+    static size_t recebeResposta(char *dados, size_t tamanho, size_t n, void *cliente)
+    {
+        // For FTP these are the server's reply lines; the last full one is kept.
+        auto *self = static_cast<FtpClient *>(cliente);
+        const QString linha = QString::fromUtf8(dados, qsizetype(tamanho * n)).trimmed();
+        if (linha.size() >= 3 && linha[0].isDigit() && linha[1].isDigit() && linha[2].isDigit())
+            self->m_resposta = linha;
+        return tamanho * n;
+    }
+
+    static size_t descarta(char *, size_t tamanho, size_t n, void *) { return tamanho * n; }
+
+    static size_t gravaLocal(char *dados, size_t tamanho, size_t n, void *cliente)
+    {
+        auto *self = static_cast<FtpClient *>(cliente);
+        const qint64 total = qint64(tamanho * n);
+        if (!self->m_arquivo.isOpen() &&
+            !self->m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            self->m_erroArquivo = self->m_arquivo.errorString();
+            return 0;
+        }
+        if (self->m_arquivo.write(dados, total) != total) {
+            self->m_erroArquivo = self->m_arquivo.errorString();
+            return 0;
+        }
+        return size_t(total);
+    }
+
+    static size_t leLocal(char *dados, size_t tamanho, size_t n, void *cliente)
+    {
+        auto *self = static_cast<FtpClient *>(cliente);
+        const qint64 lidos = self->m_arquivo.read(dados, qint64(tamanho * n));
+        if (lidos < 0) {
+            self->m_erroArquivo = self->m_arquivo.errorString();
+            return CURL_READFUNC_ABORT;
+        }
+        return size_t(lidos);
+    }
+
+    static int progresso(void *cliente, curl_off_t totalBaixar, curl_off_t baixados,
+                         curl_off_t totalEnviar, curl_off_t enviados)
+    {
+        auto *self = static_cast<FtpClient *>(cliente);
+        // Nothing may unwind through libcurl: an error of the window is kept and raised once the
+        // request has stopped.
+        try {
+            if (!self->m_transferindo) {
+                self->m_painel.processaEventos();
+                return 0;
+            }
+            const qint64 total = self->m_enviando ? totalEnviar : totalBaixar;
+            const qint64 agora = self->m_enviando ? enviados : baixados;
+            if (!self->m_iniciouTrabalho) {
+                // The size is known once the data is about to flow (asked of the server, or
+                // the local file's when sending); until then there is nothing to show.
+                if (total <= 0 && agora <= 0) {
+                    self->m_painel.processaEventos();
+                    return 0;
+                }
+                IdFTP1WorkBegin(self->m_painel, total);
+                self->m_iniciouTrabalho = true;
+            }
+            if (agora != self->m_contagem) {
+                self->m_contagem = agora;
+                IdFTP1Work(self->m_painel, agora);
+            } else {
+                self->m_painel.processaEventos();
+            }
+            return 0;
+        } catch (...) {
+            self->m_excecao = std::current_exception();
+            return 1;
+        }
+    }
+};
+
+FtpClient::FtpClient(Painel &painel, bool passivo) : m_painel(painel), m_passivo(passivo) {}
+
+FtpClient::~FtpClient()
+{
+    encerra();
+}
+
+bool FtpClient::emAndamento()
+{
+    return sessaoAberta;
+}
+
+void FtpClient::recusaSeEmAndamento()
+{
+    if (sessaoAberta)
+        throw Erro(QStringLiteral("Já há uma transferência com o servidor FTP em andamento; "
+                                  "aguarde o fim dela e tente de novo."));
+}
+
+void FtpClient::connect(const ContaFtp &conta)
+{
+    recusaSeEmAndamento();
+    if (temControle(conta.usuario) || temControle(conta.senha))
+        throw Erro(QStringLiteral("O usuário ou a senha do FTP contém caracteres de controle."));
+    m_endereco = endereco(conta.host);
+    iniciaCurl();
+    m_curl = curl_easy_init();
+    if (!m_curl)
+        throw Erro(QStringLiteral("Não foi possível iniciar o cliente FTP."));
+    sessaoAberta = m_sessao = true;
+    m_usuario = conta.usuario.toUtf8();
+    m_senha = conta.senha.toUtf8();
+    m_pastas.clear();
+
+    // Logging in with nothing to do after it leaves the control connection open for the
+    // steps that follow.
+    const int codigo = executa(Pedido::Pasta, url({}));
+    if (codigo == CURLE_OK)
+        return;
+    const QString servidor = QString::fromLatin1(m_endereco);
+    const QString oQue =
+        codigo == CURLE_LOGIN_DENIED
+            ? QStringLiteral("O servidor FTP %1 recusou o usuário \"%2\" ou a senha")
+                  .arg(servidor, conta.usuario)
+            : QStringLiteral("Não foi possível conectar ao servidor FTP %1").arg(servidor);
+    const QString porque = motivo(codigo);
+    encerra();
+    throw Erro(oQue + QStringLiteral(": ") + porque);
+}
+
+bool FtpClient::connected() const
+{
+    if (!m_sessao || !m_curl)
+        return false;
+    // libcurl keeps a connection only while it is usable, and names its socket until then.
+    curl_socket_t soquete = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(m_curl, CURLINFO_ACTIVESOCKET, &soquete) != CURLE_OK)
+        return false;
+    return soquete != CURL_SOCKET_BAD;
+}
+
+void FtpClient::reconnect(int segundos)
+{
+    if (!m_sessao)
+        throw Erro(QStringLiteral("Não há conexão com o servidor FTP."));
+    if (connected())
+        return;
+    const int codigo = executa(Pedido::Pasta, url(m_pastas), {}, segundos);
+    if (codigo != CURLE_OK)
+        falha(QStringLiteral("Não foi possível reconectar ao servidor FTP %1")
+                  .arg(QString::fromLatin1(m_endereco)),
+              codigo);
+}
+
+void FtpClient::exigeConexao() const
+{
+    // libcurl would quietly log in again; a lost connection is the caller's to know.
+    if (!connected())
+        throw Erro(QStringLiteral("Não há conexão com o servidor FTP."));
+}
+
+void FtpClient::changeDir(const QString &pasta)
+{
+    exigeNome(pasta);
+    exigeConexao();
+    QStringList pastas = m_pastas;
+    pastas.append(pasta);
+    const int codigo = executa(Pedido::Pasta, url(pastas));
+    if (codigo != CURLE_OK)
+        falha(QStringLiteral("Não foi possível entrar na pasta \"%1\" do servidor FTP").arg(pasta),
+              codigo);
+    m_pastas = pastas;
+}
+
+qint64 FtpClient::size(const QString &nome)
+{
+    exigeNome(nome);
+    exigeConexao();
+    const int codigo = executa(Pedido::Tamanho, url(m_pastas, nome));
+    const QString oQue =
+        QStringLiteral("O servidor FTP não informou o tamanho de \"%1\"").arg(nome);
+    if (codigo != CURLE_OK)
+        falha(oQue, codigo);
+    curl_off_t tamanho = -1;
+    curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &tamanho);
+    if (tamanho < 0)
+        throw Erro(oQue + u'.');
+    return tamanho;
+}
+
+void FtpClient::get(const QString &nome, const QString &arquivoLocal)
+{
+    exigeNome(nome);
+    exigeConexao();
+    // The local file is made once the first bytes arrive, so a file the server refuses to
+    // send leaves nothing behind.
+    m_arquivo.setFileName(arquivoLocal);
+    const auto fecha = qScopeGuard([this] { m_arquivo.close(); });
+    const int codigo = executa(Pedido::Baixa, url(m_pastas, nome));
+    if (codigo == CURLE_OK && !m_arquivo.isOpen() &&
+        !m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        m_erroArquivo = m_arquivo.errorString();
+    if (m_arquivo.isOpen() && !m_arquivo.flush() && m_erroArquivo.isEmpty())
+        m_erroArquivo = m_arquivo.errorString();
+    m_arquivo.close();
+    if (!m_erroArquivo.isEmpty())
+        throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                       .arg(arquivoLocal, m_erroArquivo));
+    if (codigo != CURLE_OK)
+        falha(QStringLiteral("Falha ao baixar \"%1\" do servidor FTP").arg(nome), codigo);
+}
+
+void FtpClient::put(const QString &arquivoLocal, const QString &nome)
+{
+    exigeNome(nome);
+    exigeConexao();
+    m_arquivo.setFileName(arquivoLocal);
+    if (!m_arquivo.open(QIODevice::ReadOnly))
+        throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                       .arg(arquivoLocal, m_arquivo.errorString()));
+    const auto fecha = qScopeGuard([this] { m_arquivo.close(); });
+    const int codigo = executa(Pedido::Envia, url(m_pastas, nome));
+    m_arquivo.close();
+    if (!m_erroArquivo.isEmpty())
+        throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                       .arg(arquivoLocal, m_erroArquivo));
+    if (codigo != CURLE_OK)
+        falha(QStringLiteral("Falha ao enviar \"%1\" ao servidor FTP").arg(nome), codigo);
+}
+
+void FtpClient::rename(const QString &de, const QString &para)
+{
+    exigeNome(de);
+    exigeNome(para);
+    exigeConexao();
+    const int codigo = executa(Pedido::Pasta, url(m_pastas),
+                               {QStringLiteral("RNFR ") + de, QStringLiteral("RNTO ") + para});
+    if (codigo != CURLE_OK)
+        falha(QStringLiteral("O servidor FTP não renomeou \"%1\" para \"%2\"").arg(de, para),
+              codigo);
+}
+
+void FtpClient::remove(const QString &nome)
+{
+    exigeNome(nome);
+    exigeConexao();
+    const int codigo = executa(Pedido::Pasta, url(m_pastas), {QStringLiteral("DELE ") + nome});
+    if (codigo != CURLE_OK)
+        falha(QStringLiteral("O servidor FTP não apagou \"%1\"").arg(nome), codigo);
+}
+
+void FtpClient::quit()
+{
+    encerra();
+}
+
+void FtpClient::encerra()
+{
+    if (m_curl) {
+        // Cleaning up the handle logs out of a connection that is still there.
+        curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 1L);
+        curl_easy_cleanup(m_curl);
+        m_curl = nullptr;
+    }
+    if (m_sessao) {
+        m_sessao = false;
+        sessaoAberta = false;
+    }
+    m_senha.clear();
+    m_pastas.clear();
+}
+
+QString FtpClient::url(const QStringList &pastas, const QString &arquivo) const
+{
+    QString caminho;
+    for (const QString &p : pastas)
+        caminho += QString::fromLatin1(QUrl::toPercentEncoding(p)) + u'/';
+    if (!arquivo.isEmpty())
+        caminho += QString::fromLatin1(QUrl::toPercentEncoding(arquivo));
+    return QStringLiteral("ftp://") + QString::fromLatin1(m_endereco) + u'/' + caminho;
+}
+
+int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList &comandos,
+                       long esperaConexao)
+{
+    CURL *h = m_curl;
+    // Resetting keeps the open connection; every request states all of its options.
+    curl_easy_reset(h);
+    const QByteArray u = endereco.toUtf8();
+    curl_easy_setopt(h, CURLOPT_URL, u.constData());
+    curl_easy_setopt(h, CURLOPT_USERNAME, m_usuario.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, m_senha.constData());
+    curl_easy_setopt(h, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
+    curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 0L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, esperaConexao);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
+    if (!m_passivo)
+        curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_erroCurl);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ChamadasCurl::recebeResposta);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ChamadasCurl::descarta);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &ChamadasCurl::progresso);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
+
+    curl_slist *lista = nullptr;
+    QList<QByteArray> textos;
+    for (const QString &c : comandos) {
+        textos.append(c.toUtf8());
+        lista = curl_slist_append(lista, textos.last().constData());
+    }
+    // Sent after the folders are entered, so they act in the current folder.
+    curl_easy_setopt(h, CURLOPT_POSTQUOTE, lista);
+
+    switch (pedido) {
+    case Pedido::Pasta:
+    case Pedido::Tamanho:
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        break;
+    case Pedido::Baixa:
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ChamadasCurl::gravaLocal);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+        break;
+    case Pedido::Envia:
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h, CURLOPT_APPEND, 0L);
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, &ChamadasCurl::leLocal);
+        curl_easy_setopt(h, CURLOPT_READDATA, this);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(m_arquivo.size()));
+        break;
+    }
+
+    m_erroCurl[0] = '\0';
+    m_resposta.clear();
+    m_erroArquivo.clear();
+    m_excecao = nullptr;
+    m_transferindo = pedido == Pedido::Baixa || pedido == Pedido::Envia;
+    m_enviando = pedido == Pedido::Envia;
+    m_iniciouTrabalho = false;
+    m_contagem = -1;
+
+    const CURLcode codigo = curl_easy_perform(h);
+
+    curl_easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
+    curl_slist_free_all(lista);
+    if (m_transferindo) {
+        if (codigo == CURLE_OK && !m_iniciouTrabalho)
+            IdFTP1WorkBegin(m_painel, 0);
+        IdFTP1WorkEnd(m_painel);
+        m_transferindo = false;
+    }
+    if (m_excecao)
+        std::rethrow_exception(std::exchange(m_excecao, nullptr));
+    return codigo;
+}
+
+QString FtpClient::motivo(int codigo) const
+{
+    // The server's own refusal says most; else libcurl's account of what went wrong.
+    if (m_resposta.size() > 3 && m_resposta.front() >= u'4' && m_resposta.front() <= u'5')
+        return m_resposta;
+    QString texto = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(codigo)));
+    const QString detalhe = QString::fromUtf8(m_erroCurl).trimmed();
+    // libcurl 7.88 first reports a harmless failure for the listening socket of active mode,
+    // which would hide the real one (curl/curl#10622).
+    if (!detalhe.isEmpty() && !detalhe.startsWith(u"sa_addr inet_ntop()"))
+        texto += QStringLiteral(" (%1)").arg(detalhe);
+    return texto;
+}
+
+void FtpClient::falha(const QString &oQue, int codigo) const
+{
+    throw Erro(oQue + QStringLiteral(": ") + motivo(codigo));
+}
+
+bool modoPassivoFtp(const Configuracao &configuracao)
+{
+    return LeIni(configuracao.arquivoImplantacao(), QStringLiteral("Ftp"),
+                 QStringLiteral("Passivo"), QString())
+               .compare(QLatin1String("Sim"), Qt::CaseInsensitive) == 0;
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/Configuracao.h"
+
+#include <exception>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+class Painel;
+
+// The FTP client every transfer goes through, over libcurl: binary transfers, IPv4, no
+// proxy, no keep-alive probes, the standard port unless the host is given as "host:port",
+// and active mode unless passive is asked for. Between connect() and quit() it keeps one
+// logged-in control connection that every step reuses; folders are entered one at a time.
+// While it waits on the network the window keeps answering (Painel::processaEventos), and
+// during a transfer Gauge1 follows the bytes moved. Failures raise Erro.
+//
+// Only one session may be under way in the whole program: the window answers clicks, the
+// tray and the timer in the middle of a transfer, and a second session started from there
+// is refused before it touches anything.
+class FtpClient
+{
+public:
+    FtpClient(Painel &painel, bool passivo);
+    ~FtpClient();
+    FtpClient(const FtpClient &) = delete;
+    FtpClient &operator=(const FtpClient &) = delete;
+
+    // Whether some client of the program is between connect() and quit().
+    static bool emAndamento();
+    // Raises Erro when one is.
+    static void recusaSeEmAndamento();
+
+    // Connects and logs in: an unreachable host or a refused login raises Erro, and the
+    // client is left disconnected.
+    void connect(const ContaFtp &conta);
+    // Whether the logged-in control connection is still there.
+    bool connected() const;
+    // Logs in again, back in the current folder, after the connection was lost (libcurl
+    // drops it whenever a transfer breaks off). Waits at most `segundos` for the server.
+    void reconnect(int segundos);
+
+    // Enters a folder of the current one; it must exist.
+    void changeDir(const QString &pasta);
+    // The size in bytes of a file of the current folder.
+    qint64 size(const QString &nome);
+    // Downloads a file of the current folder over `arquivoLocal`, from its start.
+    void get(const QString &nome, const QString &arquivoLocal);
+    // Uploads `arquivoLocal` as `nome` in the current folder, replacing a file there.
+    void put(const QString &arquivoLocal, const QString &nome);
+    void rename(const QString &de, const QString &para);
+    void remove(const QString &nome);
+    // Logs out and disconnects (when still connected) and ends the session.
+    void quit();
+
+private:
+    enum class Pedido
+    {
+        Pasta,
+        Tamanho,
+        Baixa,
+        Envia
+    };
+
+    // libcurl's callbacks.
+    friend struct ChamadasCurl;
+
+    int executa(Pedido pedido, const QString &url, const QStringList &comandos = {},
+                long esperaConexao = 0);
+    QString url(const QStringList &pastas, const QString &arquivo = QString()) const;
+    QString motivo(int codigo) const;
+    [[noreturn]] void falha(const QString &oQue, int codigo) const;
+    void exigeConexao() const;
+    void encerra();
+
+    Painel &m_painel;
+    bool m_passivo;
+    void *m_curl = nullptr;
+    bool m_sessao = false;
+    QByteArray m_endereco;
+    QByteArray m_usuario;
+    QByteArray m_senha;
+    QStringList m_pastas;
+
+    // One request's state.
+    char m_erroCurl[256] = {};
+    QString m_resposta;
+    QFile m_arquivo;
+    QString m_erroArquivo;
+    bool m_transferindo = false;
+    bool m_enviando = false;
+    bool m_iniciouTrabalho = false;
+    qint64 m_contagem = -1;
+    std::exception_ptr m_excecao;
+};
+
+// The passive-mode setting of the deployment: Implantacao.ini [Ftp] Passivo=Sim (off when
+// absent).
+bool modoPassivoFtp(const Configuracao &configuracao);

@@ -1,0 +1,96 @@
+#include "transfer/TransferenciaMobile.h"
+
+#include "app/DM.h"
+#include "app/Painel.h"
+#include "mobile/NomeArquivo.h"
+#include "sql/Erro.h"
+#include "transfer/EnvioSubstituindo.h"
+#include "transfer/FtpClient.h"
+#include "transfer/ProgressoFtp.h"
+
+#include <QFile>
+
+namespace {
+
+void entraNaPastaDosAgentes(FtpClient &ftp)
+{
+    ftp.changeDir(QStringLiteral("Quelo"));
+    ftp.changeDir(QStringLiteral("AgenteSaude"));
+}
+
+void apagaArquivoLocal(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (f.exists() && !f.remove())
+        throw Erro(QStringLiteral("Não foi possível apagar o arquivo %1: %2")
+                       .arg(arquivo, f.errorString()));
+}
+
+// The mobile connection takes only a file that is there; where none arrived, an empty one
+// (an empty database) stands in, as the database driver always made it, so the connection
+// and every later import still open on this path.
+void reabreNoArquivoRecebido(MobileConnection &conexao, const QString &arquivo)
+{
+    if (!arquivo.isEmpty() && !QFile::exists(arquivo)) {
+        QFile vazio(arquivo);
+        if (!vazio.open(QIODevice::WriteOnly))
+            throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                           .arg(arquivo, vazio.errorString()));
+    }
+    conexao.open();
+}
+
+} // namespace
+
+void EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &resultado)
+{
+    FtpClient::recusaSeEmAndamento();
+    const QString nome = NomeArquivoMobile(dm, cns);
+    const QString local = dm.FDConnection1.param(QStringLiteral("Database"));
+    // Closed, the file is complete and nobody writes to it while it travels.
+    dm.FDConnection1.close();
+
+    painel.setLFtp(QStringLiteral("Conectando site FTP"));
+    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
+    ftp.connect(painel.contaFtp());
+    resultado = QStringLiteral("ok");
+    try {
+        painel.setLFtp(QStringLiteral("Copiando arquivo para FTP"));
+        entraNaPastaDosAgentes(ftp);
+        lembraTamanhoArquivoLocal(local);
+        EnviaSubstituindo(ftp, local, nome);
+    } catch (const std::exception &) {
+        painel.mensagem(QStringLiteral("Problemas ao enviar Base de Dados!"), QString(),
+                        Painel::Icone::Erro);
+        resultado = QStringLiteral("problemas ao enviar base de dados");
+    }
+    ftp.quit();
+
+    if (!dm.FDConnection1.connected())
+        dm.FDConnection1.open();
+    painel.setLFtp(QString());
+}
+
+void BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &erro)
+{
+    FtpClient::recusaSeEmAndamento();
+    const QString nome = NomeArquivoMobile(dm, cns);
+    const QString local = dm.FDConnection1.param(QStringLiteral("Database"));
+    dm.FDConnection1.close();
+
+    painel.setLFtp(QStringLiteral("Conectando site FTP"));
+    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
+    ftp.connect(painel.contaFtp());
+    try {
+        painel.setLFtp(QStringLiteral("Baixando arquivo do FTP"));
+        entraNaPastaDosAgentes(ftp);
+        apagaArquivoLocal(local);
+        setTamanhoArquivoFtp(ftp.size(nome));
+        ftp.get(nome, local);
+    } catch (const std::exception &) {
+        erro = QStringLiteral("Problemas ao baixar Base de Dados! ") + nome;
+    }
+    ftp.quit();
+
+    reabreNoArquivoRecebido(dm.FDConnection1, local);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class Painel;
+class TDM;
+
+// The agent's mobile database on the FTP server: folder "Quelo", inside it "AgenteSaude",
+// under the agent file name of the card number. The account is the one of the connection
+// boxes (Painel::contaFtp) at the moment of connecting; the mobile connection is closed
+// during the transfer and opened again after it. A failed connection or login raises Erro
+// to the caller and leaves the mobile connection closed; so does a second transfer asked for
+// while one is under way, which is refused before anything starts.
+
+// Uploads the mobile connection's file as the agent's file (the export's last stage).
+// `resultado` becomes "ok" once logged in, then "problemas ao enviar base de dados" (after
+// the message box "Problemas ao enviar Base de Dados!") when the upload failed.
+void EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &resultado);
+
+// Downloads the agent's file over the mobile connection's file (the import's first stage).
+// `erro` stays as it was (empty) when the file arrived, and becomes "Problemas ao baixar Base
+// de Dados! " and the remote name when anything after the login failed.
+void BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &erro);

@@ -1,0 +1,273 @@
+#include "app/DM.h"
+#include "app/LinhaComando.h"
+#include "fixtures/AmbienteTeste.h"
+#include "fixtures/PainelGravado.h"
+#include "fixtures/ServidorFtp.h"
+#include "sql/Criptografia.h"
+#include "sql/Erro.h"
+#include "sql/Ini.h"
+#include "transfer/ArquivoConexao.h"
+#include "transfer/ContaConexao.h"
+#include "transfer/FtpClient.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The sections of an INI text in order, each with its key names in order.
+QList<QPair<QString, QStringList>> estrutura(const QByteArray &texto)
+{
+    QList<QPair<QString, QStringList>> secoes;
+    for (const QString &linha : QString::fromLatin1(texto).split(u'\n')) {
+        const QString l = linha.trimmed();
+        if (l.startsWith(u'['))
+            secoes.append({l.mid(1, l.size() - 2), {}});
+        else if (l.contains(u'=') && !secoes.isEmpty())
+            secoes.last().second.append(l.left(l.indexOf(u'=')));
+    }
+    return secoes;
+}
+
+// Standard error of this process while `acao` runs.
+QByteArray erroPadraoDe(const std::function<void()> &acao)
+{
+    QTemporaryFile captura;
+    if (!captura.open())
+        return "captura indisponível";
+    std::fflush(stderr);
+    const int original = dup(STDERR_FILENO);
+    dup2(captura.handle(), STDERR_FILENO);
+    acao();
+    std::fflush(stderr);
+    dup2(original, STDERR_FILENO);
+    close(original);
+    captura.seek(0);
+    return captura.readAll();
+}
+
+} // namespace
+
+// The integrator's FTP account in Config.ini and the tablet connection file: written,
+// read back, kept as edited by hand, and uploaded; also from the command line.
+class TstConexao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void contaGravadaELida_data();
+    void contaGravadaELida();
+    void contaPadraoOndeFaltaChave();
+    void arquivoDeConexaoDuasVezes();
+    void semPastaDownloads();
+    void linhaDeComando_data();
+    void linhaDeComando();
+
+private:
+    // The five accounts of the deployment, passwords stored scrambled.
+    static void gravaContasTablets(AmbienteTeste &amb)
+    {
+        const QString chave = amb.configuracao().chaveCriptografia();
+        for (int i = 1; i <= 4; ++i) {
+            const QString secao = u"Tablet%1"_s.arg(i);
+            amb.gravaImplantacao(secao, u"User"_s, u"tablet%1"_s.arg(i));
+            amb.gravaImplantacao(secao, u"Password"_s, Criptografa(u"senha%1"_s.arg(i), chave));
+            amb.gravaImplantacao(secao, u"Host"_s, u"ftp.quelo.example"_s);
+        }
+        amb.gravaImplantacao(u"FtpPadrao"_s, u"User"_s, u"padrao"_s);
+        amb.gravaImplantacao(u"FtpPadrao"_s, u"Password"_s, Criptografa(u"senhaPadrao"_s, chave));
+        amb.gravaImplantacao(u"FtpPadrao"_s, u"Host"_s, u"ftp.padrao.example"_s);
+    }
+};
+
+void TstConexao::contaGravadaELida_data()
+{
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("host");
+    QTest::newRow("conta comum") << u"integrador"_s << u"S3nha forte"_s << u"ftp.x.example:2121"_s;
+    // An empty box stores an empty value, not the default account's.
+    QTest::newRow("senha vazia") << u"integrador"_s << QString() << u"ftp.x.example"_s;
+    QTest::newRow("tudo vazio") << QString() << QString() << QString();
+}
+
+void TstConexao::contaGravadaELida()
+{
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    QFETCH(QString, host);
+    AmbienteTeste amb;
+    gravaContasTablets(amb);
+    const Configuracao cfg = amb.configuracao();
+
+    GravaContaFtp(cfg, usuario, senha, host);
+
+    const QString arquivo = cfg.arquivoConfig();
+    QCOMPARE(LeIni(arquivo, u"Tablets"_s, u"User"_s, u"ausente"_s), usuario);
+    QCOMPARE(LeIni(arquivo, u"Tablets"_s, u"Password"_s, u"ausente"_s),
+             Criptografa(senha, cfg.chaveCriptografia()));
+    QCOMPARE(LeIni(arquivo, u"Tablets"_s, u"Host"_s, u"ausente"_s), host);
+    if (!senha.isEmpty())
+        QVERIFY(!le(arquivo).contains(senha.toLatin1()));
+    const ContaFtp lida = LeContaFtp(cfg);
+    QCOMPARE(lida.usuario, usuario);
+    QCOMPARE(lida.senha, senha);
+    QCOMPARE(lida.host, host);
+}
+
+void TstConexao::contaPadraoOndeFaltaChave()
+{
+    AmbienteTeste amb;
+    gravaContasTablets(amb);
+    const Configuracao cfg = amb.configuracao();
+
+    ContaFtp conta = LeContaFtp(cfg);
+    QCOMPARE(conta.usuario, u"padrao"_s);
+    QCOMPARE(conta.senha, u"senhaPadrao"_s);
+    QCOMPARE(conta.host, u"ftp.padrao.example"_s);
+
+    // Key by key: only the missing ones come from the default account.
+    amb.gravaConfig(u"Tablets"_s, u"User"_s, u"proprio"_s);
+    conta = LeContaFtp(cfg);
+    QCOMPARE(conta.usuario, u"proprio"_s);
+    QCOMPARE(conta.senha, u"senhaPadrao"_s);
+    QCOMPARE(conta.host, u"ftp.padrao.example"_s);
+}
+
+void TstConexao::arquivoDeConexaoDuasVezes()
+{
+    AmbienteTeste amb;
+    gravaContasTablets(amb);
+    ServidorFtp servidor;
+    const QString arquivo = QDir(amb.pasta()).filePath(u"TabletsConexao.txt"_s);
+    // A sixth account added by hand, before and between the runs.
+    GravaIni(arquivo, u"Conexao6"_s, u"User6"_s, u"manual"_s);
+    servidor.grava(u"downloads/TabletsConexao.txt"_s, "[Conexao1]\r\nUser1=velho\r\n"_ba);
+
+    TDM &dm = amb.dm();
+    for (int vez = 1; vez <= 2; ++vez) {
+        PainelGravado painel;
+        painel.conta = servidor.conta();
+        QVERIFY(PublicaArquivoConexao(dm, painel));
+        QVERIFY(painel.mensagens.isEmpty());
+        QCOMPARE(painel.lftp,
+                 (QStringList{u"Conectando site FTP"_s, u"Copiando arquivo para FTP"_s}));
+        if (vez == 1)
+            amb.gravaImplantacao(u"Tablet2"_s, u"User"_s, u"trocado"_s);
+    }
+
+    // One copy of each section and key; the hand-made section where it was put.
+    const QByteArray texto = le(arquivo);
+    const auto secoes = estrutura(texto);
+    QCOMPARE(secoes.size(), 6);
+    QCOMPARE(secoes[0].first, u"Conexao6"_s);
+    QCOMPARE(secoes[0].second, QStringList{u"User6"_s});
+    for (int n = 1; n <= 5; ++n) {
+        QCOMPARE(secoes[n].first, u"Conexao%1"_s.arg(n));
+        QCOMPARE(secoes[n].second,
+                 (QStringList{u"User%1"_s.arg(n), u"Password%1"_s.arg(n), u"Host%1"_s.arg(n)}));
+    }
+    QCOMPARE(LeIni(arquivo, u"Conexao6"_s, u"User6"_s, QString()), u"manual"_s);
+
+    const QString chave = amb.configuracao().chaveCriptografia();
+    QCOMPARE(LeIni(arquivo, u"Conexao1"_s, u"User1"_s, QString()), u"tablet1"_s);
+    QCOMPARE(LeIni(arquivo, u"Conexao2"_s, u"User2"_s, QString()), u"trocado"_s);
+    QCOMPARE(LeIni(arquivo, u"Conexao3"_s, u"Password3"_s, QString()),
+             Criptografa(u"senha3"_s, chave));
+    QCOMPARE(LeIni(arquivo, u"Conexao4"_s, u"Host4"_s, QString()), u"ftp.quelo.example"_s);
+    // The fifth is the default account, its password as the deployment stores it.
+    QCOMPARE(LeIni(arquivo, u"Conexao5"_s, u"User5"_s, QString()), u"padrao"_s);
+    QCOMPARE(
+        LeIni(arquivo, u"Conexao5"_s, u"Password5"_s, QString()),
+        LeIni(amb.configuracao().arquivoImplantacao(), u"FtpPadrao"_s, u"Password"_s, QString()));
+    QVERIFY(!texto.contains("senha3"));
+
+    QCOMPARE(servidor.le(u"downloads/TabletsConexao.txt"_s), texto);
+    QVERIFY(!QFile::exists(servidor.caminho(u"downloads/TabletsConexao.txt.enviando"_s)));
+    QCOMPARE(servidor.comandos().last(), u"QUIT"_s);
+}
+
+void TstConexao::semPastaDownloads()
+{
+    AmbienteTeste amb;
+    gravaContasTablets(amb);
+    ServidorFtp servidor;
+    QVERIFY(QDir(servidor.caminho(u"downloads"_s)).removeRecursively());
+    TDM &dm = amb.dm();
+    const QString movel = amb.arquivo(u"quelo.db"_s);
+    QFile(movel).open(QIODevice::WriteOnly);
+    dm.FDConnection1.setParam(u"Database"_s, movel);
+    dm.FDConnection1.open();
+
+    PainelGravado painel;
+    painel.conta = servidor.conta();
+    QVERIFY(!PublicaArquivoConexao(dm, painel));
+
+    QCOMPARE(painel.mensagens.size(), 1);
+    QCOMPARE(painel.mensagens[0].texto, u"Problemas ao enviar arquivo de senhas!"_s);
+    QCOMPARE(painel.mensagens[0].titulo, QString());
+    QCOMPARE(painel.mensagens[0].icone, Painel::Icone::Erro);
+    QCOMPARE(painel.lftp.last(), u"Copiando arquivo para FTP"_s);
+    QVERIFY(dm.FDConnection1.connected());
+    // The local file is written all the same.
+    QVERIFY(QFile::exists(QDir(amb.pasta()).filePath(u"TabletsConexao.txt"_s)));
+    QCOMPARE(servidor.comandos().last(), u"QUIT"_s);
+    QVERIFY(!FtpClient::emAndamento());
+}
+
+void TstConexao::linhaDeComando_data()
+{
+    QTest::addColumn<QString>("senhaGravada");
+    QTest::addColumn<bool>("semDownloads");
+    QTest::addColumn<int>("saida");
+    QTest::newRow("publicado") << QString() << false << 0;
+    QTest::newRow("sem a pasta downloads") << QString() << true << 1;
+    QTest::newRow("senha errada") << u"Errada#123"_s << false << 2;
+}
+
+void TstConexao::linhaDeComando()
+{
+    QFETCH(QString, senhaGravada);
+    QFETCH(bool, semDownloads);
+    QFETCH(int, saida);
+    AmbienteTeste amb;
+    gravaContasTablets(amb);
+    ServidorFtp servidor;
+    if (semDownloads)
+        QVERIFY(QDir(servidor.caminho(u"downloads"_s)).removeRecursively());
+    const ContaFtp conta = servidor.conta();
+    const QString senha = senhaGravada.isEmpty() ? conta.senha : senhaGravada;
+    GravaContaFtp(amb.configuracao(), conta.usuario, senha, conta.host);
+
+    int codigo = -1;
+    const QByteArray erros = erroPadraoDe([&] {
+        codigo = LinhaComando::executa(
+            {u"QueloIntegradorMobile"_s, u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
+    });
+
+    QCOMPARE(codigo, saida);
+    QVERIFY2(!erros.contains(senha.toUtf8()), erros.constData());
+    if (saida == 0) {
+        QCOMPARE(servidor.le(u"downloads/TabletsConexao.txt"_s),
+                 le(QDir(amb.pasta()).filePath(u"TabletsConexao.txt"_s)));
+    } else {
+        QVERIFY2(!erros.isEmpty(), "a falha deve ser dita no erro padrão");
+    }
+}
+
+QTEST_GUILESS_MAIN(TstConexao)
+#include "tst_conexao.moc"
