@@ -1,9 +1,19 @@
 #include "app/LinhaComando.h"
 
 #include "app/Configuracao.h"
+#include "app/DM.h"
+#include "app/PainelConsole.h"
+#include "app/ParametrosMobileHost.h"
+#include "export/ExportaParaMobile.h"
+#include "import/ImportaDoMobile.h"
 #include "sql/Erro.h"
+#include "sql/Regional.h"
+#include "sql/Texto.h"
+#include "transfer/ArquivoConexao.h"
+#include "transfer/ContaConexao.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -21,6 +31,128 @@ QTextStream &erros()
     return s;
 }
 
+// Writes TabletsConexao.txt and uploads it with the account of Config.ini [Tablets] (or the
+// default account), as the connection tab's button does.
+int publicaConexao(const Configuracao &configuracao, const QStringList &argumentos)
+{
+    if (!argumentos.isEmpty()) {
+        erros() << "O comando publicar-conexao não aceita argumentos: " << argumentos.join(u' ')
+                << Qt::endl;
+        return 2;
+    }
+    try {
+        PainelConsole painel(LeContaFtp(configuracao));
+        TDM dm(configuracao);
+        return PublicaArquivoConexao(dm, painel) ? 0 : 1;
+    } catch (const Erro &e) {
+        erros() << e.mensagem() << Qt::endl;
+        return 2;
+    }
+}
+
+// Imports the work of the agent whose professional code is CODIGO (the card number comes
+// from the host), as the import button does.
+int importa(const Configuracao &configuracao, const QStringList &argumentos)
+{
+    if (argumentos.size() != 1 || !EhNumero(argumentos.first())) {
+        erros() << "Uso: importar CODIGO (o código numérico do profissional)" << Qt::endl;
+        return 2;
+    }
+    const QString codigo = argumentos.first();
+    try {
+        PainelConsole painel(LeContaFtp(configuracao));
+        TDM dm(configuracao);
+        dm.ConfiguraConexoes();
+        HostQuery &q = dm.IBQLivre;
+        q.clearSql();
+        q.sql() << QStringLiteral("select cns from profissionais where codigo = :pcodigo");
+        q.paramByName(QStringLiteral("pcodigo")).setAsString(codigo);
+        q.open();
+        const bool existe = !q.isEmpty();
+        const QString cns = q.fieldByName(QStringLiteral("cns"));
+        q.close();
+        if (!existe || cns.isEmpty()) {
+            if (existe)
+                erros() << "O profissional " << codigo << " não tem cartão SUS cadastrado.";
+            else
+                erros() << "Profissional não encontrado: " << codigo;
+            erros() << Qt::endl;
+            return 2;
+        }
+        const QString resultado = ImportaDoMobile(dm, painel, cns);
+        if (resultado != u"ok") {
+            erros() << resultado << Qt::endl;
+            return 1;
+        }
+        painel.mensagem(QStringLiteral("Processo concluído!"), QString(),
+                        Painel::Icone::Informacao);
+        return 0;
+    } catch (const Erro &e) {
+        erros() << e.mensagem() << Qt::endl;
+        return 2;
+    }
+}
+
+// Exports the agent whose professional code is CODIGO, as the export button does: the options
+// saved in the host database, the card number of the agent's record, and the window of the
+// batch run (90 days before today to today) unless --de or --ate give its ends.
+int exporta(const Configuracao &configuracao, QStringList argumentos)
+{
+    if (argumentos.isEmpty() || argumentos.first().startsWith(u"--")) {
+        erros() << "Uso: exportar CODIGO [--de DD/MM/AAAA] [--ate DD/MM/AAAA]" << Qt::endl;
+        return 2;
+    }
+    const QString codigo = argumentos.takeFirst();
+    QString de = dataParaTexto(QDate::currentDate().addDays(-90));
+    QString ate = dataParaTexto(QDate::currentDate());
+    while (!argumentos.isEmpty()) {
+        const QString opcao = argumentos.takeFirst();
+        if ((opcao != u"--de" && opcao != u"--ate") || argumentos.isEmpty()) {
+            erros() << "Uso: exportar CODIGO [--de DD/MM/AAAA] [--ate DD/MM/AAAA]" << Qt::endl;
+            return 2;
+        }
+        const QString data = argumentos.takeFirst();
+        // Checked here, before the template is emptied, rather than by the visit select.
+        if (!textoParaData(data).isValid()) {
+            erros() << "Data inválida em " << opcao << ": " << data << Qt::endl;
+            return 2;
+        }
+        (opcao == u"--de" ? de : ate) = data;
+    }
+    try {
+        PainelConsole painel(LeContaFtp(configuracao));
+        TDM dm(configuracao);
+        dm.ConfiguraConexoesModelo();
+        ParametrosMobile parametros;
+        CarregaParametrosMobile(dm, parametros);
+        HostQuery &q = dm.IBQLivre;
+        q.clearSql();
+        q.sql() << QStringLiteral("select cns from profissionais where codigo = :pcodigo");
+        q.paramByName(QStringLiteral("pcodigo")).setAsString(codigo);
+        q.open();
+        const QString cns = q.fieldByName(QStringLiteral("cns"));
+        q.close();
+
+        painel.setGauge2Maximo(2);
+        painel.setGauge2Posicao(1);
+        const QString resultado =
+            ExportaParaMobile(dm, painel, codigo, cns, de, ate, OpcoesExportacao::de(parametros));
+        if (resultado != ResultadoExportacaoOk) {
+            // An early stop has already told its reason and returns no text of its own.
+            if (!resultado.isEmpty())
+                erros() << resultado << Qt::endl;
+            return 1;
+        }
+        painel.setGauge2Posicao(2);
+        painel.mensagem(QStringLiteral("Processo concluído!"), QString(),
+                        Painel::Icone::Informacao);
+        return 0;
+    } catch (const std::exception &e) {
+        erros() << QString::fromUtf8(e.what()) << Qt::endl;
+        return 2;
+    }
+}
+
 } // namespace
 
 namespace LinhaComando {
@@ -32,13 +164,32 @@ QString ajuda()
         "\n"
         "Sem comando, abre o Integrador Mobile na área de notificação.\n"
         "\n"
+        "Comandos:\n"
+        "  publicar-conexao grava o TabletsConexao.txt e o envia à pasta downloads do FTP\n"
+        "  importar CODIGO  baixa do FTP o arquivo do ACS de código CODIGO e o recebe no Quelo\n"
+        "  exportar CODIGO [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
+        "                   envia ao FTP os dados do ACS de código CODIGO (visitas dos últimos\n"
+        "                   90 dias, salvo outras datas)\n"
+        "\n"
         "Opções:\n"
         "  --config PASTA   pasta do Config.ini e do Implantacao.ini (em lugar da pasta do\n"
         "                   programa)\n"
         "  --help           mostra esta ajuda\n");
 }
 
-int executa(const QStringList &argumentos)
+bool semComando(const QStringList &argumentos)
+{
+    QStringList resto = argumentos.mid(1);
+    while (!resto.isEmpty() && resto.first() == u"--config") {
+        resto.removeFirst();
+        if (resto.isEmpty())
+            return false;
+        resto.removeFirst();
+    }
+    return resto.isEmpty();
+}
+
+int executa(const QStringList &argumentos, const std::function<int(const Configuracao &)> &janela)
 {
     QStringList resto = argumentos.mid(1);
     QString pasta;
@@ -67,13 +218,22 @@ int executa(const QStringList &argumentos)
         pasta.isEmpty() ? Configuracao::pastaPadrao(QCoreApplication::applicationDirPath())
                         : pasta);
 
+    if (resto.isEmpty() && janela)
+        return janela(configuracao);
     if (resto.isEmpty()) {
         erros() << "A janela do Integrador Mobile ainda não faz parte desta versão; use um dos "
                    "comandos.\n\n"
                 << ajuda();
         return 2;
     }
-    erros() << "Comando desconhecido: " << resto.first() << "\n\n" << ajuda();
+    const QString comando = resto.takeFirst();
+    if (comando == u"publicar-conexao")
+        return publicaConexao(configuracao, resto);
+    if (comando == u"importar")
+        return importa(configuracao, resto);
+    if (comando == u"exportar")
+        return exporta(configuracao, resto);
+    erros() << "Comando desconhecido: " << comando << "\n\n" << ajuda();
     return 2;
 }
 

@@ -47,10 +47,7 @@ public:
     {
         return m_uniDirecional ? m_lidas : static_cast<int>(m_linhas.size());
     }
-    int recNo() const
-    {
-        return m_uniDirecional ? m_lidas : (m_linhas.isEmpty() ? 0 : m_pos + 1);
-    }
+    int recNo() const { return m_uniDirecional ? m_lidas : (m_linhas.isEmpty() ? 0 : m_pos + 1); }
     bool eof() const { return m_eof; }
     bool isEmpty() const { return m_linhas.isEmpty(); }
     void first();

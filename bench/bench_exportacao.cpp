@@ -1,0 +1,456 @@
+// The export of a whole synthetic municipality ("every area", every micro-area, every card)
+// against a bare baseline measured in the same run: the same host rows fetched and the same
+// number of mobile rows inserted, in one transaction, with prepared statements, nothing else.
+//
+//   bench_exportacao [--pessoas N] [--visitas N] [--areas N] [--micros N] [--bairros N]
+//                    [--localidades N] [--ceps N] [--repeticoes N]
+//
+// Each phase runs in a process of its own (the program calls itself), so that each peak
+// memory figure is that phase's alone: generating the municipality, then, as many times as
+// asked, the baseline and the export side by side. The best time of each is compared.
+
+#include "MunicipioSintetico.h"
+#include "app/Configuracao.h"
+#include "app/DM.h"
+#include "app/Painel.h"
+#include "export/EstadoExportacao.h"
+#include "export/ExportaParaMobile.h"
+#include "export/ExportaPessoas.h"
+#include "export/ExportaVisitas.h"
+#include "export/InsercaoMovel.h"
+#include "fixtures/ServidorFtp.h"
+#include "mobile/ModeloMovel.h"
+#include "sql/Erro.h"
+#include "sql/Ini.h"
+
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream &saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+// The mobile tables both phases fill, with their row counts afterwards.
+const QStringList TabelasMoveis = {
+    u"bairros"_s,          u"localidade"_s,    u"cep"_s,        u"pessoas"_s, u"pessoasSocioDem"_s,
+    u"pessoasCondSaude"_s, u"pessoasSitRua"_s, u"domicilios"_s, u"faa"_s,     u"FaaMotVisitas"_s,
+};
+
+qint64 picoKb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+QString pasta(const QString &dir, const QString &arquivo)
+{
+    return QDir(dir).filePath(arquivo);
+}
+
+// A fresh copy of the pristine template, for one phase.
+QString copiaModelo(const QString &dir, const QString &nome)
+{
+    const QString alvo = pasta(dir, nome);
+    QFile::remove(alvo);
+    if (!QFile::copy(pasta(dir, u"modelo.db"_s), alvo))
+        throw Erro(u"Não foi possível copiar o modelo para %1"_s.arg(alvo));
+    QFile::setPermissions(alvo, QFile::ReadOwner | QFile::WriteOwner);
+    return alvo;
+}
+
+void configura(const QString &dir, const QString &modelo)
+{
+    const Configuracao c(dir);
+    GravaIni(c.arquivoConfig(), u"GERAL"_s, u"Database"_s, pasta(dir, u"host.fdb"_s));
+    GravaIni(c.arquivoConfig(), u"GERAL"_s, u"DatabaseMobile_modelo"_s, modelo);
+    GravaIni(c.arquivoImplantacao(), u"Banco"_s, u"Usuario"_s, u"SYSDBA"_s);
+}
+
+QMap<QString, qint64> contaLinhas(TDM &dm)
+{
+    QMap<QString, qint64> contagem;
+    MobileQuery q(&dm.FDConnection1);
+    for (const QString &t : TabelasMoveis) {
+        q.close();
+        q.clearSql();
+        q.sql() << u"select count(*) as n from "_s + t;
+        q.open();
+        contagem.insert(t, q.fieldByName(u"n"_s).toLongLong());
+    }
+    return contagem;
+}
+
+void relata(const QString &fase, qint64 ms, qint64 msEnvio, const QMap<QString, qint64> &linhas)
+{
+    qint64 total = 0;
+    QStringList partes;
+    for (auto it = linhas.begin(); it != linhas.end(); ++it) {
+        total += it.value();
+        partes << it.key() + u'=' + QString::number(it.value());
+    }
+    saida() << "RESULTADO " << fase << " ms=" << ms << " envio_ms=" << msEnvio
+            << " pico_kb=" << picoKb() << " linhas=" << total << " " << partes.join(u' ')
+            << Qt::endl;
+}
+
+// --gera: the host database and the pristine template.
+int gera(const QString &dir, const TamanhoMunicipio &t)
+{
+    const QString host = pasta(dir, u"host.fdb"_s);
+    HostDatabase::createDatabase(host, u"SYSDBA"_s, u"masterkey"_s);
+    QFile script(QStringLiteral(QUELO_SCHEMA_DIR "/host.sql"));
+    if (!script.open(QIODevice::ReadOnly))
+        throw Erro(u"schema/host.sql não pôde ser lido"_s);
+    HostDatabase db;
+    db.setDatabaseName(host);
+    db.setParam(u"user_name"_s, u"SYSDBA"_s);
+    db.executeScript(QString::fromUtf8(script.readAll()));
+    db.open();
+    MunicipioSintetico::Gerador(db, t).gera();
+    db.close();
+    CriaModeloMovel(pasta(dir, u"modelo.db"_s));
+    return 0;
+}
+
+// The operator interface of a run nobody watches: the window is still answered.
+class PainelMudo : public Painel
+{
+public:
+    void adicionaLog(const QString &) override { ++linhas; }
+    void limpaLog() override {}
+    void adicionaProblema(const QString &) override {}
+    void setGauge1Maximo(qint64) override {}
+    void setGauge1Posicao(qint64) override {}
+    void setGauge2Maximo(qint64) override {}
+    void setGauge2Posicao(qint64) override {}
+    void setLFtp(const QString &texto) override
+    {
+        if (texto == u"Conectando site FTP" && !envio.isValid())
+            envio.start();
+    }
+    void setLSituacao(const QString &) override {}
+    void mensagem(const QString &texto, const QString &, Icone) override
+    {
+        saida() << "MENSAGEM " << texto << Qt::endl;
+    }
+    ContaFtp contaFtp() const override { return conta; }
+    void processaEventos() override { QCoreApplication::processEvents(); }
+
+    ContaFtp conta;
+    qint64 linhas = 0;
+    QElapsedTimer envio;
+};
+
+// --exporta: the export as the window runs it, the upload to a loopback server included
+// but timed apart.
+int exporta(const QString &dir)
+{
+    const QString modelo = copiaModelo(dir, u"exportacao.db"_s);
+    configura(dir, modelo);
+    ServidorFtp servidor;
+    PainelMudo painel;
+    painel.conta = servidor.conta();
+    TDM dm{Configuracao(dir)};
+    OpcoesExportacao o;
+    o.IncluirTodasAreas = o.IncluirTodasMicro = o.CartaoSusTodos = true;
+
+    QElapsedTimer relogio;
+    relogio.start();
+    const QString resultado =
+        ExportaParaMobile(dm, painel, MunicipioSintetico::CodProfissional, MunicipioSintetico::Cns,
+                          MunicipioSintetico::DataInicial, MunicipioSintetico::DataFinal, o);
+    const qint64 total = relogio.elapsed();
+    if (resultado != ResultadoExportacaoOk)
+        throw Erro(u"A exportação terminou com \"%1\""_s.arg(resultado));
+    const qint64 envio = painel.envio.isValid() ? painel.envio.elapsed() : 0;
+    relata(u"exportacao"_s, total - envio, envio, contaLinhas(dm));
+    return 0;
+}
+
+// Every row of a forward-only host select, its first columns bound as texts to a prepared
+// mobile insert.
+void copia(HostQuery &q, const QList<InsercaoMovel *> &destinos)
+{
+    q.open();
+    for (; !q.eof(); q.next()) {
+        for (InsercaoMovel *d : destinos) {
+            QStringList v;
+            v.reserve(d->colunas());
+            for (int i = 0; i < d->colunas(); ++i)
+                v.append(q.field(i));
+            d->insere(v);
+        }
+    }
+    q.close();
+}
+
+QList<InsercaoMovel::Coluna> textos(const QStringList &nomes)
+{
+    QList<InsercaoMovel::Coluna> c;
+    for (const QString &n : nomes)
+        c.append({n, u"s"_s});
+    return c;
+}
+
+QStringList primeiras(const QString &tabela, int n, MobileConnection &conexao)
+{
+    MobileQuery q(&conexao);
+    q.sql() << u"select name from pragma_table_info('%1')"_s.arg(tabela);
+    q.open();
+    QStringList nomes;
+    for (; !q.eof() && nomes.size() < n; q.next())
+        nomes << q.fieldByName(u"name"_s);
+    return nomes;
+}
+
+// --base: the same host rows fetched and as many mobile rows inserted, nothing else.
+int base(const QString &dir)
+{
+    const QString modelo = copiaModelo(dir, u"base.db"_s);
+    configura(dir, modelo);
+    TDM dm{Configuracao(dir)};
+    dm.ConfiguraConexoesModelo();
+    PainelMudo painel;
+    EstadoExportacao e(dm, painel);
+    e.area = u"1"_s;
+    e.microArea = u"1"_s;
+    e.dataInicial = MunicipioSintetico::DataInicial;
+    e.dataFinal = MunicipioSintetico::DataFinal;
+    e.opcoes.IncluirTodasAreas = e.opcoes.IncluirTodasMicro = e.opcoes.CartaoSusTodos = true;
+
+    MobileConnection &m = dm.FDConnection1;
+    HostQuery &q = dm.IBQuery1;
+    const auto insercao = [&](const QString &tabela, int colunas) {
+        return std::make_unique<InsercaoMovel>(m, tabela, textos(primeiras(tabela, colunas, m)));
+    };
+
+    QElapsedTimer relogio;
+    relogio.start();
+    dm.FDTransaction1.startTransaction();
+    q.setUniDirectional(true);
+    const auto select = [&](const QString &sql) {
+        q.close();
+        q.clearSql();
+        q.sql() << sql;
+    };
+
+    select(u"select * from bairros"_s);
+    auto bairros = insercao(u"bairros"_s, 2);
+    copia(q, {bairros.get()});
+    select(u"select * from localidade"_s);
+    auto localidade = insercao(u"localidade"_s, 5);
+    copia(q, {localidade.get()});
+    select(u"select * from cep"_s);
+    auto cep = insercao(u"cep"_s, 3);
+    copia(q, {cep.get()});
+
+    MontaSelectPessoas(q, e, false);
+    auto pessoas = insercao(u"pessoas"_s, 31);
+    auto socio = insercao(u"pessoasSocioDem"_s, 11);
+    auto sitRua = insercao(u"pessoasSitRua"_s, 1);
+    copia(q, {pessoas.get(), socio.get(), sitRua.get()});
+    select(u"select * from pessoascondsaude"_s);
+    auto condSaude = insercao(u"pessoasCondSaude"_s, 38);
+    copia(q, {condSaude.get()});
+    select(u"select f.*, p.area, p.microarea, p.cepresidencia, b.nome as nomebairro, "
+           u"p.endereco, p.endnum, p.stSemNumero, p.complementoendereco, p.pontoreferencia "
+           u"from familias f left outer join pessoas p on p.codigo = f.codigo "
+           u"left outer join bairros b on b.codigo = p.codbairro"_s);
+    auto domicilios = insercao(u"domicilios"_s, 32);
+    copia(q, {domicilios.get()});
+
+    MontaSelectVisitas(q, e, false);
+    auto faa = insercao(u"faa"_s, 18);
+    copia(q, {faa.get()});
+    select(u"select m.*, f.codpessoa from faamotvisitas m inner join faa f on f.numfaa = m.numfaa "
+           u"and f.codunidade = m.codunidade"_s);
+    auto motivos = insercao(u"FaaMotVisitas"_s, 5);
+    copia(q, {motivos.get()});
+
+    q.setUniDirectional(false);
+    dm.FDTransaction1.commit();
+    const qint64 ms = relogio.elapsed();
+    relata(u"base"_s, ms, 0, contaLinhas(dm));
+    return 0;
+}
+
+double real(qint64 v)
+{
+    return static_cast<double>(v);
+}
+
+qint64 porSegundo(qint64 linhas, qint64 ms)
+{
+    return static_cast<qint64>(real(linhas) * 1000.0 / real(qMax<qint64>(1, ms)));
+}
+
+struct Medida
+{
+    qint64 ms = -1;
+    qint64 envioMs = 0;
+    qint64 picoKb = 0;
+    QMap<QString, qint64> linhas;
+    qint64 total = 0;
+};
+
+Medida fase(const QString &nome, const QString &dir)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {u"--"_s + nome, dir});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw Erro(
+            u"A fase %1 falhou:\n%2"_s.arg(nome, QString::fromUtf8(p.readAllStandardOutput())));
+    Medida m;
+    for (const QString &linha : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        if (!linha.startsWith(u"RESULTADO "))
+            continue;
+        for (const QString &par : linha.split(u' ').mid(2)) {
+            const QString chave = par.section(u'=', 0, 0);
+            const qint64 valor = par.section(u'=', 1).toLongLong();
+            if (chave == u"ms")
+                m.ms = valor;
+            else if (chave == u"envio_ms")
+                m.envioMs = valor;
+            else if (chave == u"pico_kb")
+                m.picoKb = valor;
+            else if (chave == u"linhas")
+                m.total = valor;
+            else
+                m.linhas.insert(chave, valor);
+        }
+    }
+    if (m.ms < 0)
+        throw Erro(u"A fase %1 não deu resultado."_s.arg(nome));
+    return m;
+}
+
+int dirige(const QStringList &argumentos)
+{
+    TamanhoMunicipio t;
+    int repeticoes = 2;
+    for (qsizetype i = 0; i + 1 < argumentos.size(); i += 2) {
+        const QString opcao = argumentos.at(i);
+        bool ok = false;
+        const int valor = argumentos.at(i + 1).toInt(&ok);
+        if (!ok || valor < 0)
+            throw Erro(u"Valor inválido para %1"_s.arg(opcao));
+        if (opcao == u"--pessoas")
+            t.pessoas = valor;
+        else if (opcao == u"--visitas")
+            t.visitas = valor;
+        else if (opcao == u"--areas")
+            t.areas = qMax(1, valor);
+        else if (opcao == u"--micros")
+            t.microAreas = qMax(1, valor);
+        else if (opcao == u"--bairros")
+            t.bairros = valor;
+        else if (opcao == u"--localidades")
+            t.localidades = valor;
+        else if (opcao == u"--ceps")
+            t.ceps = valor;
+        else if (opcao == u"--repeticoes")
+            repeticoes = qMax(1, valor);
+        else
+            throw Erro(u"Opção desconhecida: %1"_s.arg(opcao));
+    }
+    if (argumentos.size() % 2)
+        throw Erro(u"Opção sem valor: %1"_s.arg(argumentos.last()));
+
+    QTemporaryDir dir;
+    saida() << "Município: " << t.pessoas << " pessoas em " << t.areas << " áreas x "
+            << t.microAreas << " microáreas, " << t.visitas << " visitas, " << t.bairros
+            << " bairros, " << t.localidades << " localidades, " << t.ceps << " CEPs" << Qt::endl;
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QCoreApplication::applicationFilePath(),
+                {u"--gera"_s, dir.path(), QString::number(t.pessoas), QString::number(t.areas),
+                 QString::number(t.microAreas), QString::number(t.visitas),
+                 QString::number(t.bairros), QString::number(t.localidades),
+                 QString::number(t.ceps)});
+        if (!p.waitForFinished(-1) || p.exitCode() != 0)
+            throw Erro(u"A geração do município falhou."_s);
+    }
+    saida() << "Geração: " << real(relogio.elapsed()) / 1000.0 << " s" << Qt::endl;
+
+    Medida melhorBase, melhorExp;
+    for (int r = 1; r <= repeticoes; ++r) {
+        const Medida b = fase(u"base"_s, dir.path());
+        const Medida x = fase(u"exporta"_s, dir.path());
+        saida() << "  rodada " << r << ": base " << b.ms << " ms, exportação " << x.ms
+                << " ms (+ envio " << x.envioMs << " ms)" << Qt::endl;
+        if (b.linhas != x.linhas)
+            throw Erro(u"A base e a exportação não gravaram as mesmas linhas."_s);
+        if (melhorBase.ms < 0 || b.ms < melhorBase.ms)
+            melhorBase = b;
+        if (melhorExp.ms < 0 || x.ms < melhorExp.ms)
+            melhorExp = x;
+        melhorBase.picoKb = qMax(melhorBase.picoKb, b.picoKb);
+        melhorExp.picoKb = qMax(melhorExp.picoKb, x.picoKb);
+    }
+
+    saida() << "Linhas gravadas no modelo:";
+    for (auto it = melhorExp.linhas.begin(); it != melhorExp.linhas.end(); ++it)
+        saida() << ' ' << it.key() << '=' << it.value();
+    saida() << Qt::endl;
+    const double base = real(qMax<qint64>(1, melhorBase.ms));
+    saida() << "Base:       " << melhorBase.ms << " ms, "
+            << porSegundo(melhorBase.total, melhorBase.ms) << " linhas/s, pico "
+            << melhorBase.picoKb / 1024 << " MB" << Qt::endl;
+    saida() << "Exportação: " << melhorExp.ms << " ms sem o envio ("
+            << porSegundo(melhorExp.total, melhorExp.ms) << " linhas/s), envio "
+            << melhorExp.envioMs << " ms, pico " << melhorExp.picoKb / 1024 << " MB" << Qt::endl;
+    saida() << "Razão exportação/base: " << QString::number(real(melhorExp.ms) / base, 'f', 2)
+            << " (meta <= 2,00); com o envio: "
+            << QString::number(real(melhorExp.ms + melhorExp.envioMs) / base, 'f', 2)
+            << "; pico de memória " << (melhorExp.picoKb < 256 * 1024 ? "abaixo" : "ACIMA")
+            << " de 256 MB" << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (args.value(0) == u"--gera" && args.size() == 9) {
+            TamanhoMunicipio t;
+            t.pessoas = args.at(2).toInt();
+            t.areas = args.at(3).toInt();
+            t.microAreas = args.at(4).toInt();
+            t.visitas = args.at(5).toInt();
+            t.bairros = args.at(6).toInt();
+            t.localidades = args.at(7).toInt();
+            t.ceps = args.at(8).toInt();
+            return gera(args.at(1), t);
+        }
+        if (args.value(0) == u"--exporta" && args.size() == 2)
+            return exporta(args.at(1));
+        if (args.value(0) == u"--base" && args.size() == 2)
+            return base(args.at(1));
+        return dirige(args);
+    } catch (const std::exception &e) {
+        QTextStream(stderr) << QString::fromUtf8(e.what()) << Qt::endl;
+        return 2;
+    }
+}

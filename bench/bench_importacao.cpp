@@ -1,0 +1,548 @@
+// The import of one agent's tablet work (new people, households and visits) against a bare
+// baseline measured in the same run: the same host rows inserted, from the same mobile rows,
+// with statements prepared once and one transaction, nothing else (no look-ups, no
+// numbering, no commit per visit, no write-back).
+//
+//   bench_importacao [--pessoas N] [--domicilios N] [--visitas N] [--repeticoes N]
+//                    [--gravacao forcada|assincrona|ambas]
+//
+// The import runs as the window runs it, through a loopback FTP server; the download is
+// timed apart. The best time of each side is compared.
+
+#include "app/DM.h"
+#include "db/HostDatabase.h"
+#include "db/HostQuery.h"
+#include "db/HostTransaction.h"
+#include "db/MobileConnection.h"
+#include "db/MobileQuery.h"
+#include "fixtures/BancoHostTeste.h"
+#include "fixtures/ImportacaoTeste.h"
+#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ServidorFtp.h"
+#include "fixtures/TrabalhoTablet.h"
+#include "sql/Erro.h"
+#include "sql/Regional.h"
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTextStream &saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+struct Tamanho
+{
+    int pessoas = 2000;
+    int domicilios = 700;
+    int visitas = 5000;
+    int repeticoes = 2;
+    // Forced writes of the host database: on (as created), off, or both one after the other.
+    QList<bool> gravacoes{true, false};
+};
+
+const QStringList CondSaude = {
+    u"GESTANTE"_s,
+    u"MATERNIDADEREFERENCIA"_s,
+    u"PESOSITUACAO"_s,
+    u"FUMANTE"_s,
+    u"USAALCOOL"_s,
+    u"USADROGAS"_s,
+    u"HIPERTENSO"_s,
+    u"DIABETES"_s,
+    u"AVC"_s,
+    u"INFARTO"_s,
+    u"DOENCACARDIACA"_s,
+    u"CARDIACAINSUFICIENCIA"_s,
+    u"CARDIACAOUTRA"_s,
+    u"CARDIACANAOSABE"_s,
+    u"PROBLEMASRINS"_s,
+    u"RENALINSUFICIENCIA"_s,
+    u"RENALOUTRA"_s,
+    u"RENALNAOSABE"_s,
+    u"DOENCAPULMAO"_s,
+    u"PULMAOASMA"_s,
+    u"PULMAODPOC"_s,
+    u"PULMAOOUTRA"_s,
+    u"PULMAONAOSABE"_s,
+    u"HANSENIASE"_s,
+    u"TUBERCULOSE"_s,
+    u"CANCER"_s,
+    u"INTERNACAO12MESES"_s,
+    u"INTERNACAO12MESESDESC"_s,
+    u"PROBLEMAMENTAL"_s,
+    u"ACAMADO"_s,
+    u"DOMICILIADO"_s,
+    u"PLANTASMEDICINAIS"_s,
+    u"PLANTASMEDICINAISDESC"_s,
+    u"PRATICASCOMPLEMENTARES"_s,
+    u"CONDICOESSAUDE1"_s,
+    u"CONDICOESSAUDE2"_s,
+    u"CONDICOESSAUDE3"_s,
+};
+
+QString cartao(int i)
+{
+    return u"898%1"_s.arg(i, 12, 10, QChar(u'0'));
+}
+
+QString posicao(int i)
+{
+    return u"-23.%1 -46.%2"_s.arg(500000 + i).arg(600000 + i);
+}
+
+// The agent's tablet file: N new people (every other one with health conditions, those past
+// the household heads as their dependants), a household for each of the first people, and
+// visits spread over the people, one per person and day, with up to two reasons.
+void geraTablet(const QString &caminho, const Tamanho &t)
+{
+    ModeloMovelTeste::criaVersao(caminho, VersaoAtualBancoMovel);
+    TrabalhoTablet tablet(caminho);
+    const QDate inicio(2024, 1, 1);
+    for (int i = 1; i <= t.pessoas; ++i) {
+        TrabalhoTablet::Valores p{
+            {u"cartaosus"_s, cartao(i)},
+            {u"nome"_s, u"PESSOA NÚMERO %1 DA SILVA"_s.arg(i)},
+            {u"DtNascimentoT"_s, TrabalhoTablet::data(inicio.addDays(-(i % 30000) - 365))},
+            {u"DataLanc"_s, u"2024/03/05"_s},
+            {u"Area"_s, 1},
+            {u"MicroArea"_s, i % 5 + 1},
+            {u"fone"_s, u"(11) 5555-%1"_s.arg(i % 10000, 4, 10, QChar(u'0'))},
+            {u"Sexo"_s, i % 2 ? u"Feminino"_s : u"Masculino"_s},
+            {u"CorRaca"_s, u"Parda"_s},
+            {u"Nacionalidade"_s, u"Brasileira"_s},
+            {u"MunicipioNascimento"_s, u"São Paulo"_s},
+            {u"UfNascimento"_s, u"SP"_s},
+            {u"Mae"_s, u"MÃE %1"_s.arg(i)},
+            {u"gpsinsert"_s, posicao(i)},
+            {u"gpsupdate"_s, posicao(i + 1)},
+            {u"FrequentaEscola"_s, u"Não"_s},
+            {u"CursoEscolar"_s, u"Grau 2"_s},
+        };
+        if (t.domicilios > 0 && i > t.domicilios)
+            p.insert(u"CartaoSusResponsavel"_s, cartao((i - 1) % t.domicilios + 1).toLongLong());
+        const int codigo = tablet.pessoa(p);
+        if (i % 2) {
+            TrabalhoTablet::Valores c;
+            for (const QString &coluna : CondSaude)
+                c.insert(coluna, u"Não"_s);
+            tablet.condicoesSaude(codigo, c);
+        }
+    }
+    for (int i = 1; i <= t.domicilios; ++i)
+        tablet.domicilio(i, {{u"DataLanc"_s, u"2024/03/05"_s},
+                             {u"area"_s, u"1"_s},
+                             {u"Microarea"_s, QString::number(i % 5 + 1)},
+                             {u"cep"_s, u"01310100"_s},
+                             {u"Numero"_s, QString::number(i)},
+                             {u"bairro"_s, u"Bairro "_s + QChar(u'A' + i % 20)},
+                             {u"Tipologradouro"_s, u"Rua"_s},
+                             {u"Nomelogradouro"_s, u"das Flores %1"_s.arg(i % 50)},
+                             {u"AnimaisNumero"_s, u"1"_s},
+                             {u"TipoDomicilio"_s, u"Casa"_s},
+                             {u"gpsinsert"_s, posicao(i)},
+                             {u"gpsupdate"_s, posicao(i + 2)}});
+    for (int k = 0; k < t.visitas; ++k) {
+        const int pessoa = k % t.pessoas + 1;
+        QList<int> motivos;
+        for (int m = 0; m < k % 3; ++m)
+            motivos << m + 1;
+        tablet.visita(pessoa,
+                      {{u"Data"_s, TrabalhoTablet::data(inicio.addDays(k / t.pessoas))},
+                       {u"DataLanc"_s, TrabalhoTablet::data(inicio.addDays(k / t.pessoas))},
+                       {u"CodProfissional"_s, ImportacaoTeste::CodProfissional().toInt()},
+                       {u"Peso"_s, u"60,5"_s},
+                       {u"Altura"_s, 1.6},
+                       {u"Motivo"_s, u"Acompanhamento"_s},
+                       {u"gpsinsert"_s, posicao(k)},
+                       {u"gpsupdate"_s, posicao(k + 3)}},
+                      motivos);
+    }
+}
+
+// A host insert with a parameter per column, prepared once.
+class Insercao
+{
+public:
+    Insercao(HostDatabase &db, HostTransaction &tr, const QString &tabela,
+             const QStringList &colunas)
+        : m_q(&db, &tr), m_n(static_cast<int>(colunas.size()))
+    {
+        QStringList marcas;
+        for (int i = 0; i < m_n; ++i)
+            marcas << u":p%1"_s.arg(i);
+        m_q.sql() << u"insert into %1 (%2) values (%3)"_s.arg(tabela, colunas.join(u", "_s),
+                                                              marcas.join(u", "_s));
+        m_q.prepare();
+    }
+    void operator()(const QStringList &valores)
+    {
+        for (int i = 0; i < m_n; ++i) {
+            Parametro &p = m_q.paramByName(u"p%1"_s.arg(i));
+            if (valores.at(i).isEmpty())
+                p.clear();
+            else
+                p.setAsString(valores.at(i));
+        }
+        m_q.execSql();
+    }
+
+private:
+    HostQuery m_q;
+    int m_n;
+};
+
+QString dmy(const QString &movel)
+{
+    return movel.mid(8, 2) + u'/' + movel.mid(5, 2) + u'/' + movel.left(4);
+}
+
+struct Medida
+{
+    qint64 ms = -1;
+    qint64 downloadMs = 0;
+    QStringList contagem;
+};
+
+// The rows written, by table, for comparing the two sides.
+QStringList conta(HostDatabase &db)
+{
+    HostTransaction tr(&db);
+    HostQuery q(&db, &tr);
+    QStringList contagem;
+    for (const QString &tabela : {u"pessoas"_s, u"pessoastransmissao"_s, u"pessoascondsaude"_s,
+                                  u"familias"_s, u"familiastransmissao"_s, u"faa"_s, u"faaproced"_s,
+                                  u"triagens"_s, u"faamotvisitas"_s, u"logs"_s, u"gps"_s}) {
+        q.close();
+        q.clearSql();
+        q.sql() << u"select count(*) as n from "_s + tabela;
+        q.open();
+        contagem << tabela + u'=' + q.fieldByName(u"n"_s);
+    }
+    tr.commit();
+    return contagem;
+}
+
+Medida base(const QString &tablet, bool forcada)
+{
+    BancoHostTeste host;
+    if (!forcada)
+        DefineGravacaoForcada(host.caminho(), false);
+    HostDatabase db;
+    db.setDatabaseName(host.caminho());
+    db.setParam(u"user_name"_s, BancoHostTeste::usuario());
+    db.open();
+    HostTransaction tr(&db);
+    MobileConnection movel;
+    movel.setParam(u"Database"_s, tablet);
+    movel.open();
+    MobileQuery lista(&movel), detalhe(&movel);
+
+    const QString p = ImportacaoTeste::CodProfissional();
+    const QString agora = dataHoraParaTexto(QDateTime::currentDateTime());
+    QElapsedTimer relogio;
+    relogio.start();
+
+    Insercao pessoa(
+        db, tr, u"pessoas"_s,
+        {u"codigo"_s,        u"cartaosus"_s,    u"nome"_s,           u"tipocadastro"_s,
+         u"fone"_s,          u"area"_s,         u"microarea"_s,      u"dtatualizacao"_s,
+         u"dtnascimento"_s,  u"sexo"_s,         u"raca"_s,           u"nomemae"_s,
+         u"nacionalidade"_s, u"naturalidade"_s, u"ufnaturalidade"_s, u"profissionalresponsavel"_s,
+         u"dtcadastro"_s,    u"gpsinsert"_s,    u"gpsupdate"_s,      u"frequentaescola"_s});
+    Insercao transmissaoPessoa(db, tr, u"pessoastransmissao"_s,
+                               {u"codigo"_s, u"transmitiresus"_s, u"profissionalresponsavel"_s});
+    Insercao condSaude(db, tr, u"pessoascondsaude"_s, QStringList{u"codigo"_s} + CondSaude);
+    Insercao log(db, tr, u"logs"_s,
+                 {u"usuario"_s, u"datahora"_s, u"tabela"_s, u"situacao"_s, u"outrasinfo"_s});
+    Insercao gps(db, tr, u"gps"_s,
+                 {u"codprofissional"_s, u"codpessoa"_s, u"data"_s, u"tipo"_s, u"operacao"_s,
+                  u"posicao"_s, u"posicao1"_s, u"posicao2"_s});
+    const auto posicoes = [&](const QString &tipo, const QString &codigo, const QString &data,
+                              const QString &ins, const QString &upd) {
+        gps({p, codigo, data, tipo, u"Inserção"_s, ins, ins.section(u' ', 0, 0),
+             ins.section(u' ', 1, 1)});
+        gps({p, codigo, data, tipo, u"Atualização"_s, upd, upd.section(u' ', 0, 0),
+             upd.section(u' ', 1, 1)});
+    };
+
+    lista.sql() << u"select p.*, psd.* from pessoas p left outer join PessoasSocioDem psd "
+                   u"on psd.codigo = p.codigo where p.DataLanc <> ''"_s;
+    detalhe.sql() << u"select * from pessoasCondSaude where codigo = :pcodigo"_s;
+    lista.open();
+    for (int codigo = 0; !lista.eof(); lista.next(), ++codigo) {
+        const QString c = QString::number(codigo);
+        const QString lanc = dmy(lista.fieldByName(u"DataLanc"_s));
+        pessoa({c,
+                lista.fieldByName(u"cartaosus"_s),
+                lista.fieldByName(u"nome"_s),
+                u"Pessoa"_s,
+                lista.fieldByName(u"fone"_s),
+                lista.fieldByName(u"Area"_s),
+                lista.fieldByName(u"MicroArea"_s),
+                lanc,
+                dmy(lista.fieldByName(u"DtNascimentoT"_s)),
+                lista.fieldByName(u"Sexo"_s),
+                u"03"_s,
+                lista.fieldByName(u"Mae"_s),
+                u"010"_s,
+                lista.fieldByName(u"MunicipioNascimento"_s),
+                u"SP"_s,
+                p,
+                lanc,
+                lista.fieldByName(u"gpsinsert"_s),
+                lista.fieldByName(u"gpsupdate"_s),
+                u"N"_s});
+        log({TrabalhoTablet::usuario(), agora, u"Pessoas"_s, u"I"_s, c});
+        transmissaoPessoa({c, u"Sim"_s, p});
+        detalhe.paramByName(u"pcodigo"_s).setAsString(lista.fieldByName(u"codigo"_s));
+        detalhe.open();
+        if (!detalhe.isEmpty()) {
+            QStringList v{c};
+            for (const QString &coluna : CondSaude)
+                v << detalhe.fieldByName(coluna);
+            condSaude(v);
+        }
+        posicoes(u"Cad. Pessoa"_s, c, lanc, lista.fieldByName(u"gpsinsert"_s),
+                 lista.fieldByName(u"gpsupdate"_s));
+    }
+
+    Insercao familia(db, tr, u"familias"_s,
+                     {u"codigo"_s, u"quantosanimais"_s, u"tipodomicilio"_s, u"dtcadastro"_s,
+                      u"gpsinsert"_s, u"gpsupdate"_s});
+    Insercao transmissaoFamilia(db, tr, u"familiastransmissao"_s,
+                                {u"codigo"_s, u"transmitiresus"_s, u"profissionalresponsavel"_s});
+    HostQuery endereco(&db, &tr);
+    endereco.sql() << u"update pessoas set area = :a, microarea = :m, cepresidencia = :c, "
+                      u"endnum = :n, endereco = :e, profissionalresponsavel = :p, "
+                      u"dtcadastro = :d where codigo = :pcodigo or codtitular = :pcodigo"_s;
+    endereco.prepare();
+    lista.close();
+    lista.clearSql();
+    lista.sql() << u"select d.*, p.CartaoSus, p.nome from Domicilios d inner join pessoas p "
+                   u"on p.Codigo = d.Codigo where d.DataLanc <> ''"_s;
+    lista.open();
+    for (; !lista.eof(); lista.next()) {
+        const QString c = QString::number(lista.fieldByName(u"codigo"_s).toInt() - 1);
+        const QString lanc = dmy(lista.fieldByName(u"DataLanc"_s));
+        familia({c, lista.fieldByName(u"AnimaisNumero"_s), lista.fieldByName(u"TipoDomicilio"_s),
+                 lanc, lista.fieldByName(u"gpsinsert"_s), lista.fieldByName(u"gpsupdate"_s)});
+        log({TrabalhoTablet::usuario(), agora, u"Domicilios"_s, u"I"_s, c});
+        endereco.paramByName(u"a"_s).setAsString(lista.fieldByName(u"area"_s));
+        endereco.paramByName(u"m"_s).setAsString(lista.fieldByName(u"Microarea"_s));
+        endereco.paramByName(u"c"_s).setAsString(lista.fieldByName(u"cep"_s));
+        endereco.paramByName(u"n"_s).setAsString(lista.fieldByName(u"Numero"_s));
+        endereco.paramByName(u"e"_s).setAsString(lista.fieldByName(u"Nomelogradouro"_s));
+        endereco.paramByName(u"p"_s).setAsString(p);
+        endereco.paramByName(u"d"_s).setAsString(lanc);
+        endereco.paramByName(u"pcodigo"_s).setAsString(c);
+        endereco.execSql();
+        transmissaoFamilia({c, u"Sim"_s, p});
+        posicoes(u"Cad. Domiciliar"_s, c, lanc, lista.fieldByName(u"gpsinsert"_s),
+                 lista.fieldByName(u"gpsupdate"_s));
+    }
+
+    Insercao faa(db, tr, u"faa"_s,
+                 {u"codunidade"_s, u"numfaa"_s, u"codpessoa"_s, u"especieatend"_s, u"data"_s,
+                  u"hora"_s, u"motivo"_s, u"codprofissional"_s, u"usuario"_s, u"datalanc"_s,
+                  u"gpsinsert"_s, u"gpsupdate"_s});
+    Insercao proced(db, tr, u"faaproced"_s,
+                    {u"numfaa"_s, u"codunidade"_s, u"data"_s, u"codprofissional"_s,
+                     u"codprocedunif"_s, u"quantidade"_s});
+    Insercao triagem(
+        db, tr, u"triagens"_s,
+        {u"data"_s, u"peso"_s, u"altura"_s, u"codunidade"_s, u"numfaa"_s, u"codpessoa"_s});
+    Insercao motivo(db, tr, u"faamotvisitas"_s, {u"codunidade"_s, u"numfaa"_s, u"codmotivo"_s});
+    lista.close();
+    lista.clearSql();
+    lista.sql() << u"select faa.*, p.cartaosus, p.nome from faa inner join pessoas p "
+                   u"on p.codigo = faa.codpessoa where numfaa = ''"_s;
+    detalhe.close();
+    detalhe.clearSql();
+    detalhe.sql() << u"select * from faaMotVisitas where LancFaa = :pLancFaa"_s;
+    lista.open();
+    for (int n = 1; !lista.eof(); lista.next(), ++n) {
+        const QString numero = u"202403%1"_s.arg(n, 5, 10, QChar(u'0'));
+        const QString pessoaHost = QString::number(lista.fieldByName(u"CodPessoa"_s).toInt() - 1);
+        const QString data = dmy(lista.fieldByName(u"Data"_s));
+        const QString unidade = lista.fieldByName(u"CodUnidade"_s);
+        faa({unidade, numero, pessoaHost, lista.fieldByName(u"EspecieAtend"_s), data,
+             lista.fieldByName(u"Hora"_s), lista.fieldByName(u"Motivo"_s),
+             lista.fieldByName(u"CodProfissional"_s), lista.fieldByName(u"Usuario"_s),
+             dmy(lista.fieldByName(u"DataLanc"_s)), lista.fieldByName(u"gpsinsert"_s),
+             lista.fieldByName(u"gpsupdate"_s)});
+        log({TrabalhoTablet::usuario(), agora, u"faa"_s, u"I"_s, pessoaHost});
+        proced({numero, unidade, data, p, ImportacaoTeste::Procedimento(), u"1"_s});
+        triagem({data, lista.fieldByName(u"Peso"_s).replace(u',', u'.'),
+                 lista.fieldByName(u"Altura"_s), unidade, numero, pessoaHost});
+        detalhe.paramByName(u"pLancFaa"_s).setAsString(lista.fieldByName(u"Lancamento"_s));
+        detalhe.open();
+        for (; !detalhe.eof(); detalhe.next())
+            motivo({detalhe.fieldByName(u"CodUnidade"_s), numero,
+                    detalhe.fieldByName(u"CodMotivo"_s)});
+        posicoes(u"Visita Domiciliar"_s, pessoaHost, dmy(lista.fieldByName(u"DataLanc"_s)),
+                 lista.fieldByName(u"gpsinsert"_s), lista.fieldByName(u"gpsupdate"_s));
+    }
+    tr.commit();
+
+    Medida m;
+    m.ms = relogio.elapsed();
+    m.contagem = conta(db);
+    return m;
+}
+
+// Times the run from the end of the download on.
+class PainelCronometrado : public PainelGravado
+{
+public:
+    void setLFtp(const QString &texto) override
+    {
+        if (texto.isEmpty() && !importacao.isValid())
+            importacao.start();
+        if (texto == u"Conectando site FTP" && !download.isValid())
+            download.start();
+        if (texto.isEmpty() && download.isValid() && downloadMs < 0)
+            downloadMs = download.elapsed();
+    }
+    // The log is kept only as a count: a big run writes many lines.
+    void adicionaLog(const QString &) override { ++linhas; }
+    void processaEventos() override { QCoreApplication::processEvents(); }
+
+    QElapsedTimer importacao, download;
+    qint64 downloadMs = -1;
+    qint64 linhas = 0;
+};
+
+Medida importa(ServidorFtp &servidor, const QString &tablet, bool forcada)
+{
+    ImportacaoTeste t(servidor, forcada);
+    QFile::remove(t.arquivoTablet());
+    if (!QFile::copy(tablet, t.arquivoTablet()))
+        throw Erro(u"O arquivo do tablet não pôde ser copiado."_s);
+    PainelCronometrado painel;
+    painel.conta = servidor.conta();
+    const QString resultado = t.importa(painel);
+    Medida m;
+    m.ms = painel.importacao.elapsed();
+    m.downloadMs = painel.downloadMs;
+    if (resultado != u"ok")
+        throw Erro(u"A importação terminou com \"%1\""_s.arg(resultado));
+    if (!painel.mensagens.isEmpty())
+        throw Erro(u"A importação mostrou: %1"_s.arg(painel.mensagens.first().texto));
+    HostDatabase db;
+    db.setDatabaseName(t.ambiente().host().caminho());
+    db.setParam(u"user_name"_s, BancoHostTeste::usuario());
+    db.open();
+    m.contagem = conta(db);
+    return m;
+}
+
+double real(qint64 v)
+{
+    return static_cast<double>(v);
+}
+
+int executa(const QStringList &argumentos)
+{
+    Tamanho t;
+    for (qsizetype i = 0; i < argumentos.size(); i += 2) {
+        if (argumentos.at(i) == u"--gravacao") {
+            const QString modo = argumentos.value(i + 1);
+            if (modo == u"forcada")
+                t.gravacoes = {true};
+            else if (modo == u"assincrona")
+                t.gravacoes = {false};
+            else if (modo != u"ambas")
+                throw Erro(u"--gravacao aceita forcada, assincrona ou ambas."_s);
+            continue;
+        }
+        bool ok = false;
+        const int valor = argumentos.value(i + 1).toInt(&ok);
+        const QString opcao = argumentos.at(i);
+        if (!ok || valor < 0)
+            throw Erro(u"Valor inválido para %1"_s.arg(opcao));
+        if (opcao == u"--pessoas")
+            t.pessoas = qMax(1, valor);
+        else if (opcao == u"--domicilios")
+            t.domicilios = valor;
+        else if (opcao == u"--visitas")
+            t.visitas = valor;
+        else if (opcao == u"--repeticoes")
+            t.repeticoes = qMax(1, valor);
+        else
+            throw Erro(u"Opção desconhecida: %1"_s.arg(opcao));
+    }
+    t.domicilios = qMin(t.domicilios, t.pessoas);
+
+    QTemporaryDir dir;
+    const QString tablet = QDir(dir.path()).filePath(u"tablet.db"_s);
+    QElapsedTimer relogio;
+    relogio.start();
+    geraTablet(tablet, t);
+    const qint64 registros = t.pessoas + t.domicilios + t.visitas;
+    saida() << "Arquivo do tablet: " << t.pessoas << " pessoas novas, " << t.domicilios
+            << " domicílios, " << t.visitas << " visitas novas (" << QFileInfo(tablet).size() / 1024
+            << " KB), gerado em " << relogio.elapsed() << " ms" << Qt::endl;
+
+    ServidorFtp servidor;
+    const auto porSegundo = [&](qint64 ms) {
+        return QString::number(real(registros) * 1000.0 / real(qMax<qint64>(1, ms)), 'f', 0);
+    };
+    // As the host database is created (every commit waits for the disk), then without forced
+    // writes, which leaves what the program itself costs.
+    for (const bool forcada : std::as_const(t.gravacoes)) {
+        saida() << (forcada ? "Com gravação forçada (como o banco é criado):"
+                            : "Sem gravação forçada:")
+                << Qt::endl;
+        Medida melhorBase, melhorImp;
+        for (int r = 1; r <= t.repeticoes; ++r) {
+            const Medida b = base(tablet, forcada);
+            const Medida x = importa(servidor, tablet, forcada);
+            saida() << "  rodada " << r << ": base " << b.ms << " ms, importação " << x.ms
+                    << " ms (+ download " << x.downloadMs << " ms)" << Qt::endl;
+            if (b.contagem != x.contagem)
+                throw Erro(u"A base e a importação não gravaram as mesmas linhas:\n%1\n%2"_s.arg(
+                    b.contagem.join(u' '), x.contagem.join(u' ')));
+            if (melhorBase.ms < 0 || b.ms < melhorBase.ms)
+                melhorBase = b;
+            if (melhorImp.ms < 0 || x.ms < melhorImp.ms)
+                melhorImp = x;
+        }
+        saida() << "  linhas gravadas no host: " << melhorImp.contagem.join(u' ') << Qt::endl;
+        saida() << "  base:       " << melhorBase.ms << " ms, " << porSegundo(melhorBase.ms)
+                << " registros/s" << Qt::endl;
+        saida() << "  importação: " << melhorImp.ms << " ms sem o download, "
+                << porSegundo(melhorImp.ms) << " registros/s; download " << melhorImp.downloadMs
+                << " ms" << Qt::endl;
+        saida() << "  razão importação/base: "
+                << QString::number(real(melhorImp.ms) / real(qMax<qint64>(1, melhorBase.ms)), 'f',
+                                   2)
+                << " (meta <= 3,00)" << Qt::endl;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return executa(app.arguments().mid(1));
+    } catch (const std::exception &e) {
+        QTextStream(stderr) << QString::fromUtf8(e.what()) << Qt::endl;
+        return 2;
+    }
+}

@@ -1,0 +1,118 @@
+#include "export/ExportaDomicilios.h"
+
+#include "app/DM.h"
+#include "export/EstadoExportacao.h"
+#include "export/RegrasExportacao.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Host columns, each copied unchanged into the mobile column beside it, in table order;
+// the street type, computed from the address, goes between Bairro and NomeLogradouro.
+struct Copia
+{
+    QString host;
+    QString movel;
+};
+
+const QList<Copia> Antes = {
+    {u"codigo"_s, u"codigo"_s},       {u"area"_s, u"Area"_s},
+    {u"microarea"_s, u"MicroArea"_s}, {u"cepresidencia"_s, u"Cep"_s},
+    {u"nomebairro"_s, u"Bairro"_s},
+};
+
+const QList<Copia> Depois = {
+    {u"endereco"_s, u"NomeLogradouro"_s},
+    {u"endnum"_s, u"Numero"_s},
+    {u"stSemNumero"_s, u"StSemNumero"_s},
+    {u"complementoendereco"_s, u"ComplementoEndereco"_s},
+    {u"pontoreferencia"_s, u"PontoReferencia"_s},
+    {u"quantosanimais"_s, u"AnimaisNumero"_s},
+    {u"TemGato"_s, u"AnimaisGato"_s},
+    {u"TemCachorro"_s, u"AnimaisCachorro"_s},
+    {u"TemPassaro"_s, u"AnimaisPassaro"_s},
+    {u"TemCriacao"_s, u"AnimaisCriacao"_s},
+    {u"TemOutros"_s, u"AnimaisOutros"_s},
+    {u"casaPropria"_s, u"Propriedade"_s},
+    {u"SedeTerreno"_s, u"Localizacao"_s},
+    {u"TipoDomicilio"_s, u"TipoDomicilio"_s},
+    {u"qtdPessoas"_s, u"NumeroMoradores"_s},
+    {u"numPecas"_s, u"NumeroComodos"_s},
+    {u"PropriTerreno"_s, u"PropriedadeRural"_s},
+    {u"LogradouroFrontal"_s, u"TipoAcesso"_s},
+    {u"LuzEletrica"_s, u"Eletrica"_s},
+    {u"TipoHabitacao"_s, u"MaterialPredominante"_s},
+    {u"AbastecimentoAgua"_s, u"AbastecimentoAgua"_s},
+    {u"TratamentoAgua"_s, u"TratamentoAgua"_s},
+    {u"DestinoFezes"_s, u"Esgoto"_s},
+    {u"DestinoLixo"_s, u"Lixo"_s},
+    {u"gpsinsert"_s, u"gpsinsert"_s},
+    {u"gpsupdate"_s, u"gpsupdate"_s},
+};
+
+QList<InsercaoMovel::Coluna> colunas()
+{
+    QList<InsercaoMovel::Coluna> lista;
+    for (const Copia &c : Antes)
+        lista.append({c.movel, c.host == u"codigo" ? u"i"_s : u"s"_s});
+    lista.append({u"TipoLogradouro"_s, u"s"_s});
+    for (const Copia &c : Depois)
+        lista.append({c.movel, u"s"_s});
+    return lista;
+}
+
+QStringList nomesHost()
+{
+    QStringList nomes;
+    for (const Copia &c : Antes)
+        nomes.append(c.host);
+    for (const Copia &c : Depois)
+        nomes.append(c.host);
+    return nomes;
+}
+
+// Positions in nomesHost().
+constexpr int Codigo = 0;
+const int Endereco = static_cast<int>(Antes.size());
+
+} // namespace
+
+void ExportacaoDomicilios::MontaSelectDomicilio(HostQuery &q)
+{
+    q.close();
+    q.clearSql();
+    q.sql() << u"select f.*, p.area, p.microarea, p.cepresidencia, b.nome as nomebairro,"_s
+            << u"p.endereco, p.endnum, p.stSemNumero, p.complementoendereco, p.pontoreferencia"_s
+            << u"from familias f "_s << u"left outer join pessoas p on p.codigo = f.codigo"_s
+            << u"left outer join bairros b on b.codigo = p.codbairro"_s
+            << u"where f.codigo = :pCodigo"_s;
+}
+
+ExportacaoDomicilios::ExportacaoDomicilios(EstadoExportacao &estado)
+    : m_query(estado.dm.IBQuery2), m_insercao(estado.dm.FDConnection1, u"Domicilios"_s, colunas()),
+      m_campos(estado.dm.IBQuery2, nomesHost())
+{
+    MontaSelectDomicilio(m_query);
+    // Prepared once: only the person's code changes from one household to the next.
+    m_query.prepare();
+}
+
+void ExportacaoDomicilios::exporta(const QString &codigoPessoa)
+{
+    m_query.close();
+    m_query.paramByName(u"pCodigo"_s).setAsText(codigoPessoa);
+    m_query.open();
+    // A household that is there has its code; only its first row counts.
+    if (!m_campos[Codigo].isEmpty()) {
+        QStringList v;
+        v.reserve(Antes.size() + 1 + Depois.size());
+        for (int i = 0; i < Antes.size(); ++i)
+            v.append(m_campos[i]);
+        v.append(TipoLogradouro(m_campos[Endereco]));
+        for (int i = 0; i < Depois.size(); ++i)
+            v.append(m_campos[Endereco + i]);
+        m_insercao.insere(v);
+    }
+    m_query.close();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "export/InsercaoMovel.h"
+#include "export/LeituraHost.h"
+
+#include <QString>
+
+class HostQuery;
+struct EstadoExportacao;
+
+// The household step of the export, run for every exported person: the household keyed
+// by his code, when the host has one, becomes one Domicilios row, with his address.
+class ExportacaoDomicilios
+{
+public:
+    // Prepares the household statement on IBQuery2 and the insert, once for the loop.
+    explicit ExportacaoDomicilios(EstadoExportacao &estado);
+
+    void exporta(const QString &codigoPessoa);
+
+    // The household statement on `q`, its text and parameters replaced.
+    static void MontaSelectDomicilio(HostQuery &q);
+
+private:
+    HostQuery &m_query;
+    InsercaoMovel m_insercao;
+    CamposHost m_campos;
+};

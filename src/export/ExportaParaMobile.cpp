@@ -1,0 +1,314 @@
+#include "export/ExportaParaMobile.h"
+
+#include "app/DM.h"
+#include "app/OperacaoEmAndamento.h"
+#include "app/Painel.h"
+#include "export/ExportaPessoas.h"
+#include "export/ExportaVisitas.h"
+#include "export/InsercaoMovel.h"
+#include "export/LeituraHost.h"
+#include "export/RegrasExportacao.h"
+#include "mobile/AtualizaEstrutura.h"
+#include "sql/Construtores.h"
+#include "sql/Erro.h"
+#include "sql/Texto.h"
+#include "transfer/TransferenciaMobile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString ProfissionalNaoEncontrado =
+    u"Atenção! Profissional não encontrado! Processo cancelado!"_s;
+const QString SemUsuario = u"Atenção, o Profissional acima não possui um usuário do QUELO "
+                           u"vinculado em seu cadastro!"_s;
+const QString SemUnidade = u"Atenção! Não há nenhuma unidade de saúde vinculada a esse "
+                           u"profissional! Processo cancelado!"_s;
+const QString SemPessoas = u"Atenção! Não há nenhuma pessoa vinculada a area e microarea do "
+                           u"profissional! Processo cancelado!"_s;
+
+// The columns that templates older than the schema upgrade may lack in profissionais.
+const QStringList ColunasSondadas = {
+    u"servidor"_s, u"porta"_s,     u"chave"_s,      u"Sus7"_s,       u"Sus8"_s,
+    u"SusTodos"_s, u"SusBranco"_s, u"SusBloqInc"_s, u"SusBloqAlt"_s,
+};
+
+QString simNao(bool sim)
+{
+    return sim ? u"Sim"_s : u"Não"_s;
+}
+
+// The template's writes go in one transaction instead of one per row. It is committed
+// before the operator is told of a stop and before an error leaves the run, so the
+// template then holds every row written so far, as with a commit per row.
+class GravacaoAgrupada
+{
+public:
+    explicit GravacaoAgrupada(MobileTransaction &tr) : m_tr(tr) { m_tr.startTransaction(); }
+    ~GravacaoAgrupada() { concluiSemFalhar(); }
+    GravacaoAgrupada(const GravacaoAgrupada &) = delete;
+    GravacaoAgrupada &operator=(const GravacaoAgrupada &) = delete;
+
+    void conclui()
+    {
+        if (m_tr.active())
+            m_tr.commit();
+    }
+
+    // On the way out with an error: the error is what the caller must see.
+    void concluiSemFalhar() noexcept
+    {
+        try {
+            conclui();
+        } catch (...) {
+        }
+    }
+
+private:
+    MobileTransaction &m_tr;
+};
+
+void executaMovel(MobileQuery &q, const QString &comando)
+{
+    q.close();
+    q.clearSql();
+    q.sql() << comando;
+    q.execSql();
+}
+
+void abreHost(HostQuery &q, const QStringList &linhas)
+{
+    q.close();
+    q.clearSql();
+    q.sql() << linhas;
+}
+
+void esvaziaModelo(TDM &dm)
+{
+    for (const QString &tabela : {u"FaaMotVisitas"_s, u"Faa"_s, u"pessoas"_s, u"pessoasCondSaude"_s,
+                                  u"pessoasSitRua"_s, u"pessoasSocioDem"_s, u"domicilios"_s,
+                                  u"profissionais"_s, u"bairros"_s, u"usuarios"_s, u"log"_s})
+        executaMovel(dm.FDQuery1, u"delete from "_s + tabela);
+}
+
+// A missing column makes the select fail, which is how it is found and then added.
+void sondaColunas(MobileQuery &q)
+{
+    for (const QString &coluna : ColunasSondadas) {
+        q.close();
+        q.clearSql();
+        q.sql() << u"select p."_s + coluna + u' ' << u"from profissionais p "_s;
+        try {
+            q.open();
+        } catch (const std::exception &) {
+            executaMovel(q, u"alter table profissionais add ["_s + coluna + u"] text;"_s);
+        }
+        q.close();
+    }
+}
+
+struct Profissional
+{
+    QString codigo;
+    QString nome;
+    QString codUnidade;
+    QString usuario;
+    QString cns;
+};
+
+void insereProfissional(EstadoExportacao &e, const Profissional &p)
+{
+    MobileQuery &q = e.dm.FDQuery1;
+    q.close();
+    q.clearSql();
+    q.sql() << u"insert into profissionais("_s << u"values("_s;
+    bool adicionado = false;
+    const auto campo = [&](const QString &nome, const QString &valor, const QString &tipo) {
+        AdicionaCampoInsertMobile(q, adicionado, nome, valor, tipo);
+    };
+    campo(u"codigo"_s, p.codigo, u"i"_s);
+    campo(u"nome"_s, p.nome, u"s"_s);
+    campo(u"codunidade"_s, p.codUnidade, u"i"_s);
+    campo(u"usuario"_s, p.usuario, u"s"_s);
+    campo(u"Area"_s, e.area, u"i"_s);
+    campo(u"MicroArea"_s, e.microArea, u"i"_s);
+    campo(u"Cns"_s, p.cns, u"s"_s);
+    campo(u"Cnpj"_s, e.cnpj, u"s"_s);
+    campo(u"Servidor"_s, e.servidor, u"s"_s);
+    campo(u"Porta"_s, e.porta, u"s"_s);
+    campo(u"Chave"_s, p.usuario, u"s"_s);
+    campo(u"SusTodos"_s, simNao(e.opcoes.CartaoSusTodos), u"s"_s);
+    campo(u"Sus7"_s, simNao(e.opcoes.CartaoSus7), u"s"_s);
+    campo(u"Sus8"_s, simNao(e.opcoes.CartaoSus8), u"s"_s);
+    campo(u"SusBranco"_s, simNao(e.opcoes.CartaoSusBranco), u"s"_s);
+    campo(u"SusBloqInc"_s, simNao(e.opcoes.CartaoSusBloqInc), u"s"_s);
+    campo(u"SusBloqAlt"_s, simNao(e.opcoes.CartaoSusBloqAlt), u"s"_s);
+    q.sql()[0] += u')';
+    q.sql()[1] += u");"_s;
+    q.execSql();
+    q.close();
+}
+
+// Every row of a host reference table into its mobile table, one row at a time.
+template <typename Linha>
+void copiaTabela(EstadoExportacao &e, const QString &tabelaMovel, const QString &tabelaHost,
+                 const QList<InsercaoMovel::Coluna> &colunas, const QStringList &camposHost,
+                 Linha linha)
+{
+    TDM &dm = e.dm;
+    executaMovel(dm.FDQuery1, u"delete from "_s + tabelaMovel);
+    InsercaoMovel insercao(dm.FDConnection1, tabelaMovel, colunas);
+    HostQuery &q = dm.IBQuery1;
+    SoAvanco avanco(q);
+    abreHost(q, {u"select * from "_s + tabelaHost});
+    q.open();
+    CamposHost c(q, camposHost);
+    for (; !q.eof(); q.next())
+        insercao.insere(linha(c));
+}
+
+// Steps up to the people, on the template; false when the run stops with a message.
+bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
+{
+    TDM &dm = e.dm;
+    const auto para = [&](const QString &mensagem) {
+        gravacao.conclui();
+        e.painel.mensagem(mensagem, QString(), Painel::Icone::Nenhum);
+        return false;
+    };
+    esvaziaModelo(dm);
+
+    HostQuery &q = dm.IBQuery1;
+    abreHost(q, {u"select cgc, cep from prefeitura"_s});
+    q.open();
+    e.cnpj = q.fieldByName(u"cgc"_s);
+    e.cepMunicipio = q.fieldByName(u"cep"_s);
+
+    abreHost(q, {u"select servidor, porta from tabdiv"_s});
+    q.open();
+    e.servidor = q.fieldByName(u"servidor"_s);
+    e.porta = q.fieldByName(u"porta"_s);
+
+    abreHost(q, {u"select * from profissionais where codigo = :pcodigo"_s});
+    q.paramByName(u"pcodigo"_s).setAsText(e.codProfissional);
+    q.open();
+    if (q.isEmpty())
+        return para(ProfissionalNaoEncontrado);
+    Profissional p{q.fieldByName(u"codigo"_s), q.fieldByName(u"nome"_s),
+                   q.fieldByName(u"codunidade"_s), q.fieldByName(u"usuario"_s),
+                   q.fieldByName(u"Cns"_s)};
+    e.codUnidade = p.codUnidade;
+    e.area = q.fieldByName(u"Area"_s);
+    e.microArea = q.fieldByName(u"MicroArea"_s);
+    if (e.area == u"0")
+        e.area.clear();
+    if (e.microArea == u"0")
+        e.microArea.clear();
+
+    sondaColunas(dm.FDQuery1);
+    insereProfissional(e, p);
+
+    abreHost(q,
+             {u"select p.usuario, u.senha"_s, u"from profissionais p"_s,
+              u"inner join usuarios u on u.usuario = p.usuario"_s, u"where p.codigo = :pcodigo"_s});
+    q.paramByName(u"pcodigo"_s).setAsText(e.codProfissional);
+    q.open();
+    q.fetchAll();
+    if (q.isEmpty())
+        return para(SemUsuario);
+    q.first();
+    MobileQuery &m = dm.FDQuery1;
+    m.close();
+    m.clearSql();
+    m.sql() << u"insert into usuarios (usuario, senha, cep) values(:pusuario, :psenha, :pcep)"_s;
+    // The password goes exactly as the host keeps it.
+    m.paramByName(u"pusuario"_s).setAsText(q.fieldByName(u"usuario"_s));
+    m.paramByName(u"psenha"_s).setAsText(q.fieldByName(u"senha"_s));
+    m.paramByName(u"pcep"_s).setAsText(e.cepMunicipio);
+    m.execSql();
+    m.close();
+
+    executaMovel(m, u"delete from unidades"_s);
+    abreHost(q, {u"select * from unidades where codigo = :punidade"_s});
+    q.paramByName(u"punidade"_s).setAsText(e.codUnidade);
+    q.open();
+    if (q.isEmpty())
+        return para(SemUnidade);
+    m.close();
+    m.clearSql();
+    m.sql() << u"insert into unidades("_s << u"values("_s;
+    bool adicionado = false;
+    AdicionaCampoInsertMobile(m, adicionado, u"codigo"_s, q.fieldByName(u"codigo"_s), u"i"_s);
+    AdicionaCampoInsertMobile(m, adicionado, u"nome"_s, q.fieldByName(u"nome"_s), u"s"_s);
+    m.sql()[0] += u')';
+    m.sql()[1] += u");"_s;
+    m.execSql();
+    m.close();
+    q.close();
+
+    copiaTabela(e, u"bairros"_s, u"bairros"_s, {{u"codigo"_s, u"i"_s}, {u"nome"_s, u"s"_s}},
+                {u"codigo"_s, u"nome"_s}, [](CamposHost &c) {
+                    return QStringList{c[0], c[1]};
+                });
+    copiaTabela(e, u"localidade"_s, u"localidade"_s,
+                {{u"codigo"_s, u"i"_s},
+                 {u"nome"_s, u"s"_s},
+                 {u"codIbge"_s, u"s"_s},
+                 {u"Dne"_s, u"i"_s},
+                 {u"Uf"_s, u"s"_s}},
+                {u"codigo"_s, u"nome"_s, u"codIbge"_s, u"Dne"_s, u"Uf"_s}, [](CamposHost &c) {
+                    return QStringList{c[0], c[1], c[2], c[3], UfMovel(c[4])};
+                });
+    copiaTabela(e, u"cep"_s, u"cep"_s,
+                {{u"CodCep"_s, u"i"_s}, {u"CodLocalidade"_s, u"i"_s}, {u"Descricao"_s, u"s"_s}},
+                {u"CodCep"_s, u"CodLocalidade"_s, u"Descricao"_s}, [](CamposHost &c) {
+                    return QStringList{CepMovel(c[0]), c[1], RemoveAcentos(c[2])};
+                });
+
+    if (!ExportaPessoas(e))
+        return para(SemPessoas);
+    return true;
+}
+
+QString exporta(TDM &dm, Painel &painel, const QString &codProfissional, const QString &cns,
+                const QString &dataInicial, const QString &dataFinal,
+                const OpcoesExportacao &opcoes)
+{
+    EstadoExportacao e(dm, painel);
+    e.codProfissional = codProfissional;
+    e.dataInicial = dataInicial;
+    e.dataFinal = dataFinal;
+    e.opcoes = opcoes;
+    QString resultado;
+    dm.ConfiguraConexoesModelo();
+    AtualizaEstruturaMobile(dm);
+    painel.limpaLog();
+    e.contadorFaa = 0;
+    e.contadorMotivos = 0;
+    {
+        GravacaoAgrupada gravacao(dm.FDTransaction1);
+        if (!preparaModelo(e, gravacao))
+            return resultado;
+        ExportaVisitas(e);
+        gravacao.conclui();
+    }
+    EnviaArquivoMobile(dm, painel, cns, resultado);
+    return resultado;
+}
+
+} // namespace
+
+QString ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissional,
+                          const QString &cns, const QString &dataInicial, const QString &dataFinal,
+                          const OpcoesExportacao &opcoes)
+{
+    const OperacaoEmAndamento marca(u"exportação"_s);
+    return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes);
+}
+
+QString ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissional,
+                          const QString &cns, const QString &dataInicial, const QString &dataFinal,
+                          const OpcoesExportacao &opcoes, const OperacaoEmAndamento &)
+{
+    return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes);
+}

@@ -1,0 +1,165 @@
+#include "export/ExportaVisitas.h"
+
+#include "app/DM.h"
+#include "app/Painel.h"
+#include "export/EstadoExportacao.h"
+#include "export/InsercaoMovel.h"
+#include "export/LeituraHost.h"
+#include "export/RegrasExportacao.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum CampoVisita
+{
+    NumFaa,
+    CodUnidade,
+    CodPessoa,
+    EspecieAtend,
+    Data,
+    Hora,
+    Motivo,
+    TipoConsulta,
+    CodProfissional,
+    Atendido,
+    DesfechoVisita,
+    Peso,
+    Altura,
+    Usuario,
+    DataLanc,
+    GpsInsert,
+    GpsUpdate,
+    CartaoSus
+};
+
+const QStringList NomesVisita = {
+    u"NumFaa"_s,         u"CodUnidade"_s, u"CodPessoa"_s,    u"EspecieAtend"_s,    u"Data"_s,
+    u"Hora"_s,           u"Motivo"_s,     u"TipoConsulta"_s, u"CodProfissional"_s, u"Atendido"_s,
+    u"DesfechoVisita"_s, u"peso"_s,       u"altura"_s,       u"Usuario"_s,         u"DataLanc"_s,
+    u"gpsinsert"_s,      u"gpsupdate"_s,  u"cartaosus"_s,
+};
+
+const QList<InsercaoMovel::Coluna> ColunasFaa = {
+    {u"Lancamento"_s, u"i"_s},   {u"CodUnidade"_s, u"s"_s},
+    {u"NumFaa"_s, u"s"_s},       {u"CodPessoa"_s, u"i"_s},
+    {u"EspecieAtend"_s, u"s"_s}, {u"Data"_s, u"s"_s},
+    {u"Hora"_s, u"t"_s},         {u"Motivo"_s, u"s"_s},
+    {u"TipoConsulta"_s, u"s"_s}, {u"CodProfissional"_s, u"i"_s},
+    {u"Atendido"_s, u"s"_s},     {u"DesfechoVisita"_s, u"s"_s},
+    {u"Peso"_s, u"f"_s},         {u"Altura"_s, u"f"_s},
+    {u"Usuario"_s, u"s"_s},      {u"DataLanc"_s, u"s"_s},
+    {u"gpsinsert"_s, u"s"_s},    {u"gpsupdate"_s, u"s"_s},
+};
+
+const QList<InsercaoMovel::Coluna> ColunasMotivos = {
+    {u"Lancamento"_s, u"i"_s}, {u"LancFaa"_s, u"i"_s},   {u"CodUnidade"_s, u"s"_s},
+    {u"NumFaa"_s, u"s"_s},     {u"CodMotivo"_s, u"i"_s},
+};
+
+enum CampoMotivo
+{
+    MotivoCodUnidade,
+    MotivoNumFaa,
+    MotivoCodMotivo
+};
+
+} // namespace
+
+void MontaSelectVisitas(HostQuery &q, const EstadoExportacao &e, bool contagem)
+{
+    q.close();
+    q.clearSql();
+    q.sql()
+        << (contagem ? u"select count(*) from faa f"_s
+                     : u"select f.*, t.peso, t.altura, p.cartaosus, p.codtitular from faa f"_s)
+        << u"inner join pessoas p on p.codigo = f.codpessoa "_s
+        << u"  and p.area = :parea and p.microarea = :pmicroarea"_s
+        << u"  and p.DataDesativado is null"_s
+        << u"left outer join triagens t on t.numfaa = f.numfaa and t.codunidade = f.codunidade"_s
+        << u"where f.data >= :pdatai and f.data <= :pdataf and"_s
+        << u"upper(f.especieatend) = :pEspecieAtend"_s;
+    if (!contagem)
+        q.sql() << u"order by f.data"_s;
+    q.paramByName(u"pEspecieAtend"_s).setAsText(u"VISITA"_s);
+    q.paramByName(u"pdatai"_s).setAsText(e.dataInicial);
+    q.paramByName(u"pdataf"_s).setAsText(e.dataFinal);
+    // Always the agent's own area and micro-area, whatever the options say for people.
+    q.paramByName(u"parea"_s).setAsText(e.area);
+    q.paramByName(u"pmicroarea"_s).setAsText(e.microArea);
+}
+
+void MontaSelectMotivos(HostQuery &q)
+{
+    q.close();
+    q.clearSql();
+    q.sql()
+        << u"select * from faaMotVisitas where numfaa = :pnumfaa and codunidade = :pcodunidade"_s;
+}
+
+void ExportaVisitas(EstadoExportacao &e)
+{
+    TDM &dm = e.dm;
+    HostQuery &visitas = dm.IBQuery2;
+    HostQuery &motivos = dm.IBQuery3;
+
+    MontaSelectVisitas(visitas, e, true);
+    const qint64 total = ContaLinhas(visitas);
+    e.painel.setGauge1Maximo(total);
+    if (total == 0)
+        return;
+
+    InsercaoMovel faa(dm.FDConnection1, u"Faa"_s, ColunasFaa);
+    InsercaoMovel faaMotivos(dm.FDConnection1, u"FaaMotVisitas"_s, ColunasMotivos);
+    MontaSelectMotivos(motivos);
+    motivos.prepare();
+    CamposHost m(motivos, {u"CodUnidade"_s, u"NumFaa"_s, u"CodMotivo"_s});
+
+    SoAvanco avanco(visitas);
+    MontaSelectVisitas(visitas, e, false);
+    visitas.open();
+    CamposHost v(visitas, NomesVisita);
+    for (; !visitas.eof(); visitas.next()) {
+        if (!e.passaFiltroCartaoSus(v[CartaoSus]))
+            continue;
+        const QString numFaa = v[NumFaa];
+        e.painel.setGauge1Posicao(visitas.recNo());
+        e.painel.processaEventos();
+        e.painel.adicionaLog(u"insere faa "_s + numFaa);
+
+        ++e.contadorFaa;
+        const QString lancamento = QString::number(e.contadorFaa);
+        faa.insere({
+            lancamento,
+            v[CodUnidade],
+            numFaa,
+            v[CodPessoa],
+            v[EspecieAtend],
+            DataMovel(v[Data]),
+            v[Hora],
+            v[Motivo],
+            v[TipoConsulta],
+            v[CodProfissional],
+            v[Atendido],
+            v[DesfechoVisita],
+            v[Peso],
+            v[Altura],
+            v[Usuario],
+            v[DataLanc],
+            v[GpsInsert],
+            v[GpsUpdate],
+        });
+
+        motivos.close();
+        motivos.paramByName(u"pNumFaa"_s).setAsText(numFaa);
+        motivos.paramByName(u"pCodUnidade"_s).setAsText(v[CodUnidade]);
+        motivos.open();
+        for (; !motivos.eof(); motivos.next()) {
+            e.painel.adicionaLog(u"insere faamotvisitas "_s + numFaa);
+            ++e.contadorMotivos;
+            faaMotivos.insere({QString::number(e.contadorMotivos), lancamento, m[MotivoCodUnidade],
+                               m[MotivoNumFaa], m[MotivoCodMotivo]});
+        }
+        motivos.close();
+    }
+}

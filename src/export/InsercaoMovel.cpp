@@ -1,0 +1,113 @@
+#include "export/InsercaoMovel.h"
+
+#include "db/Parametros.h"
+#include "sql/Erro.h"
+#include "sql/Texto.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString MascaraHora = u"  :  "_s;
+
+// What the builder writes as a numeric literal: the digits of an unsigned whole number
+// without leading zeros, and 0 for anything else.
+QString inteiro(const QString &valor)
+{
+    if (TextoParaFloat(valor, 0) == 0)
+        return u"0"_s;
+    QString digitos;
+    for (const QChar c : valor) {
+        if (c >= u'0' && c <= u'9')
+            digitos.append(c);
+    }
+    qsizetype inicio = 0;
+    while (inicio < digitos.size() - 1 && digitos.at(inicio) == u'0')
+        ++inicio;
+    return digitos.mid(inicio);
+}
+
+// The builder's decimal literal, which must stay a plain number inside the statement.
+QString decimal(const QString &campo, const QString &valor)
+{
+    static const QRegularExpression padrao(
+        QRegularExpression::anchoredPattern(u"-?[0-9]+(\\.[0-9]+)?"_s));
+    const QString numero = TrocaCaractere(valor, u","_s, u"."_s);
+    if (!padrao.match(numero).hasMatch())
+        throw Erro(u"Valor inválido para o campo %1: \"%2\""_s.arg(campo, valor));
+    return numero;
+}
+
+// The builder writes numbers as literals, which SQLite stores as numbers before any column
+// affinity applies: an INTEGER for a whole number (REAL past 64 bits), a REAL for one with a
+// point. A bound text is cast the same way, so that every column, of whatever declared
+// type, gets what the literal would have given it.
+QString marcador(const InsercaoMovel::Coluna &c)
+{
+    const QString p = u":p"_s + c.nome;
+    if (c.tipo == u"i")
+        return u"cast(%1 as numeric)"_s.arg(p);
+    if (c.tipo == u"f")
+        return u"case when instr(%1, '.') > 0 then cast(%1 as real) else cast(%1 as numeric) end"_s
+            .arg(p);
+    return p;
+}
+
+bool tipoConhecido(const QString &tipo)
+{
+    return tipo == u"i" || tipo == u"s" || tipo == u"t" || tipo == u"f";
+}
+
+} // namespace
+
+InsercaoMovel::InsercaoMovel(MobileConnection &conexao, const QString &tabela,
+                             const QList<Coluna> &colunas)
+    : m_query(&conexao), m_colunas(colunas)
+{
+    QString nomes;
+    QString valores;
+    for (const Coluna &c : colunas) {
+        if (!tipoConhecido(c.tipo))
+            throw Erro(u"Tipo de campo desconhecido para %1: \"%2\""_s.arg(c.nome, c.tipo));
+        if (!nomes.isEmpty()) {
+            nomes += u',';
+            valores += u',';
+        }
+        nomes += c.nome;
+        valores += marcador(c);
+    }
+    m_query.sql() << u"insert into "_s + tabela + u'(' + nomes + u')'
+                  << u"values("_s + valores + u");"_s;
+    m_query.prepare();
+    // Every parameter exists before any address is taken: the list grows no further.
+    for (const Coluna &c : colunas)
+        m_query.paramByName(u"p"_s + c.nome);
+    for (const Coluna &c : colunas)
+        m_parametros.append(&m_query.paramByName(u"p"_s + c.nome));
+}
+
+void InsercaoMovel::insere(const QStringList &valores)
+{
+    if (valores.size() != m_colunas.size())
+        throw Erro(u"%1: %2 colunas e %3 valores."_s.arg(m_query.sql().constFirst())
+                       .arg(m_colunas.size())
+                       .arg(valores.size()));
+    for (qsizetype i = 0; i < m_colunas.size(); ++i) {
+        const QString &tipo = m_colunas.at(i).tipo;
+        const QString &valor = valores.at(i);
+        Parametro &p = *m_parametros.at(i);
+        if (tipo == u"s")
+            p.setAsText(valor);
+        else if (valor.isEmpty() || (tipo == u"t" && valor == MascaraHora))
+            p.clear();
+        else if (tipo == u"i")
+            p.setAsText(inteiro(valor));
+        else if (tipo == u"f")
+            p.setAsText(decimal(m_colunas.at(i).nome, valor));
+        else
+            p.setAsText(valor);
+    }
+    m_query.execSql();
+}

@@ -1,0 +1,63 @@
+#include "import/GravaGps.h"
+
+#include "app/DM.h"
+#include "import/Importacao.h"
+#include "sql/Construtores.h"
+#include "sql/Texto.h"
+
+using namespace Qt::StringLiterals;
+
+void GravaGps(Importacao &imp, const QString &tipo, const QString &operacao, const QString &posicao,
+              const QString &codProfissionalTeste, const QString &codProfissional,
+              const QString &codPessoa, const QString &dataLanc)
+{
+    const QString data = DataDoTablet(dataLanc, u"DataLanc"_s);
+    HostQuery &teste = imp.consulta(
+        {u"select * from gps"_s, u"where codprofissional = :pcodprofissional"_s,
+         u"and codpessoa = :pcodpessoa"_s, u"and data = :pdata"_s, u"and tipo = :ptipo"_s,
+         u"and operacao = :poperacao"_s, u"and posicao = :pposicao"_s});
+    Parametro &profissional = teste.paramByName(u"pcodprofissional"_s);
+    if (codProfissionalTeste.isEmpty())
+        profissional.clear();
+    else
+        profissional.setAsString(codProfissionalTeste);
+    teste.paramByName(u"pcodpessoa"_s).setAsString(codPessoa);
+    teste.paramByName(u"pdata"_s).setAsDate(data);
+    teste.paramByName(u"ptipo"_s).setAsString(tipo);
+    teste.paramByName(u"poperacao"_s).setAsString(operacao);
+    // The test looks for the text as read, before "Localização" is replaced.
+    teste.paramByName(u"pposicao"_s).setAsString(posicao);
+    teste.open();
+    teste.fetchAll();
+
+    if (teste.isEmpty() && !posicao.isEmpty()) {
+        const QString gravada = posicao == u"Localização" ? u"-- --"_s : posicao;
+        HostQuery &q = imp.dm.IBQuery1;
+        q.clearSql();
+        q.sql() << u"insert into gps("_s << u"values("_s;
+        bool adicionado = false;
+        AdicionaCampoInsert(q, adicionado, u"codprofissional"_s, codProfissional, u"i"_s);
+        AdicionaCampoInsert(q, adicionado, u"codpessoa"_s, codPessoa, u"i"_s);
+        AdicionaCampoInsert(q, adicionado, u"data"_s, data, u"d"_s);
+        AdicionaCampoInsert(q, adicionado, u"tipo"_s, tipo, u"s"_s);
+        AdicionaCampoInsert(q, adicionado, u"operacao"_s, operacao, u"s"_s);
+        AdicionaCampoInsert(q, adicionado, u"posicao"_s, gravada, u"s"_s);
+        AdicionaCampoInsert(q, adicionado, u"posicao1"_s, PalavraN(gravada, 1), u"s"_s);
+        AdicionaCampoInsert(q, adicionado, u"posicao2"_s, PalavraN(gravada, 2), u"s"_s);
+        q.sql()[0] += u')';
+        q.sql()[1] += u");"_s;
+        q.execSql();
+    }
+    teste.close();
+}
+
+void GravaPosicoes(Importacao &imp, const QString &tipo, const QString &gpsinsert,
+                   const QString &gpsupdate, const QString &codProfissionalTeste,
+                   const QString &codProfissional, const QString &codPessoa,
+                   const QString &dataLanc)
+{
+    GravaGps(imp, tipo, u"Inserção"_s, gpsinsert, codProfissionalTeste, codProfissional, codPessoa,
+             dataLanc);
+    GravaGps(imp, tipo, u"Atualização"_s, gpsupdate, codProfissionalTeste, codProfissional,
+             codPessoa, dataLanc);
+}

@@ -1,0 +1,109 @@
+#include "import/ImportaDoMobile.h"
+
+#include "app/DM.h"
+#include "app/OperacaoEmAndamento.h"
+#include "app/Painel.h"
+#include "import/ArquivoRecebido.h"
+#include "import/ImportaDomicilios.h"
+#include "import/ImportaPessoas.h"
+#include "import/ImportaVisitas.h"
+#include "import/Importacao.h"
+#include "mobile/AtualizaEstrutura.h"
+#include "mobile/NomeArquivo.h"
+#include "sql/Erro.h"
+#include "transfer/TransferenciaMobile.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The three steps in one host transaction, with the transaction rules of the run.
+QString importaArquivo(TDM &dm, Painel &painel)
+{
+    Importacao imp(dm, painel);
+    try {
+        if (dm.IBTransaction.inTransaction())
+            dm.IBTransaction.rollback();
+        dm.IBTransaction.startTransaction();
+        painel.limpaLog();
+
+        dm.FDQCondSaude.close();
+        dm.FDQCondSaude.clearSql();
+        dm.FDQCondSaude.sql() << u"select * from pessoasCondSaude where codigo = :pcodigo"_s;
+        try {
+            dm.FDQCondSaude.prepare();
+        } catch (const Erro &e) {
+            throw Erro(ErroNoRegistro(u"ao ler as condições de saúde do tablet"_s, e.mensagem()));
+        }
+
+        ImportaPessoas(imp);
+        dm.FDQuery1.close();
+        dm.IBTransaction.commitRetaining();
+
+        ImportaDomicilios(imp);
+        dm.FDQuery1.close();
+        dm.IBTransaction.commitRetaining();
+
+        ImportaVisitas(imp);
+        dm.FDQuery1.close();
+        return u"ok"_s;
+    } catch (const std::exception &e) {
+        QString resultado = QString::fromUtf8(e.what());
+        if (const auto *erro = dynamic_cast<const Erro *>(&e))
+            resultado = erro->mensagem();
+        dm.IBQuery1.close();
+        try {
+            if (dm.IBTransaction.inTransaction())
+                dm.IBTransaction.rollbackRetaining();
+        } catch (const Erro &falha) {
+            resultado += u"\nA transação não pôde ser desfeita: "_s + falha.mensagem();
+        }
+        // Numbers already written back belong to visits the host keeps.
+        try {
+            imp.gravaMovel();
+        } catch (const Erro &) {
+            // Those visits are found as already recorded by the next run.
+        }
+        return resultado;
+    }
+}
+
+} // namespace
+
+QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns)
+{
+    const OperacaoEmAndamento marca(u"importação"_s);
+    return ImportaDoMobile(dm, painel, cns, marca);
+}
+
+QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const OperacaoEmAndamento &)
+{
+    QString resultado;
+    dm.ConfiguraConexoes();
+    const QString nome = NomeArquivoMobile(dm, cns);
+    const QString local = dm.FDConnection1.param(u"Database"_s);
+
+    BaixaArquivoMobile(dm, painel, cns, resultado);
+    if (!resultado.isEmpty())
+        return resultado;
+
+    try {
+        ArquivaRecebido(dm.configuracao(), local, nome);
+    } catch (const Erro &e) {
+        return e.mensagem();
+    }
+
+    painel.setLFtp(QString());
+    // The file comes from outside: one that is no mobile database ends the run here, before
+    // the host is touched.
+    try {
+        AtualizaEstruturaMobile(dm);
+    } catch (const Erro &e) {
+        return u"O arquivo recebido %1 não é um banco de dados do tablet que se possa importar: %2"_s
+            .arg(nome, e.mensagem());
+    }
+
+    return importaArquivo(dm, painel);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class OperacaoEmAndamento;
+class Painel;
+class TDM;
+
+// The import run: brings the work one agent (the professional's health-card number `cns`)
+// recorded on the tablet into the host database. Downloads the agent's mobile file from the
+// FTP server over the received file, keeps a copy of it (Recebidos), upgrades its schema,
+// then writes people, households and visits in one host transaction: committed (retaining)
+// after the people, after the households and after each visit, and left active at the end.
+//
+// Returns "ok" after a complete run; otherwise the reason, with the host as its transaction
+// rules leave it: a failed download or an unreadable file writes nothing; an error among the
+// people undoes every person, one among the households keeps the people and undoes every
+// household, one among the visits keeps the visits written before it. A failed FTP
+// connection or login raises Erro, before the host is touched.
+//
+// Takes the program's one-operation mark for the whole run (refused with Erro when another
+// operation holds it).
+QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns);
+
+// The same run inside an operation that already holds the mark (the batch run).
+QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
+                        const OperacaoEmAndamento &marca);

@@ -1,0 +1,232 @@
+#include "import/ImportaDomicilios.h"
+
+#include "app/DM.h"
+#include "app/Painel.h"
+#include "import/GravaGps.h"
+#include "import/Importacao.h"
+#include "import/Localiza.h"
+#include "sql/Erro.h"
+#include "sql/LogAuditoria.h"
+#include "sql/Texto.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Household columns: host `familias` column and the mobile column it comes from.
+const QList<std::pair<QString, QString>> ColunasDomicilio = {
+    {u"QuantosAnimais"_s, u"AnimaisNumero"_s},
+    {u"TemGato"_s, u"AnimaisGato"_s},
+    {u"TemCachorro"_s, u"AnimaisCachorro"_s},
+    {u"TemPassaro"_s, u"AnimaisPassaro"_s},
+    {u"TemCriacao"_s, u"AnimaisCriacao"_s},
+    {u"TemOutros"_s, u"AnimaisOutros"_s},
+    {u"CasaPropria"_s, u"Propriedade"_s},
+    {u"SedeTerreno"_s, u"Localizacao"_s},
+    {u"TipoDomicilio"_s, u"TipoDomicilio"_s},
+    {u"QtdPessoas"_s, u"NumeroMoradores"_s},
+    {u"numPecas"_s, u"NumeroComodos"_s},
+    {u"PropriTerreno"_s, u"PropriedadeRural"_s},
+    {u"LogradouroFrontal"_s, u"TipoAcesso"_s},
+    {u"LuzEletrica"_s, u"Eletrica"_s},
+    {u"TipoHabitacao"_s, u"MaterialPredominante"_s},
+    {u"AbastecimentoAgua"_s, u"AbastecimentoAgua"_s},
+    {u"TratamentoAgua"_s, u"TratamentoAgua"_s},
+    {u"DestinoFezes"_s, u"Esgoto"_s},
+    {u"DestinoLixo"_s, u"Lixo"_s},
+};
+
+QString primeiroCodigo(HostQuery &q)
+{
+    q.open();
+    q.first();
+    const QString codigo = q.fieldByName(u"codigo"_s);
+    q.close();
+    return codigo;
+}
+
+// The host neighbourhood of the mobile `bairro`: a text with digits is a host code (the
+// export writes codes) and names nothing when the host has no such code; any other text is
+// a name typed on the tablet, found without regard to case or else created.
+QString codigoBairro(Importacao &imp, const QString &bairro)
+{
+    if (SoNumeros(bairro) >= 1) {
+        HostQuery &porCodigo =
+            imp.consulta({u"select codigo from bairros where codigo = :pcodigo"_s});
+        porCodigo.paramByName(u"pcodigo"_s).setAsString(bairro);
+        return primeiroCodigo(porCodigo);
+    }
+    if (bairro.isEmpty())
+        return {};
+
+    HostQuery &porNome = imp.consulta({u"select * from bairros where upper(nome) = :pnome"_s});
+    porNome.paramByName(u"pnome"_s).setAsString(bairro.toUpper());
+    const QString existente = primeiroCodigo(porNome);
+    if (!existente.isEmpty())
+        return existente;
+
+    HostQuery &maior = imp.consulta({u"select coalesce(max(codigo),0) as codigo from Bairros"_s});
+    const QString novo = QString::number(primeiroCodigo(maior).toLongLong() + 1);
+    HostQuery &insere =
+        imp.consulta({u"insert into bairros (codigo, nome) values (:pcodigo, :pnome);"_s});
+    insere.paramByName(u"pcodigo"_s).setAsString(novo);
+    insere.paramByName(u"pnome"_s).setAsString(bairro);
+    insere.execSql();
+    return novo;
+}
+
+// The street as the host keeps it: type and name upper-cased, the type put before the name
+// unless the name already holds it.
+QString endereco(const QString &tipoLogradouro, const QString &nomeLogradouro)
+{
+    const QString tipo = tipoLogradouro.toUpper();
+    const QString nome = nomeLogradouro.toUpper();
+    if (!tipo.isEmpty() && !nome.isEmpty() && nome.contains(tipo))
+        return nome;
+    return tipo + u' ' + nome;
+}
+
+void gravaDomicilio(Importacao &imp, const MobileQuery &r)
+{
+    const bool insere = imp.operacao == u"i";
+    const QString dataLanc = Campo(r, u"DataLanc"_s);
+
+    std::optional<Insercao> ins;
+    std::optional<Atualizacao> upd;
+    if (insere)
+        ins.emplace(imp.dm.IBQuery1, u"insert into familias("_s);
+    else
+        upd.emplace(imp.dm.IBQuery1, u"Familias"_s);
+    auto campo = [&](const QString &nome, const QString &valor, const QString &tipo) {
+        if (insere)
+            ins->campo(nome, valor, tipo);
+        else
+            upd->campo(nome, valor, tipo);
+    };
+
+    campo(u"codigo"_s, imp.codigoAtual, u"i"_s);
+    for (const auto &[host, movel] : ColunasDomicilio)
+        campo(host, Campo(r, movel), u"s"_s);
+    if (!insere)
+        campo(u"profissionalresponsavel"_s, imp.codProfissional, u"s"_s);
+    if (!dataLanc.isEmpty())
+        campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), u"d"_s);
+    campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), u"s"_s);
+    campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), u"s"_s);
+
+    if (insere)
+        ins->executa();
+    else
+        upd->executa(u"where codigo = "_s + imp.codigoAtual);
+}
+
+// The household's address onto its responsible person and every dependant of that person.
+void copiaEndereco(Importacao &imp, const MobileQuery &r)
+{
+    const QString dataLanc = Campo(r, u"DataLanc"_s);
+    const QString bairro = codigoBairro(imp, Campo(r, u"bairro"_s));
+
+    Atualizacao u(imp.dm.IBQuery1, u"pessoas"_s);
+    u.campo(u"Area"_s, Campo(r, u"area"_s), u"s"_s);
+    u.campo(u"MicroArea"_s, Campo(r, u"Microarea"_s), u"s"_s);
+    u.campo(u"CepResidencia"_s, Campo(r, u"cep"_s).left(8), u"s"_s);
+    u.campo(u"EndNum"_s, Campo(r, u"Numero"_s), u"s"_s);
+    u.campo(u"StSemNumero"_s, Campo(r, u"StSemNumero"_s), u"s"_s);
+    u.campo(u"ComplementoEndereco"_s, Campo(r, u"ComplementoEndereco"_s), u"s"_s);
+    u.campo(u"PontoReferencia"_s, Campo(r, u"PontoReferencia"_s), u"s"_s);
+    if (!bairro.isEmpty())
+        u.campo(u"CodBairro"_s, bairro, u"i"_s);
+    u.campo(u"Endereco"_s, endereco(Campo(r, u"Tipologradouro"_s), Campo(r, u"Nomelogradouro"_s)),
+            u"s"_s);
+    u.campo(u"profissionalresponsavel"_s, imp.codProfissional, u"s"_s);
+    if (!dataLanc.isEmpty())
+        u.campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), u"d"_s);
+    u.executa(u"where codigo = :pcodigo or codtitular = :pcodigo"_s,
+              {{u"pcodigo"_s, imp.codigoAtual}});
+}
+
+void importaDomicilio(Importacao &imp, const MobileQuery &r)
+{
+    const QString nome = Campo(r, u"nome"_s);
+    const QString usuario = Campo(r, u"usuario"_s);
+
+    HostQuery &achada =
+        LocalizaPessoa(imp,
+                       u"select p.codigo as codigopessoa, f.codigo as codigofamilia from pessoas p "
+                       u"left outer join familias f on f.codigo = p.codigo "_s,
+                       r, true);
+    imp.codigoAtual.clear();
+    imp.operacao = u"i"_s;
+    const QString codigoFamilia = achada.fieldByName(u"codigofamilia"_s);
+    const QString codigoPessoa = achada.fieldByName(u"codigopessoa"_s);
+    achada.close();
+    if (!codigoFamilia.isEmpty()) {
+        imp.codigoAtual = codigoFamilia;
+        imp.operacao = u"u"_s;
+        imp.painel.adicionaLog(u"atualiza domicilios "_s + nome);
+    } else if (!codigoPessoa.isEmpty()) {
+        imp.codigoAtual = codigoPessoa;
+        imp.painel.adicionaLog(u"inserindo domicilios "_s + nome);
+    } else {
+        // Without a host person there is no code to keep the household under.
+        imp.painel.adicionaLog(u"Domicílio não importado, responsável não encontrado: "_s +
+                               Campo(r, u"cartaosus"_s) + u"  -  "_s + nome);
+        return;
+    }
+
+    LocalizaProfissional(imp, usuario, false);
+
+    gravaDomicilio(imp, r);
+    GravaLog(imp.dm.IBQuery1, usuario, u"Domicilios"_s, imp.operacao.toUpper(), imp.codigoAtual);
+
+    copiaEndereco(imp, r);
+    MarcaTransmissao(imp, u"familiasTransmissao"_s);
+
+    GravaPosicoes(imp, u"Cad. Domiciliar"_s, Campo(r, u"gpsinsert"_s), Campo(r, u"gpsupdate"_s),
+                  imp.codProfissional, imp.codProfissional, imp.codigoAtual,
+                  Campo(r, u"DataLanc"_s));
+}
+
+// Households the list cannot show: changed on the tablet, but without a mobile person row.
+void registraDomiciliosSemPessoa(Importacao &imp)
+{
+    MobileQuery &q = imp.dm.FDQuery2;
+    q.close();
+    q.clearSql();
+    q.sql() << u"select d.Codigo from Domicilios d"_s
+            << u"left outer join pessoas p on p.Codigo = d.Codigo"_s
+            << u"where d.DataLanc <> :pdatalanc and p.Codigo is null"_s;
+    q.paramByName(u"pdatalanc"_s).setAsString(QString());
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        imp.painel.adicionaLog(
+            u"Domicílio não importado, sem pessoa responsável no tablet: código "_s +
+            q.fieldByName(u"Codigo"_s));
+    q.close();
+}
+
+} // namespace
+
+void ImportaDomicilios(Importacao &imp)
+{
+    const int total = AbreListaMovel(
+        imp,
+        {u"select d.*, p.CartaoSus, p.nome, p.dtnascimentot"_s, u"from Domicilios d"_s,
+         u"inner join pessoas p on p.Codigo = d.Codigo"_s, u"where d.DataLanc <> :pdatalanc"_s},
+        u"pdatalanc"_s, u"os domicílios"_s);
+    MobileQuery &lista = imp.dm.FDQuery1;
+    for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
+        MostraPosicao(imp, posicao);
+        try {
+            importaDomicilio(imp, lista);
+        } catch (const Erro &e) {
+            throw Erro(ErroNoRegistro(
+                u"no domicílio de \"%1\" (código %2 no tablet)"_s.arg(
+                    ValorSeHouver(lista, u"nome"_s), ValorSeHouver(lista, u"codigo"_s)),
+                e.mensagem()));
+        }
+    }
+    registraDomiciliosSemPessoa(imp);
+}

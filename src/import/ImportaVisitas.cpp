@@ -1,0 +1,194 @@
+#include "import/ImportaVisitas.h"
+
+#include "app/DM.h"
+#include "app/Painel.h"
+#include "import/GravaGps.h"
+#include "import/Importacao.h"
+#include "import/Localiza.h"
+#include "sql/Erro.h"
+#include "sql/LogAuditoria.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A visit made on the tablet has no number yet; some tablets leave it null rather than
+// empty, and such a visit is just as new.
+const QString FiltroSemNumero = u"(numfaa = :pnumfaa or numfaa is null)"_s;
+
+void gravaMotivos(Importacao &imp, const QString &lancamento, const QString &numero)
+{
+    MobileQuery &motivos = imp.dm.FDQuery2;
+    motivos.paramByName(u"pLancFaa"_s).setAsString(lancamento);
+    motivos.open();
+    motivos.fetchAll();
+    for (motivos.first(); !motivos.eof(); motivos.next()) {
+        const QString motivo = InteiroDoTablet(Campo(motivos, u"CodMotivo"_s), u"CodMotivo"_s);
+        imp.painel.adicionaLog(u"insere faamotvisitas motivo = "_s + motivo);
+        Insercao i(imp.dm.IBQuery1, u"insert into FaaMotVisitas("_s);
+        i.campo(u"CodUnidade"_s, InteiroDoTablet(Campo(motivos, u"CodUnidade"_s), u"CodUnidade"_s),
+                u"s"_s);
+        i.campo(u"NumFaa"_s, numero, u"s"_s);
+        i.campo(u"CodMotivo"_s, motivo, u"i"_s);
+        i.executa();
+    }
+    motivos.close();
+}
+
+// Writes the visit into the host under `numero`. Returns false, with a log line, for a
+// visit that is left out.
+bool importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
+{
+    const QString cartaosus = Campo(r, u"cartaosus"_s);
+    const QString nome = Campo(r, u"nome"_s);
+
+    HostQuery &pessoa = LocalizaPessoa(imp, u"select codigo from pessoas "_s, r);
+    const QString codPessoa = pessoa.fieldByName(u"codigo"_s);
+    pessoa.close();
+    if (codPessoa.isEmpty()) {
+        imp.painel.adicionaLog(u"Pessoa não encontrada: "_s + cartaosus + u"  -  "_s + nome);
+        return false;
+    }
+
+    const QString codUnidade = InteiroDoTablet(Campo(r, u"CodUnidade"_s), u"CodUnidade"_s);
+    const QString data = DataDoTablet(Campo(r, u"data"_s), u"data"_s);
+    HostQuery &duplicada =
+        imp.consulta({u"select f.numfaa from faa f"_s, u"where f.codunidade = :punidade"_s,
+                      u"and f.codpessoa = :pcodpessoa"_s, u"and f.data = :pdata"_s});
+    duplicada.paramByName(u"punidade"_s).setAsString(codUnidade);
+    duplicada.paramByName(u"pcodpessoa"_s).setAsString(codPessoa);
+    duplicada.paramByName(u"pdata"_s).setAsDate(data);
+    duplicada.open();
+    duplicada.fetchAll();
+    const bool jaLancada = !duplicada.isEmpty();
+    duplicada.close();
+    if (jaLancada) {
+        imp.painel.adicionaLog(u"Faa já lançada para a pessoa: "_s + cartaosus + u"  -  "_s + nome);
+        return false;
+    }
+
+    const QString usuario = Campo(r, u"Usuario"_s);
+    const QString codProfissional =
+        InteiroDoTablet(Campo(r, u"CodProfissional"_s), u"CodProfissional"_s);
+    const QString dataLanc = Campo(r, u"DataLanc"_s);
+
+    Insercao faa(imp.dm.IBQuery1, u"insert into Faa("_s);
+    faa.campo(u"CodUnidade"_s, codUnidade, u"s"_s);
+    faa.campo(u"NumFaa"_s, numero, u"s"_s);
+    faa.campo(u"CodPessoa"_s, codPessoa, u"i"_s);
+    faa.campo(u"EspecieAtend"_s, Campo(r, u"EspecieAtend"_s), u"s"_s);
+    faa.campo(u"Data"_s, data, u"d"_s);
+    faa.campo(u"Hora"_s, Campo(r, u"Hora"_s), u"t"_s);
+    faa.campo(u"Motivo"_s, Campo(r, u"Motivo"_s), u"s"_s);
+    faa.campo(u"TipoConsulta"_s, Campo(r, u"TipoConsulta"_s), u"s"_s);
+    faa.campo(u"CodProfissional"_s, codProfissional, u"i"_s);
+    faa.campo(u"Atendido"_s, Campo(r, u"Atendido"_s), u"s"_s);
+    faa.campo(u"DesfechoVisita"_s, Campo(r, u"DesfechoVisita"_s), u"s"_s);
+    faa.campo(u"Usuario"_s, usuario, u"s"_s);
+    faa.campo(u"DataLanc"_s, DataDoTablet(dataLanc, u"DataLanc"_s), u"d"_s);
+    faa.campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), u"s"_s);
+    faa.campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), u"s"_s);
+    faa.executa();
+    GravaLog(imp.dm.IBQuery1, usuario, u"faa"_s, u"I"_s, codPessoa);
+
+    LocalizaProfissional(imp, usuario, true);
+
+    Insercao proced(imp.dm.IBQuery1, u"insert into faaproced("_s);
+    proced.campo(u"NumFaa"_s, numero, u"s"_s);
+    proced.campo(u"CodUnidade"_s, codUnidade, u"i"_s);
+    proced.campo(u"Data"_s, data, u"d"_s);
+    proced.campo(u"CodProfissional"_s, codProfissional, u"i"_s);
+    proced.campo(u"CodProcedUnif"_s, imp.codProcedimento, u"s"_s);
+    proced.campo(u"Quantidade"_s, u"1"_s, u"i"_s);
+    proced.executa();
+
+    Insercao triagem(imp.dm.IBQuery1, u"insert into triagens("_s);
+    triagem.campo(u"Data"_s, data, u"d"_s);
+    triagem.campo(u"Peso"_s, Campo(r, u"Peso"_s), u"f"_s);
+    triagem.campo(u"Altura"_s, Campo(r, u"Altura"_s), u"f"_s);
+    triagem.campo(u"CodUnidade"_s, codUnidade, u"i"_s);
+    triagem.campo(u"NumFaa"_s, numero, u"s"_s);
+    triagem.campo(u"CodPessoa"_s, codPessoa, u"i"_s);
+    triagem.executa();
+
+    gravaMotivos(imp, Campo(r, u"Lancamento"_s), numero);
+
+    GravaPosicoes(imp, u"Visita Domiciliar"_s, Campo(r, u"gpsinsert"_s), Campo(r, u"gpsupdate"_s),
+                  imp.codProfissional, codProfissional, codPessoa, dataLanc);
+    return true;
+}
+
+// The visit's number into the mobile file, on the visit and on its reasons, in the run's
+// mobile transaction (committed before the run stops or waits on the operator).
+void gravaNumeroNoTablet(Importacao &imp, const QString &lancamento, const QString &numero)
+{
+    if (!imp.dm.FDTransaction1.active())
+        imp.dm.FDTransaction1.startTransaction();
+    MobileQuery &q = imp.dm.FDQuery3;
+    for (const QString &sql :
+         {u"update faa set NumFaa = :pnumfaa where lancamento = :plancamento"_s,
+          u"update faaMotVisitas set NumFaa = :pnumfaa where lancFaa = :plancamento"_s}) {
+        q.close();
+        q.clearSql();
+        q.sql() << sql;
+        q.paramByName(u"pnumfaa"_s).setAsString(numero);
+        q.paramByName(u"plancamento"_s).setAsString(lancamento);
+        q.execSql();
+    }
+}
+
+// Visits the list cannot show: made on the tablet, but for a person the file does not hold.
+void registraVisitasSemPessoa(Importacao &imp)
+{
+    MobileQuery &q = imp.dm.FDQuery2;
+    q.close();
+    q.clearSql();
+    q.sql() << u"select faa.Lancamento from faa"_s
+            << u"left outer join pessoas p on p.codigo = faa.codpessoa"_s
+            << u"where "_s + FiltroSemNumero + u" and p.codigo is null"_s;
+    q.paramByName(u"pnumfaa"_s).setAsString(QString());
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        imp.painel.adicionaLog(u"Faa não importada, pessoa ausente do tablet: lançamento "_s +
+                               q.fieldByName(u"Lancamento"_s));
+    q.close();
+}
+
+} // namespace
+
+void ImportaVisitas(Importacao &imp)
+{
+    const int total = AbreListaMovel(
+        imp,
+        {u"select faa.*, p.cartaosus, p.nome, p.dtnascimentoT "_s, u"from faa "_s,
+         u"inner join pessoas p on p.codigo = faa.codpessoa"_s, u"where "_s + FiltroSemNumero},
+        u"pnumfaa"_s, u"as faas"_s);
+    MobileQuery &motivos = imp.dm.FDQuery2;
+    motivos.close();
+    motivos.clearSql();
+    motivos.sql() << u"select * from faaMotVisitas where LancFaa = :pLancFaa"_s;
+
+    MobileQuery &lista = imp.dm.FDQuery1;
+    for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
+        const QString numero = imp.numerosFaa.proximo(imp);
+        MostraPosicao(imp, posicao);
+        imp.painel.processaEventos();
+        imp.painel.adicionaLog(u"insere faa "_s + numero);
+        try {
+            if (importaVisita(imp, lista, numero)) {
+                // Each visit stands on its own; the number goes into the file only once the
+                // host holds the visit for good.
+                imp.dm.IBTransaction.commitRetaining();
+                imp.numerosFaa.usado(numero);
+                gravaNumeroNoTablet(imp, Campo(lista, u"Lancamento"_s), numero);
+            }
+        } catch (const Erro &e) {
+            throw Erro(ErroNoRegistro(
+                u"na faa %1 de \"%2\" (lançamento %3 no tablet)"_s.arg(
+                    numero, ValorSeHouver(lista, u"nome"_s), ValorSeHouver(lista, u"Lancamento"_s)),
+                e.mensagem()));
+        }
+    }
+    imp.gravaMovel();
+    registraVisitasSemPessoa(imp);
+}

@@ -1,0 +1,58 @@
+#include "import/Localiza.h"
+
+#include "app/Painel.h"
+#include "db/HostQuery.h"
+#include "db/MobileQuery.h"
+#include "import/Importacao.h"
+
+using namespace Qt::StringLiterals;
+
+QString DataDiaMesAno(const QString &data)
+{
+    return data.mid(8, 2) + u'/' + data.mid(5, 2) + u'/' + data.left(4);
+}
+
+HostQuery &LocalizaPessoa(Importacao &imp, const QString &select, const MobileQuery &registro,
+                          bool prefixado)
+{
+    const QString cartaosus = Campo(registro, u"cartaosus"_s);
+    const QString p = prefixado ? u"p."_s : QString();
+    const QString porNome =
+        u"(upper(%1nome) = :pnome and %1dtnascimento = :pdtnascimento)"_s.arg(p);
+    const QString filtro = cartaosus.isEmpty()
+                               ? u"where "_s + porNome
+                               : u"where (%1cartaosus = :pcartaosus) or "_s.arg(p) + porNome;
+
+    HostQuery &q = imp.consulta({select, filtro});
+    if (!cartaosus.isEmpty())
+        q.paramByName(u"pcartaosus"_s).setAsString(cartaosus);
+    q.paramByName(u"pnome"_s).setAsString(Campo(registro, u"nome"_s).toUpper());
+    q.paramByName(u"pdtnascimento"_s)
+        .setAsDate(DataDoTablet(Campo(registro, u"DtNascimentoT"_s), u"DtNascimentoT"_s));
+    q.open();
+    q.first();
+    return q;
+}
+
+void LocalizaProfissional(Importacao &imp, const QString &usuario, bool avisa)
+{
+    HostQuery &q = imp.consulta({u"select * from profissionais where usuario = :pusuario"_s});
+    q.paramByName(u"pusuario"_s).setAsString(usuario);
+    q.open();
+    q.first();
+    const QString codigo = q.fieldByName(u"codigo"_s);
+    if (!codigo.isEmpty()) {
+        imp.codProfissional = codigo;
+        imp.codProcedimento = q.fieldByName(u"codprocedimento"_s);
+    } else {
+        imp.codProfissional.clear();
+        imp.codProcedimento.clear();
+    }
+    q.close();
+    if (codigo.isEmpty() && avisa) {
+        imp.gravaMovel();
+        imp.painel.mensagem(u"Por favor, altere o cadastro do profissional ("_s + usuario +
+                                u"), adicionando o codigo de procedimento utilizador por ele!"_s,
+                            QString(), Painel::Icone::Nenhum);
+    }
+}

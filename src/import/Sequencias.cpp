@@ -1,0 +1,75 @@
+#include "import/Sequencias.h"
+
+#include "app/DM.h"
+#include "import/Importacao.h"
+#include "sql/Erro.h"
+#include "sql/NumeracaoFaa.h"
+#include "sql/Texto.h"
+
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int UltimoDoMes = 99999;
+
+QString maior(HostQuery &q, const QString &campo)
+{
+    q.open();
+    q.first();
+    const QString valor = q.fieldByName(campo);
+    q.close();
+    return valor;
+}
+
+} // namespace
+
+QString CodigosPessoa::proximo(Importacao &imp)
+{
+    if (!m_maior.isEmpty()) {
+        HostQuery &acima =
+            imp.consulta({u"select max(codigo) as codigo from pessoas where codigo >= :pcodigo"_s});
+        acima.paramByName(u"pcodigo"_s).setAsString(m_maior);
+        const QString codigo = maior(acima, u"codigo"_s);
+        if (!codigo.isEmpty())
+            return QString::number(codigo.toLongLong() + 1);
+    }
+    HostQuery &todos = imp.consulta({u"select coalesce(max(codigo+1),0) as codigo from pessoas"_s});
+    return maior(todos, u"codigo"_s);
+}
+
+QString NumerosFaa::proximo(Importacao &imp)
+{
+    const QDate hoje = QDate::currentDate();
+    const QString prefixo = AnoDaData(hoje) + ZerosEsquerda(QString::number(MesDaData(hoje)), 2);
+    if (!m_maior.isEmpty() && prefixo == m_prefixo) {
+        // The texts from the greatest number up to the end of the month's prefix: the same as
+        // "like prefix%" there, in a form the key's index can bound on both sides.
+        const QString limite = prefixo.left(5) + QChar(prefixo.at(5).unicode() + 1);
+        HostQuery &acima = imp.consulta({u"select max(NumFAA) as NumFAA from FAA"_s,
+                                         u"where numfaa >= :pnumfaa and numfaa < :plimite"_s,
+                                         u"AND CHAR_LENGTH(TRIM(NUMFAA))=11"_s});
+        acima.paramByName(u"pnumfaa"_s).setAsString(m_maior);
+        acima.paramByName(u"plimite"_s).setAsString(limite);
+        const QString numero = maior(acima, u"NumFAA"_s);
+        if (!numero.isEmpty()) {
+            m_maior = numero;
+            const QString sequencia = numero.mid(6, 5);
+            bool ok = false;
+            const int ultimo = sequencia.toInt(&ok);
+            if (!ok || !EhNumero(sequencia))
+                throw Erro(u"'%1' não é um valor inteiro válido."_s.arg(sequencia));
+            if (ultimo >= UltimoDoMes)
+                throw Erro(u"A numeração de atendimentos do mês %1/%2 chegou ao limite (%3)."_s.arg(
+                    prefixo.mid(4), prefixo.left(4), QString::number(UltimoDoMes)));
+            return prefixo + ZerosEsquerdaInt(ultimo + 1, 5);
+        }
+    }
+    // The first number of the run, a new month, or the greatest number gone: the whole month.
+    const QString numero = ProximoNumFaa(imp.dm.IBQuery2, hoje);
+    m_maior = imp.dm.IBQuery2.fieldByName(u"NumFAA"_s);
+    m_prefixo = prefixo;
+    imp.dm.IBQuery2.close();
+    return numero;
+}

@@ -1,0 +1,432 @@
+#include "app/DM.h"
+#include "app/OperacaoEmAndamento.h"
+#include "fixtures/ImportacaoTeste.h"
+#include "fixtures/ServidorFtp.h"
+#include "fixtures/TrabalhoTablet.h"
+#include "import/ArquivoRecebido.h"
+#include "import/ImportaDoMobile.h"
+#include "sql/Erro.h"
+
+#include <functional>
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Maria = u"MARIA DAS DORES"_s;
+
+// A painel that notes, among the log lines, each time the run lets the window answer.
+class PainelComEventos : public PainelGravado
+{
+public:
+    void processaEventos() override
+    {
+        PainelGravado::processaEventos();
+        log << u"(eventos)"_s;
+    }
+};
+
+QString mesAtual()
+{
+    return QDate::currentDate().toString(u"yyyyMM"_s);
+}
+
+} // namespace
+
+// The import run as a whole: download, the kept copy, the result texts, the transaction
+// rules when a step fails, a tablet file that is not what it should be, the progress shown
+// and the operator's warnings. Against a real host database, real SQLite files and a real
+// FTP server on loopback.
+class TstImportacao : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_servidor = std::make_unique<ServidorFtp>(); }
+    void cleanupTestCase() { m_servidor.reset(); }
+    void cleanup() { QVERIFY(!OperacaoEmAndamento::ativa()); }
+
+    void arquivoSemTrabalhoNaoEscreveNada();
+    void falhaNoDownloadNaoEscreveNada();
+    void falhaDeConexaoChegaAoChamador();
+    void outraOperacaoEmAndamento();
+    void guardaCadaArquivoRecebido();
+    void progressoPorRegistro();
+    void profissionalSemCadastroAvisaPorRegistro();
+    void erroNosDomiciliosMantemAsPessoas();
+    void erroNumaVisitaMantemAsAnteriores();
+    void arquivoHostil_data();
+    void arquivoHostil();
+
+private:
+    std::unique_ptr<ServidorFtp> m_servidor;
+};
+
+void TstImportacao::arquivoSemTrabalhoNaoEscreveNada()
+{
+    ImportacaoTeste t(*m_servidor);
+    {
+        // Rows as the export writes them: no DataLanc, visits with their host number.
+        TrabalhoTablet tablet(t.arquivoTablet());
+        const int p = tablet.pessoa({{u"nome"_s, Maria},
+                                     {u"DtNascimentoT"_s, u"1980/05/17"_s},
+                                     {u"DataLanc"_s, QVariant()},
+                                     {u"usuario"_s, QVariant()}});
+        tablet.domicilio(p, {{u"DataLanc"_s, QVariant()}});
+        tablet.visita(p, {{u"NumFaa"_s, u"20240100001"_s}});
+    }
+    t.painel.log << u"linha de antes"_s;
+
+    QCOMPARE(t.importa(), u"ok"_s);
+
+    QCOMPARE(t.painel.log, QStringList());
+    QCOMPARE(t.painel.logsLimpos, 1);
+    QVERIFY(t.painel.mensagens.isEmpty());
+    for (const QString &tabela : {u"logs"_s, u"pessoas"_s, u"familias"_s, u"faa"_s, u"gps"_s})
+        QCOMPARE(t.conta(tabela), 0);
+    QCOMPARE(t.painel.gauge1Maximos.mid(t.painel.gauge1Maximos.size() - 3),
+             (QList<qint64>{0, 0, 0}));
+    QCOMPARE(t.painel.lftp,
+             (QStringList{u"Conectando site FTP"_s, u"Baixando arquivo do FTP"_s, QString()}));
+    // The received file was upgraded and is left open.
+    QVERIFY(t.dm().FDConnection1.connected());
+    QCOMPARE(t.dm().FDConnection1.param(u"Database"_s), t.arquivoRecebido());
+    // The run leaves its host transaction active.
+    QVERIFY(t.dm().IBTransaction.inTransaction());
+}
+
+void TstImportacao::falhaNoDownloadNaoEscreveNada()
+{
+    ImportacaoTeste t(*m_servidor);
+    QFile::remove(m_servidor->caminho(u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo()));
+
+    QCOMPARE(ImportaDoMobile(t.dm(), t.painel, ImportacaoTeste::Cns()),
+             u"Problemas ao baixar Base de Dados! "_s + ImportacaoTeste::NomeArquivo());
+
+    QCOMPARE(t.conta(u"logs"_s), 0);
+    QCOMPARE(t.painel.logsLimpos, 0);
+    QCOMPARE(t.painel.lftp.last(), u"Baixando arquivo do FTP"_s);
+    // Nothing arrived, so nothing is kept.
+    QVERIFY(QDir(PastaRecebidos(t.ambiente().configuracao())).isEmpty());
+}
+
+void TstImportacao::falhaDeConexaoChegaAoChamador()
+{
+    ImportacaoTeste t(*m_servidor);
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        tablet.pessoa({{u"nome"_s, Maria}, {u"DtNascimentoT"_s, u"1980/05/17"_s}});
+    }
+    t.painel.conta.senha = u"senha errada"_s;
+
+    QVERIFY_THROWS_EXCEPTION(Erro, t.importa());
+
+    QCOMPARE(t.conta(u"pessoas"_s), 0);
+    QCOMPARE(t.painel.logsLimpos, 0);
+    QVERIFY(!t.dm().FDConnection1.connected());
+}
+
+void TstImportacao::outraOperacaoEmAndamento()
+{
+    ImportacaoTeste t(*m_servidor);
+    const qsizetype comandos = m_servidor->comandos().size();
+    {
+        const OperacaoEmAndamento exportacao(u"exportação"_s);
+        QVERIFY_THROWS_EXCEPTION(Erro, t.importa());
+    }
+    // Refused before it connected to anything.
+    QCOMPARE(m_servidor->comandos().size(), comandos);
+    QCOMPARE(t.importa(), u"ok"_s);
+}
+
+void TstImportacao::guardaCadaArquivoRecebido()
+{
+    ImportacaoTeste t(*m_servidor);
+    const QByteArray primeiro = "nada que se possa importar";
+    QVERIFY(t.importa(primeiro) != u"ok");
+    QFile tablet(t.arquivoTablet());
+    QVERIFY(tablet.open(QIODevice::ReadOnly));
+    const QByteArray segundo = tablet.readAll();
+    QCOMPARE(t.importa(segundo), u"ok"_s);
+
+    // One copy per file received, as it came from the server (before the upgrade touched it),
+    // named by the agent file and the moment.
+    const QDir pasta(PastaRecebidos(t.ambiente().configuracao()));
+    QCOMPARE(pasta.path(), QDir(t.ambiente().pasta()).filePath(u"Recebidos"_s));
+    const QStringList copias = pasta.entryList(QDir::Files, QDir::Name);
+    QCOMPARE(copias.size(), 2);
+    QList<QByteArray> conteudos;
+    for (const QString &copia : copias) {
+        QVERIFY2(copia.startsWith(u"12345678_700000000000001_"_s) && copia.endsWith(u".db"_s),
+                 qPrintable(copia));
+        QFile f(pasta.filePath(copia));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        conteudos << f.readAll();
+    }
+    QVERIFY(conteudos.contains(primeiro));
+    QVERIFY(conteudos.contains(segundo));
+
+    // Two in the same second do not overwrite each other.
+    const QDateTime momento(QDate(2024, 3, 5), QTime(14, 30, 12));
+    const QString a = ArquivaRecebido(t.ambiente().configuracao(), t.arquivoTablet(),
+                                      ImportacaoTeste::NomeArquivo(), momento);
+    const QString b = ArquivaRecebido(t.ambiente().configuracao(), t.arquivoTablet(),
+                                      ImportacaoTeste::NomeArquivo(), momento);
+    QCOMPARE(QFileInfo(a).fileName(), u"12345678_700000000000001_20240305_143012.db"_s);
+    QCOMPARE(QFileInfo(b).fileName(), u"12345678_700000000000001_20240305_143012_2.db"_s);
+}
+
+void TstImportacao::progressoPorRegistro()
+{
+    ImportacaoTeste t(*m_servidor);
+    PainelComEventos painel;
+    painel.conta = t.painel.conta;
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        const int a = tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
+        tablet.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/01/02"_s}});
+        tablet.pessoa({{u"nome"_s, u"CAU"_s}, {u"DtNascimentoT"_s, u"1990/01/03"_s}});
+        tablet.domicilio(a, {});
+        tablet.visita(a, {}, {3});
+        tablet.visita(a, {{u"Data"_s, u"2024/01/10"_s}});
+    }
+
+    QCOMPARE(t.importa(painel), u"ok"_s);
+
+    const QString n1 = mesAtual() + u"00001"_s;
+    const QString n2 = mesAtual() + u"00002"_s;
+    QCOMPARE(
+        painel.log,
+        (QStringList{u"insere pessoa ANA"_s, u"insere pessoa BIA"_s, u"insere pessoa CAU"_s,
+                     u"inserindo domicilios ANA"_s, u"(eventos)"_s, u"insere faa "_s + n1,
+                     u"insere faamotvisitas motivo = 3"_s, u"(eventos)"_s, u"insere faa "_s + n2}));
+    QCOMPARE(painel.gauge1Maximos.mid(painel.gauge1Maximos.size() - 3), (QList<qint64>{3, 1, 2}));
+    QCOMPARE(painel.gauge1Posicoes.mid(painel.gauge1Posicoes.size() - 6),
+             (QList<qint64>{1, 2, 3, 1, 1, 2}));
+    QCOMPARE(painel.lftp.mid(painel.lftp.size() - 7),
+             (QStringList{QString(), u"1"_s, u"2"_s, u"3"_s, u"1"_s, u"1"_s, u"2"_s}));
+}
+
+void TstImportacao::profissionalSemCadastroAvisaPorRegistro()
+{
+    ImportacaoTeste t(*m_servidor);
+    const QString desconhecido = u"acs.joana"_s;
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        const int a = tablet.pessoa({{u"nome"_s, u"ANA"_s},
+                                     {u"DtNascimentoT"_s, u"1990/01/01"_s},
+                                     {u"usuario"_s, desconhecido}});
+        tablet.domicilio(a, {{u"usuario"_s, desconhecido}});
+        tablet.visita(a, {{u"Usuario"_s, desconhecido}});
+    }
+
+    QCOMPARE(t.importa(), u"ok"_s);
+
+    // Once for the person and once for the visit; the household step does not warn.
+    const QString aviso = u"Por favor, altere o cadastro do profissional (acs.joana), "
+                          u"adicionando o codigo de procedimento utilizador por ele!"_s;
+    QCOMPARE(t.painel.mensagens.size(), 2);
+    for (const PainelGravado::Mensagem &m : std::as_const(t.painel.mensagens)) {
+        QCOMPARE(m.texto, aviso);
+        QCOMPARE(m.titulo, QString());
+    }
+    // Written all the same, with no professional and no procedure.
+    QCOMPARE(t.valor(u"select profissionalresponsavel from pessoas"_s), QString());
+    QCOMPARE(t.linhas(u"select transmitiresus, profissionalresponsavel from pessoastransmissao"_s),
+             QStringList{u"Sim|"_s});
+    QCOMPARE(t.linhas(u"select transmitiresus, profissionalresponsavel from familiastransmissao"_s),
+             QStringList{u"Sim|"_s});
+    QCOMPARE(t.linhas(u"select codprocedunif, codprofissional from faaproced"_s),
+             QStringList{u"|1"_s});
+    QCOMPARE(t.valor(u"select usuario from logs where tabela = 'Pessoas'"_s), desconhecido);
+}
+
+void TstImportacao::erroNosDomiciliosMantemAsPessoas()
+{
+    ImportacaoTeste t(*m_servidor);
+    t.executa(
+        u"insert into pessoas (codigo, nome, dtnascimento) values (50, 'DITO', '1950-01-01')"_s);
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        const int a = tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
+        const int b = tablet.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/01/02"_s}});
+        const int dito = tablet.pessoa({{u"nome"_s, u"DITO"_s},
+                                        {u"DtNascimentoT"_s, u"1950/01/01"_s},
+                                        {u"DataLanc"_s, QVariant()}});
+        tablet.domicilio(a, {{u"Nomelogradouro"_s, u"das Flores"_s},
+                             {u"Tipologradouro"_s, u"Rua"_s},
+                             {u"bairro"_s, u"Centro Novo"_s}});
+        tablet.domicilio(dito, {{u"Nomelogradouro"_s, u"Beira Rio"_s}});
+        // Digits and letters: taken for a code, which the host cannot read.
+        tablet.domicilio(b, {{u"bairro"_s, u"Vila 3"_s}});
+        tablet.visita(a, {});
+    }
+
+    const QString resultado = t.importa();
+
+    QVERIFY2(resultado.contains(u"BIA"_s) && resultado.contains(u"Vila 3"_s),
+             qPrintable(resultado));
+    // The people were committed before the households began ...
+    QCOMPARE(t.linhas(u"select nome, endereco, codbairro from pessoas order by codigo"_s),
+             (QStringList{u"DITO||"_s, u"ANA||"_s, u"BIA||"_s}));
+    QCOMPARE(t.conta(u"logs where tabela = 'Pessoas'"_s), 2);
+    QCOMPARE(t.conta(u"pessoastransmissao"_s), 2);
+    // ... and every household of the run is undone, with its address copies and neighbourhood.
+    for (const QString &tabela :
+         {u"familias"_s, u"familiastransmissao"_s, u"bairros"_s,
+          u"logs where tabela = 'Domicilios'"_s, u"gps where tipo = 'Cad. Domiciliar'"_s, u"faa"_s})
+        QCOMPARE(t.conta(tabela), 0);
+    QCOMPARE(t.painel.log.last(), u"inserindo domicilios BIA"_s);
+}
+
+void TstImportacao::erroNumaVisitaMantemAsAnteriores()
+{
+    ImportacaoTeste t(*m_servidor);
+    int primeira = 0, segunda = 0;
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        const int a = tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
+        primeira = tablet.visita(a, {{u"Data"_s, u"2024/01/10"_s}, {u"Peso"_s, 60.5}}, {1});
+        segunda = tablet.visita(a, {{u"Data"_s, u"2024/01/11"_s}, {u"Peso"_s, u"sessenta"_s}}, {2});
+        tablet.visita(a, {{u"Data"_s, u"2024/01/12"_s}});
+    }
+
+    const QString resultado = t.importa();
+
+    QVERIFY2(resultado.contains(u"Peso"_s) && resultado.contains(u"sessenta"_s),
+             qPrintable(resultado));
+    const QString n1 = mesAtual() + u"00001"_s;
+    QCOMPARE(t.linhas(u"select numfaa, data from faa"_s), QStringList{n1 + u"|10/01/2024"_s});
+    // None of the failing visit's rows stays.
+    for (const QString &tabela :
+         {u"faaproced"_s, u"triagens"_s, u"faamotvisitas"_s, u"logs where tabela = 'faa'"_s})
+        QCOMPARE(t.conta(tabela), 1);
+    QCOMPARE(t.valor(u"select codmotivo from faamotvisitas"_s), u"1"_s);
+    // Only the visit the host keeps is numbered in the received file.
+    ArquivoSqlite recebido(t.arquivoRecebido());
+    QCOMPARE(recebido.valores(u"select coalesce(NumFaa, 'nulo') from faa order by Lancamento"_s),
+             (QStringList{n1, QString(), QString()}));
+    QCOMPARE(recebido.valores(u"select LancFaa || ':' || NumFaa from FaaMotVisitas order by 1"_s),
+             (QStringList{QString::number(primeira) + u':' + n1, QString::number(segunda) + u':'}));
+}
+
+void TstImportacao::arquivoHostil_data()
+{
+    QTest::addColumn<std::function<void(ImportacaoTeste &)>>("prepara");
+    QTest::addColumn<QStringList>("noResultado");
+    // People, households and visits the host holds afterwards.
+    QTest::addColumn<QList<int>>("restam");
+
+    const auto comTrabalho = [](std::function<void(TrabalhoTablet &, int)> extra) {
+        return std::function<void(ImportacaoTeste &)>([extra](ImportacaoTeste &t) {
+            TrabalhoTablet tablet(t.arquivoTablet());
+            const int a = tablet.pessoa(
+                {{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}, {u"Area"_s, 3}});
+            tablet.domicilio(a, {{u"bairro"_s, u"Centro"_s}});
+            tablet.visita(a, {{u"Peso"_s, u"61,5"_s}});
+            extra(tablet, a);
+        });
+    };
+    const auto semNada = std::function<void(ImportacaoTeste &)>();
+
+    QTest::newRow("não é SQLite") << semNada
+                                  << QStringList{u"não é um banco de dados do tablet"_s,
+                                                 ImportacaoTeste::NomeArquivo()}
+                                  << QList<int>{0, 0, 0};
+    QTest::newRow("sem a coluna DtObito") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.executa(u"alter table pessoas drop column DtObito"_s);
+    }) << QStringList{u"ok"_s} << QList<int>{1, 1, 1};
+    QTest::newRow("sem a tabela Domicilios")
+        << comTrabalho([](TrabalhoTablet &t, int) { t.executa(u"drop table Domicilios"_s); })
+        << QStringList{u"Domicilios"_s} << QList<int>{1, 0, 0};
+    QTest::newRow("sem a tabela pessoasCondSaude")
+        << comTrabalho([](TrabalhoTablet &t, int) { t.executa(u"drop table pessoasCondSaude"_s); })
+        << QStringList{u"pessoasCondSaude"_s} << QList<int>{0, 0, 0};
+    QTest::newRow("sem a coluna email") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.executa(u"alter table pessoas drop column email"_s);
+    }) << QStringList{u"ANA"_s, u"email"_s}
+                                        << QList<int>{0, 0, 0};
+    QTest::newRow("sem a coluna Altura") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.executa(u"alter table faa drop column Altura"_s);
+    }) << QStringList{u"Altura"_s} << QList<int>{1, 1, 0};
+    QTest::newRow("nascimento malformado") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990-13-45"_s}});
+    }) << QStringList{u"BIA"_s, u"DtNascimentoT"_s, u"1990-13-45"_s}
+                                           << QList<int>{0, 0, 0};
+    QTest::newRow("nascimento em branco") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.pessoa({{u"nome"_s, u"BIA"_s}, {u"cartaosus"_s, u"898000000000001"_s}});
+    }) << QStringList{u"BIA"_s, u"DtNascimentoT"_s}
+                                          << QList<int>{0, 0, 0};
+    QTest::newRow("área com letras") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.pessoa(
+            {{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/01/02"_s}, {u"Area"_s, u"3A"_s}});
+    }) << QStringList{u"BIA"_s, u"Area"_s, u"3A"_s}
+                                     << QList<int>{0, 0, 0};
+    QTest::newRow("óbito malformado") << comTrabalho([](TrabalhoTablet &t, int a) {
+        t.alteraPessoa(a, {{u"DtObito"_s, u"ontem"_s}});
+    }) << QStringList{u"DtObito"_s, u"ontem"_s}
+                                      << QList<int>{0, 0, 0};
+    QTest::newRow("data de lançamento do domicílio malformada")
+        << comTrabalho([](TrabalhoTablet &t, int a) {
+               t.domicilio(a, {{u"DataLanc"_s, u"2024/02/30"_s}});
+           })
+        << QStringList{u"DataLanc"_s, u"2024/02/30"_s} << QList<int>{1, 0, 0};
+    QTest::newRow("visita sem data")
+        << comTrabalho([](TrabalhoTablet &t, int) { t.executa(u"update faa set Data = ''"_s); })
+        << QStringList{u"data"_s} << QList<int>{1, 1, 0};
+    QTest::newRow("hora malformada") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.executa(u"update faa set Hora = '25:99'"_s);
+    }) << QStringList{u"Hora"_s, u"25:99"_s}
+                                     << QList<int>{1, 1, 0};
+    QTest::newRow("unidade com letras") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.executa(u"update faa set CodUnidade = 'um'"_s);
+    }) << QStringList{u"CodUnidade"_s, u"um"_s}
+                                        << QList<int>{1, 1, 0};
+    QTest::newRow("profissional da visita fracionário") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.executa(u"update faa set CodProfissional = 7.5"_s);
+    }) << QStringList{u"CodProfissional"_s, u"7.5"_s} << QList<int>{1, 1, 0};
+    QTest::newRow("motivo com letras") << comTrabalho([](TrabalhoTablet &t, int a) {
+        const int segunda = t.visita(a, {{u"Data"_s, u"2024/01/05"_s}});
+        t.executa(u"insert into FaaMotVisitas (LancFaa, CodUnidade, NumFaa, CodMotivo) "
+                  u"values (%1, '1', '', 'x9')"_s.arg(segunda));
+    }) << QStringList{u"CodMotivo"_s, u"x9"_s}
+                                       << QList<int>{1, 1, 1};
+}
+
+void TstImportacao::arquivoHostil()
+{
+    QFETCH(std::function<void(ImportacaoTeste &)>, prepara);
+    QFETCH(QStringList, noResultado);
+    QFETCH(QList<int>, restam);
+
+    ImportacaoTeste t(*m_servidor);
+    QString resultado;
+    if (prepara) {
+        prepara(t);
+        resultado = t.importa();
+    } else {
+        resultado = t.importa(QByteArray(5000, 'x'));
+    }
+
+    for (const QString &trecho : std::as_const(noResultado))
+        QVERIFY2(resultado.contains(trecho), qPrintable(resultado));
+    QCOMPARE((QList<int>{t.conta(u"pessoas"_s), t.conta(u"familias"_s), t.conta(u"faa"_s)}),
+             restam);
+    // Whatever stays, stays whole: every person, household and visit with its mark, audit
+    // line and (for visits) its other rows.
+    QCOMPARE(t.conta(u"pessoastransmissao"_s), restam[0]);
+    QCOMPARE(t.conta(u"logs where tabela = 'Pessoas'"_s), restam[0]);
+    QCOMPARE(t.conta(u"familiastransmissao"_s), restam[1]);
+    QCOMPARE(t.conta(u"logs where tabela = 'Domicilios'"_s), restam[1]);
+    QCOMPARE(t.conta(u"faaproced"_s), restam[2]);
+    QCOMPARE(t.conta(u"triagens"_s), restam[2]);
+    QCOMPARE(t.conta(u"logs where tabela = 'faa'"_s), restam[2]);
+}
+
+QTEST_GUILESS_MAIN(TstImportacao)
+#include "tst_importacao.moc"
