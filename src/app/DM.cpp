@@ -1,6 +1,10 @@
 #include "app/DM.h"
 
+#include "sql/Erro.h"
 #include "sql/Ini.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 TDM::TDM(const Configuracao &configuracao) : m_configuracao(configuracao)
 {
@@ -43,8 +47,17 @@ void TDM::reabreHost()
 void TDM::ConfiguraConexoes()
 {
     reabreHost();
-    FDConnection1.setParam(QStringLiteral("Database"),
-                           caminhoLocal(leGeral(QStringLiteral("DatabaseMobile"))));
+    const QString trabalho = caminhoLocal(leGeral(QStringLiteral("DatabaseMobile")));
+    // The working file is where each import's download lands, so a fresh deployment has
+    // none yet: start it empty, as the database driver always did. An empty file is an
+    // empty SQLite database. The template, by contrast, must really be there.
+    if (!trabalho.isEmpty() && !QFileInfo::exists(trabalho)) {
+        QFile vazio(trabalho);
+        if (!vazio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw Erro(QStringLiteral("Não foi possível criar o banco de dados móvel %1: %2")
+                           .arg(trabalho, vazio.errorString()));
+    }
+    FDConnection1.setParam(QStringLiteral("Database"), trabalho);
     FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
     FDConnection1.open();
 }

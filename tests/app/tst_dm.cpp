@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,7 @@ class TstDM : public QObject
 private slots:
     void configuraConexoesAbreOsDoisBancos();
     void configuraConexoesComitaTransacaoAtiva();
+    void configuraConexoesIniciaArquivoDeTrabalho();
     void modeloDerivadoGravadoUmaVez_data();
     void modeloDerivadoGravadoUmaVez();
     void modeloAusenteEhErroClaro();
@@ -79,6 +81,28 @@ void TstDM::configuraConexoesComitaTransacaoAtiva()
     QCOMPARE(dm.IBQuery1.active(), false);
     dm.IBQuery1.open();
     QCOMPARE(dm.IBQuery1.fieldByName(u"n"_s), u"1"_s);
+}
+
+void TstDM::configuraConexoesIniciaArquivoDeTrabalho()
+{
+    // A fresh deployment has no working file yet: the first import must not fail on it.
+    AmbienteTeste amb;
+    const QString movel = amb.arquivo(u"quelo.db"_s);
+    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, movel);
+    TDM &dm = amb.dm();
+    dm.ConfiguraConexoes();
+    QVERIFY(dm.FDConnection1.connected());
+    QVERIFY(QFileInfo::exists(movel));
+
+    // A folder that is not there is still a clear error naming the file.
+    const QString semPasta = amb.arquivo(u"nao/existe/quelo.db"_s);
+    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, semPasta);
+    try {
+        dm.ConfiguraConexoes();
+        QFAIL("a working file was made in a folder that does not exist");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().contains(semPasta), qPrintable(e.mensagem()));
+    }
 }
 
 void TstDM::modeloDerivadoGravadoUmaVez_data()
