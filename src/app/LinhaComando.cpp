@@ -6,9 +6,12 @@
 #include "app/ParametrosMobileHost.h"
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
+#include "mobile/ModeloMovel.h"
 #include "sql/Erro.h"
 #include "sql/Regional.h"
 #include "sql/Texto.h"
+#include "sync/ControlesLote.h"
+#include "sync/SincronizacaoLote.h"
 #include "transfer/ArquivoConexao.h"
 #include "transfer/ContaConexao.h"
 
@@ -153,6 +156,47 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
     }
 }
 
+// One batch run, as the button "Baixar da Nuvem e receber no Quelo / Enviar do Quelo para a
+// Nuvem Atualizado" does, with the options saved in the host database. Exit 0 once the run
+// reached its final line (agents that failed are listed), 2 when an error ended it.
+int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
+{
+    if (!argumentos.isEmpty()) {
+        erros() << "O comando sincronizar não aceita argumentos: " << argumentos.join(u' ')
+                << Qt::endl;
+        return 2;
+    }
+    try {
+        PainelConsole painel(LeContaFtp(configuracao));
+        TDM dm(configuracao);
+        dm.ConfiguraConexoes();
+        ParametrosMobile parametros;
+        CarregaParametrosMobile(dm, parametros);
+        ControlesFixos controles(OpcoesExportacao::de(parametros));
+        return SincronizaTodos(dm, painel, controles) == FimSincronizacao::Concluida ? 0 : 2;
+    } catch (const std::exception &e) {
+        erros() << QString::fromUtf8(e.what()) << Qt::endl;
+        return 2;
+    }
+}
+
+// Makes an empty template mobile database at FILE from the schema built into the program.
+int criaModelo(const QStringList &argumentos)
+{
+    if (argumentos.size() != 1) {
+        erros() << "Uso: criar-modelo ARQUIVO" << Qt::endl;
+        return 2;
+    }
+    try {
+        CriaModeloMovel(argumentos.first());
+        saida() << "Banco modelo criado: " << argumentos.first() << Qt::endl;
+        return 0;
+    } catch (const std::exception &e) {
+        erros() << QString::fromUtf8(e.what()) << Qt::endl;
+        return 2;
+    }
+}
+
 } // namespace
 
 namespace LinhaComando {
@@ -165,11 +209,15 @@ QString ajuda()
         "Sem comando, abre o Integrador Mobile na área de notificação.\n"
         "\n"
         "Comandos:\n"
+        "  criar-modelo ARQUIVO\n"
+        "                   cria um banco modelo vazio dos tablets em ARQUIVO\n"
         "  publicar-conexao grava o TabletsConexao.txt e o envia à pasta downloads do FTP\n"
         "  importar CODIGO  baixa do FTP o arquivo do ACS de código CODIGO e o recebe no Quelo\n"
         "  exportar CODIGO [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
         "                   envia ao FTP os dados do ACS de código CODIGO (visitas dos últimos\n"
         "                   90 dias, salvo outras datas)\n"
+        "  sincronizar      recebe no Quelo o trabalho de todos os ACS marcados para tablet e\n"
+        "                   envia a cada um o arquivo atualizado (o mesmo que o botão da janela)\n"
         "\n"
         "Opções:\n"
         "  --config PASTA   pasta do Config.ini e do Implantacao.ini (em lugar da pasta do\n"
@@ -227,12 +275,16 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         return 2;
     }
     const QString comando = resto.takeFirst();
+    if (comando == u"criar-modelo")
+        return criaModelo(resto);
     if (comando == u"publicar-conexao")
         return publicaConexao(configuracao, resto);
     if (comando == u"importar")
         return importa(configuracao, resto);
     if (comando == u"exportar")
         return exporta(configuracao, resto);
+    if (comando == u"sincronizar")
+        return sincroniza(configuracao, resto);
     erros() << "Comando desconhecido: " << comando << "\n\n" << ajuda();
     return 2;
 }

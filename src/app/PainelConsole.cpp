@@ -30,10 +30,17 @@ void PainelConsole::setLSituacao(const QString &texto)
 
 void PainelConsole::mensagem(const QString &texto, const QString &titulo, Icone)
 {
-    if (titulo.isEmpty())
+    if (titulo.isEmpty()) {
         m_erros << texto << Qt::endl;
-    else
-        m_erros << titulo << ": " << texto << Qt::endl;
+        return;
+    }
+    // A caption may break its line (the batch run's names the agent after a carriage return),
+    // which on a terminal would overwrite its own start.
+    QString umaLinha = titulo;
+    umaLinha.replace(QStringLiteral("\r\n"), QStringLiteral(" - "));
+    umaLinha.replace(u'\r', QStringLiteral(" - "));
+    umaLinha.replace(u'\n', QStringLiteral(" - "));
+    m_erros << umaLinha << ": " << texto << Qt::endl;
 }
 
 void PainelConsole::processaEventos()

@@ -1,9 +1,20 @@
 #include "app/LinhaComando.h"
+#include "ui/Programa.h"
+#include "ui/RelatorioErros.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    return LinhaComando::executa(QCoreApplication::arguments());
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    // The commands run with no display: only the window makes a GUI application.
+    if (!LinhaComando::semComando(argumentos)) {
+        QCoreApplication app(argc, argv);
+        return LinhaComando::executa(QCoreApplication::arguments());
+    }
+    AplicacaoQuelo app(argc, argv);
+    return LinhaComando::executa(QCoreApplication::arguments(),
+                                 [](const Configuracao &c) { return ExecutaPrograma(c); });
 }

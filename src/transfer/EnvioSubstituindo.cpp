@@ -27,18 +27,24 @@ QString NomeTemporarioEnvio(const QString &nome)
     return nome + QStringLiteral(".enviando");
 }
 
-void EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QString &nome)
+bool EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QString &nome,
+                       const std::function<bool()> &podeSubstituir)
 {
     const QString temporario = NomeTemporarioEnvio(nome);
     try {
         ftp.put(arquivoLocal, temporario);
+        // Asked as late as possible: the rename follows at once.
+        if (podeSubstituir && !podeSubstituir()) {
+            ftp.remove(temporario);
+            return false;
+        }
     } catch (const Erro &) {
         apagaSemFalhar(ftp, temporario);
         throw;
     }
     try {
         ftp.rename(temporario, nome);
-        return;
+        return true;
     } catch (const Erro &recusa) {
         if (!ftp.connected())
             throw;
@@ -53,4 +59,5 @@ void EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QStrin
     // The old file is gone; should this rename fail too, the complete new file is kept under
     // the temporary name rather than lost.
     ftp.rename(temporario, nome);
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class FtpClient;
 class QString;
 
@@ -9,7 +11,12 @@ class QString;
 // once it arrived whole. A server that will not rename onto an existing file has the old
 // one deleted first. When the upload fails the temporary file is removed, logging in again if
 // the broken transfer cost the connection; the error is raised all the same.
-void EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QString &nome);
+//
+// `podeSubstituir`, when given, is asked once the new file is up, just before it replaces
+// `nome`: when it answers no (or raises), the temporary file is removed and `nome` is left as
+// it is. Returns whether `nome` was replaced.
+bool EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QString &nome,
+                       const std::function<bool()> &podeSubstituir = {});
 
 // The temporary name used on the way.
 QString NomeTemporarioEnvio(const QString &nome);

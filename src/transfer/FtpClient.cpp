@@ -263,6 +263,20 @@ qint64 FtpClient::size(const QString &nome)
     return tamanho;
 }
 
+QDateTime FtpClient::modificationTime(const QString &nome)
+{
+    exigeNome(nome);
+    exigeConexao();
+    const int codigo = executa(Pedido::Data, url(m_pastas, nome));
+    if (codigo != CURLE_OK)
+        falha(QStringLiteral("O servidor FTP não informou a data de \"%1\"").arg(nome), codigo);
+    curl_off_t segundos = -1;
+    curl_easy_getinfo(m_curl, CURLINFO_FILETIME_T, &segundos);
+    if (segundos < 0)
+        return {};
+    return QDateTime::fromSecsSinceEpoch(qint64(segundos), Qt::UTC);
+}
+
 void FtpClient::get(const QString &nome, const QString &arquivoLocal)
 {
     exigeNome(nome);
@@ -395,6 +409,11 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
     case Pedido::Pasta:
     case Pedido::Tamanho:
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        break;
+    case Pedido::Data:
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        // Asks MDTM before the size query; a server without MDTM leaves the time unknown.
+        curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
         break;
     case Pedido::Baixa:
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ChamadasCurl::gravaLocal);

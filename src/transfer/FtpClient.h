@@ -5,6 +5,7 @@
 #include <exception>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,9 @@ public:
     void changeDir(const QString &pasta);
     // The size in bytes of a file of the current folder.
     qint64 size(const QString &nome);
+    // When a file of the current folder was last written (MDTM), in UTC to the second; an
+    // invalid value when the server does not tell. A file that is not there raises Erro.
+    QDateTime modificationTime(const QString &nome);
     // Downloads a file of the current folder over `arquivoLocal`, from its start.
     void get(const QString &nome, const QString &arquivoLocal);
     // Uploads `arquivoLocal` as `nome` in the current folder, replacing a file there.
@@ -61,6 +65,7 @@ private:
     {
         Pasta,
         Tamanho,
+        Data,
         Baixa,
         Envia
     };

@@ -4,6 +4,7 @@
 #include "app/Painel.h"
 #include "mobile/NomeArquivo.h"
 #include "sql/Erro.h"
+#include "transfer/ConferenciaRemota.h"
 #include "transfer/EnvioSubstituindo.h"
 #include "transfer/FtpClient.h"
 #include "transfer/ProgressoFtp.h"
@@ -58,7 +59,13 @@ void EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &re
         painel.setLFtp(QStringLiteral("Copiando arquivo para FTP"));
         entraNaPastaDosAgentes(ftp);
         lembraTamanhoArquivoLocal(local);
-        EnviaSubstituindo(ftp, local, nome);
+        // In a batch run, a file the tablet replaced since this run downloaded it holds work
+        // not received yet: it stays, and the next run receives it.
+        const ConferenciaRemota *conferencia = ConferenciaRemota::ativa();
+        if (!EnviaSubstituindo(ftp, local, nome, [&] {
+                return !conferencia || conferencia->podeSubstituir(ftp, nome);
+            }))
+            resultado = ResultadoTabletEnviouNovo;
     } catch (const std::exception &) {
         painel.mensagem(QStringLiteral("Problemas ao enviar Base de Dados!"), QString(),
                         Painel::Icone::Erro);
@@ -85,7 +92,11 @@ void BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &er
         painel.setLFtp(QStringLiteral("Baixando arquivo do FTP"));
         entraNaPastaDosAgentes(ftp);
         apagaArquivoLocal(local);
-        setTamanhoArquivoFtp(ftp.size(nome));
+        const qint64 tamanho = ftp.size(nome);
+        setTamanhoArquivoFtp(tamanho);
+        // Noted before the download: a file replaced in between then counts as changed.
+        if (ConferenciaRemota *conferencia = ConferenciaRemota::ativa())
+            conferencia->anota(nome, {tamanho, ftp.modificationTime(nome)});
         ftp.get(nome, local);
     } catch (const std::exception &) {
         erro = QStringLiteral("Problemas ao baixar Base de Dados! ") + nome;

@@ -14,10 +14,13 @@ class TDM;
 
 // Uploads the mobile connection's file as the agent's file (the export's last stage).
 // `resultado` becomes "ok" once logged in, then "problemas ao enviar base de dados" (after
-// the message box "Problemas ao enviar Base de Dados!") when the upload failed.
+// the message box "Problemas ao enviar Base de Dados!") when the upload failed. While a
+// ConferenciaRemota is alive (a batch run), a server file that changed since it was downloaded
+// is not replaced, and `resultado` becomes ResultadoTabletEnviouNovo (no box).
 void EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &resultado);
 
 // Downloads the agent's file over the mobile connection's file (the import's first stage).
 // `erro` stays as it was (empty) when the file arrived, and becomes "Problemas ao baixar Base
-// de Dados! " and the remote name when anything after the login failed.
+// de Dados! " and the remote name when anything after the login failed. While a
+// ConferenciaRemota is alive, the file's size and time are noted in it before it is fetched.
 void BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &erro);

@@ -25,6 +25,7 @@ private slots:
     void conexaoRecusada_data();
     void conexaoRecusada();
     void pastaInexistenteNaoMudaAPasta();
+    void dataDeModificacao();
     void umaSessaoPorVez();
     void maximoDoGauge_data();
     void maximoDoGauge();
@@ -181,6 +182,37 @@ void TstFtpClient::pastaInexistenteNaoMudaAPasta()
     QVERIFY_THROWS_EXCEPTION(Erro, ftp.changeDir(u"../downloads"_s));
     QVERIFY_THROWS_EXCEPTION(Erro, ftp.remove(u"x.db\r\nDELE y"_s));
     QVERIFY(QFile::exists(servidor.caminho(u"Quelo/AgenteSaude/x.db"_s)));
+}
+
+void TstFtpClient::dataDeModificacao()
+{
+    ServidorFtp servidor;
+    const QString caminho = servidor.caminho(u"Quelo/x.db"_s);
+    servidor.grava(u"Quelo/x.db"_s, "12345"_ba);
+    const QDateTime quando(QDate(2024, 3, 5), QTime(14, 30, 12), Qt::UTC);
+    {
+        QFile f(caminho);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(quando, QFileDevice::FileModificationTime));
+    }
+    PainelGravado painel;
+    FtpClient ftp(painel, false);
+    ftp.connect(servidor.conta());
+    ftp.changeDir(u"Quelo"_s);
+    QCOMPARE(ftp.modificationTime(u"x.db"_s), quando);
+    QVERIFY_THROWS_EXCEPTION(Erro, ftp.modificationTime(u"nada.db"_s));
+    QVERIFY(ftp.connected());
+    ftp.quit();
+
+    // A server without MDTM leaves the time unknown; the size still comes.
+    ServidorFtp semMdtm({ServidorFtp::responde(u"MDTM"_s, u"502 Command not implemented."_s)});
+    semMdtm.grava(u"Quelo/x.db"_s, "12345"_ba);
+    FtpClient outro(painel, false);
+    outro.connect(semMdtm.conta());
+    outro.changeDir(u"Quelo"_s);
+    QVERIFY(!outro.modificationTime(u"x.db"_s).isValid());
+    QCOMPARE(outro.size(u"x.db"_s), 5);
+    outro.quit();
 }
 
 void TstFtpClient::umaSessaoPorVez()

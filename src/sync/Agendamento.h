@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTime>
+
+// The local date and time as the batch run and its schedule read them; tests hand in a clock
+// of their own.
+using Relogio = std::function<QDateTime()>;
+// The machine's clock.
+QDateTime RelogioDoSistema();
+
+// A schedule box's text as a run time: "hh:mm" with hours 00 to 23 and minutes 00 to 59.
+// Anything else is no run time (an invalid QTime) and never starts a run: the blank mask
+// "  :  ", an empty text, a half-filled box ("08: 5", " 8:00") or a time that does not exist
+// ("99:99").
+QTime HorarioAgendado(const QString &texto);
+
+// Timer1Timer's decision, taken on every tick (every 30 seconds): whether the batch run starts
+// now. It does when no operation is under way (`emAndamento`: the one-operation mark, which a
+// running batch holds) and the clock's hours and minutes equal the run time of one of the
+// boxes (`horarios`, the texts of the three). Nothing else holds it back: a run that ends within
+// the minute of its time is started again by the next tick of that minute, one that lasts past it
+// is not.
+bool HoraDeSincronizar(const QStringList &horarios, bool emAndamento,
+                       const Relogio &relogio = RelogioDoSistema);

@@ -1,0 +1,202 @@
+#include "sync/SincronizacaoLote.h"
+
+#include "app/DM.h"
+#include "app/OperacaoEmAndamento.h"
+#include "app/Painel.h"
+#include "export/ExportaParaMobile.h"
+#include "import/ImportaDoMobile.h"
+#include "mobile/NomeArquivo.h"
+#include "sql/Erro.h"
+#include "sql/Regional.h"
+#include "sync/ControlesLote.h"
+#include "transfer/ConferenciaRemota.h"
+
+#include <optional>
+
+#include <QList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString TituloErro = u"Problema encontrado ao baixar arquivos do ACS"_s;
+const QString Seta = u"     -->> "_s;
+const QString Ok = u"ok"_s;
+
+struct Agente
+{
+    QString codigo;
+    QString nome;
+    QString cns;
+};
+
+// The whole list, read before the first agent: every import and export reconnects the host
+// database, which closes the query.
+QList<Agente> leAgentes(TDM &dm, bool envio)
+{
+    HostQuery &q = dm.IBQProfissionais;
+    q.close();
+    q.clearSql();
+    q.sql() << u"select p.codigo, P.NOME, P.CODUNIDADE, P.PRESCRITOR, p.cns, U.DATADESATIVADO "
+               u"AS UNIDADEDESATIVADA from PROFISSIONAIS P LEFT OUTER JOIN UNIDADES U ON "
+               u"P.CODUNIDADE=U.CODIGO "_s;
+    if (envio)
+        q.sql() << u"where p.SincronizarTablet = 'Sim' and p.PodeEnviarTablet = 'Sim'"_s;
+    else
+        q.sql() << u"where p.SincronizarTablet = 'Sim'"_s;
+    q.open();
+    q.fetchAll();
+    QList<Agente> agentes;
+    for (q.first(); !q.eof(); q.next())
+        agentes.append(
+            {q.fieldByName(u"codigo"_s), q.fieldByName(u"nome"_s), q.fieldByName(u"cns"_s)});
+    q.close();
+    return agentes;
+}
+
+// Committed at once, together with whatever the import left in the transaction.
+void gravaPodeEnviar(TDM &dm, const QString &codigo, const QString &valor)
+{
+    HostQuery &q = dm.IBQLivre;
+    q.close();
+    q.clearSql();
+    q.sql() << u"update profissionais set PodeEnviarTablet = :pparametro"_s
+            << u"where codigo = :pcodigo"_s;
+    q.paramByName(u"pparametro"_s).setAsString(valor);
+    q.paramByName(u"pcodigo"_s).setAsString(codigo);
+    q.execSql();
+    dm.IBTransaction.commitRetaining();
+}
+
+// Why the card number cannot name the agent's file, or empty when it can. A refused card is one
+// agent's failure, not the run's.
+QString recusaDoCartao(const QString &cns)
+{
+    if (NomeArquivoSeguro(cns))
+        return {};
+    try {
+        MontaNomeArquivoMobile(QString(), cns);
+    } catch (const Erro &e) {
+        return e.mensagem();
+    }
+    return u"O cartão SUS do profissional não pode ser usado como nome de arquivo."_s;
+}
+
+void listaProblema(Painel &painel, const Agente &agente, const QString &resultado)
+{
+    painel.adicionaProblema(agente.cns + agente.nome);
+    painel.adicionaProblema(Seta + resultado);
+}
+
+QString momento(const QDateTime &agora)
+{
+    return dataParaTexto(agora.date()) + u" às "_s + agora.time().toString(u"hh:mm:ss"_s);
+}
+
+QString mensagemDe(const std::exception &e)
+{
+    if (const auto *erro = dynamic_cast<const Erro *>(&e))
+        return erro->mensagem();
+    return QString::fromUtf8(e.what());
+}
+
+void recebe(TDM &dm, Painel &painel, const OperacaoEmAndamento &marca, QString &nomeAtual)
+{
+    const QList<Agente> agentes = leAgentes(dm, false);
+    painel.setGauge2Maximo(agentes.size());
+    painel.adicionaProblema(u"BAIXANDO ARQUIVOS"_s);
+    for (qsizetype i = 0; i < agentes.size(); ++i) {
+        const Agente &agente = agentes.at(i);
+        nomeAtual = agente.nome;
+        painel.setGauge2Posicao(i + 1);
+        gravaPodeEnviar(dm, agente.codigo, u"Não"_s);
+        painel.setLSituacao(u"Recebendo de: "_s + agente.nome);
+
+        QString resultado;
+        if (!agente.cns.isEmpty()) {
+            resultado = recusaDoCartao(agente.cns);
+            if (resultado.isEmpty())
+                resultado = ImportaDoMobile(dm, painel, agente.cns, marca);
+        }
+        if (resultado != Ok)
+            listaProblema(painel, agente, resultado);
+        else
+            gravaPodeEnviar(dm, agente.codigo, u"Sim"_s);
+    }
+}
+
+void envia(TDM &dm, Painel &painel, ControlesLote &controles, const Relogio &relogio,
+           const OperacaoEmAndamento &marca, QString &nomeAtual)
+{
+    painel.adicionaProblema(u"ENVIANDO ARQUIVOS"_s);
+    const QList<Agente> agentes = leAgentes(dm, true);
+    for (qsizetype i = 0; i < agentes.size(); ++i) {
+        const Agente &agente = agentes.at(i);
+        nomeAtual = agente.nome;
+        painel.setGauge2Posicao(i + 1);
+        painel.setLSituacao(u"Enviando para: "_s + agente.nome);
+
+        QString resultado;
+        if (!agente.cns.isEmpty()) {
+            resultado = recusaDoCartao(agente.cns);
+            if (resultado.isEmpty()) {
+                const QDate hoje = relogio().date();
+                resultado = ExportaParaMobile(dm, painel, agente.codigo, agente.cns,
+                                              dataParaTexto(hoje.addDays(-90)), dataParaTexto(hoje),
+                                              controles.opcoesExportacao(), marca);
+            }
+        }
+        if (resultado != Ok)
+            listaProblema(painel, agente, resultado);
+    }
+}
+
+} // namespace
+
+FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &controles,
+                                 const Relogio &relogio)
+{
+    // Taken before anything is shown, so a refused start leaves the running one's list alone.
+    std::optional<OperacaoEmAndamento> marca;
+    try {
+        marca.emplace(DescricaoSincronizacao);
+    } catch (const Erro &) {
+        return FimSincronizacao::Recusada;
+    }
+    ConferenciaRemota conferencia;
+
+    controles.limpaProblemas();
+    painel.adicionaProblema(u"INÍCIO DO PROCESSAMENTO EM "_s + momento(relogio()));
+    controles.setBotaoHabilitado(false);
+
+    FimSincronizacao fim = FimSincronizacao::Concluida;
+    QString nomeAtual;
+    try {
+        if (dm.IBTransaction.inTransaction())
+            dm.IBTransaction.rollback();
+        dm.IBTransaction.startTransaction();
+
+        recebe(dm, painel, *marca, nomeAtual);
+        envia(dm, painel, controles, relogio, *marca, nomeAtual);
+
+        dm.IBQProfissionais.close();
+        if (dm.IBTransaction.inTransaction())
+            dm.IBTransaction.commit();
+        painel.adicionaProblema(u"FINAL DO PROCESSAMENTO EM "_s + momento(relogio()));
+    } catch (const std::exception &e) {
+        fim = FimSincronizacao::Interrompida;
+        const QString mensagem = mensagemDe(e);
+        // Rolled back before the box: while it is open the window answers timer ticks.
+        try {
+            if (dm.IBTransaction.inTransaction())
+                dm.IBTransaction.rollback();
+        } catch (const Erro &) {
+            // The error that ended the run is the one to show.
+        }
+        painel.mensagem(mensagem, TituloErro + u'\r' + nomeAtual, Painel::Icone::Erro);
+    }
+
+    marca.reset();
+    controles.setBotaoHabilitado(true);
+    return fim;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sync/Agendamento.h"
+
+#include <QString>
+
+class ControlesLote;
+class Painel;
+class TDM;
+
+enum class FimSincronizacao
+{
+    // The run reached its final line; agents that failed are listed in the problems list.
+    Concluida,
+    // An error ended the run; it was shown to the operator in a message box.
+    Interrompida,
+    // Another operation was under way; nothing was started and nothing was shown.
+    Recusada,
+};
+
+// What the one-operation mark says while a batch run holds it.
+inline const QString DescricaoSincronizacao = QStringLiteral("sincronização");
+
+// The batch run behind "Selecionar todos os ACS", "Baixar ACS Agora!" and the schedule: first
+// every agent marked for tablets (SincronizarTablet "Sim") is received (downloaded and imported),
+// then every one whose receiving went well (PodeEnviarTablet "Sim") is sent a fresh file with
+// the visits of the 90 days before today. Each phase reads its whole list of agents before the
+// first one. An agent that fails is listed in the problems list (card number and name, then
+// "     -->> " and the reason) and the run goes on with the others; an agent without a card
+// number is listed with an empty reason and neither received nor sent, and one whose card number
+// cannot name a file is listed with that reason.
+//
+// The run holds the program's one-operation mark from start to end and is refused while another
+// operation holds it. Any error other than an agent's result ends it: the host transaction is
+// rolled back and a message box shows the error, with the caption "Problema encontrado ao baixar
+// arquivos do ACS", a carriage return and the name of the agent being processed. Whatever the
+// end, the mark is cleared and the button enabled again.
+//
+// A file the tablet replaces on the server after this run downloaded it is not overwritten
+// by the sending phase: the agent is listed, and the next run receives the new work.
+FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &controles,
+                                 const Relogio &relogio = RelogioDoSistema);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+class FtpClient;
+
+// What a file on the FTP server looked like: its size and when it was last written.
+struct CarimboRemoto
+{
+    qint64 tamanho = -1;
+    // Invalid when the server does not tell; the size alone then tells a change.
+    QDateTime modificado;
+
+    bool operator==(const CarimboRemoto &) const = default;
+};
+
+// Reads both of a file of the client's current folder; a file that is not there raises Erro.
+CarimboRemoto LeCarimboRemoto(FtpClient &ftp, const QString &nome);
+
+// The result of an upload that was held back because the tablet had sent new work.
+inline const QString ResultadoTabletEnviouNovo = QStringLiteral(
+    "O tablet enviou trabalho novo durante o processamento: o arquivo dele no servidor foi "
+    "mantido e será recebido no próximo processamento.");
+
+// A tablet may upload new work between a batch run's download of its file and the run's upload
+// of a fresh one, and that upload would destroy the work. While one of these is alive (the batch
+// run holds one), every agent file downloaded has its size and time noted, and an upload over a
+// noted file first checks that the server still holds the file that was downloaded.
+class ConferenciaRemota
+{
+public:
+    ConferenciaRemota();
+    ~ConferenciaRemota();
+    ConferenciaRemota(const ConferenciaRemota &) = delete;
+    ConferenciaRemota &operator=(const ConferenciaRemota &) = delete;
+
+    // The one alive, or null.
+    static ConferenciaRemota *ativa();
+
+    void anota(const QString &nome, const CarimboRemoto &carimbo);
+    // Whether `nome`, in the client's current folder, may be replaced: yes when nothing was
+    // noted for it, or when it still has the noted size and time. Raises Erro when the server
+    // cannot tell (the file is not there any more, the connection broke): better no upload than
+    // one that may destroy work.
+    bool podeSubstituir(FtpClient &ftp, const QString &nome) const;
+
+private:
+    QHash<QString, CarimboRemoto> m_carimbos;
+    ConferenciaRemota *m_anterior = nullptr;
+};

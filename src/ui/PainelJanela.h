@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/Painel.h"
+
+class QProgressBar;
+class TFMenuQueloIntegradorMobile;
+
+// The window's face for the runs: log lines in Memo1, problems in MProblemas, the gauges,
+// LFtp and LSituacao, modal boxes over the window, and the account of the connection boxes.
+class PainelJanela : public Painel
+{
+public:
+    explicit PainelJanela(TFMenuQueloIntegradorMobile &janela) : m_janela(janela) {}
+
+    void adicionaLog(const QString &linha) override;
+    void limpaLog() override;
+    void adicionaProblema(const QString &linha) override;
+    void setGauge1Maximo(qint64 maximo) override;
+    void setGauge1Posicao(qint64 posicao) override;
+    void setGauge2Maximo(qint64 maximo) override;
+    void setGauge2Posicao(qint64 posicao) override;
+    void setLFtp(const QString &texto) override;
+    void setLSituacao(const QString &texto) override;
+    void mensagem(const QString &texto, const QString &titulo, Icone icone) override;
+    ContaFtp contaFtp() const override;
+    void processaEventos() override;
+
+private:
+    // A gauge counts in int; a transfer of more than 2 GB is shown to scale.
+    struct Escala
+    {
+        qint64 maximo = 100;
+        qint64 posicao = 0;
+    };
+    static void mostra(QProgressBar *gauge, const Escala &escala);
+
+    TFMenuQueloIntegradorMobile &m_janela;
+    Escala m_gauge1;
+    Escala m_gauge2;
+};

@@ -1,0 +1,27 @@
+#include "ui/RelatorioErros.h"
+
+#include "sql/Erro.h"
+#include "ui/CaixaMensagem.h"
+#include "ui/Versao.h"
+
+QString TextoDoErro(const std::exception &erro)
+{
+    if (const auto *e = dynamic_cast<const Erro *>(&erro))
+        return e->mensagem();
+    return QString::fromUtf8(erro.what());
+}
+
+void RelataErro(const std::exception &erro)
+{
+    CaixaMensagem::mostra(nullptr, TextoDoErro(erro), TituloAplicacao, Painel::Icone::Erro);
+}
+
+bool AplicacaoQuelo::notify(QObject *receptor, QEvent *evento)
+{
+    try {
+        return QApplication::notify(receptor, evento);
+    } catch (const std::exception &e) {
+        RelataErro(e);
+    }
+    return false;
+}

@@ -1,0 +1,150 @@
+// Choosing the agent: by code or with the search dialog, the agent's copy of the working
+// mobile database, and the date fields.
+#include "app/DM.h"
+#include "app/OperacaoEmAndamento.h"
+#include "mobile/CopiaAgente.h"
+#include "sql/Regional.h"
+#include "ui/CaixaMensagem.h"
+#include "ui/FMenuQueloIntegradorMobile.h"
+#include "ui/FProcura.h"
+#include "ui/ListaConsulta.h"
+#include "ui/MaskEdit.h"
+#include "ui/RelatorioErros.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void reiniciaTransacao(HostTransaction &tr)
+{
+    if (tr.inTransaction())
+        tr.rollback();
+    tr.startTransaction();
+}
+
+void desfazSeAtiva(HostTransaction &tr)
+{
+    if (!tr.inTransaction())
+        return;
+    try {
+        tr.rollback();
+    } catch (const std::exception &) {
+        // The error that brought us here is the one to report.
+    }
+}
+
+} // namespace
+
+void TFMenuQueloIntegradorMobile::ECodProfissionalExit()
+{
+    if (ECodProfissional->text().isEmpty() || m_saindoDoCodigo)
+        return;
+    const QScopedValueRollback saindo(m_saindoDoCodigo, true);
+    std::optional<OperacaoEmAndamento> marca;
+    if (!tomaMarca(marca, u"escolha do profissional"_s))
+        return;
+
+    TDM &dm = DM();
+    bool achou = false;
+    try {
+        reiniciaTransacao(dm.IBTransaction);
+        HostQuery &q = dm.IBQuery1;
+        q.close();
+        q.clearSql();
+        // The code goes as a parameter of integer type: whatever is typed never becomes
+        // part of the statement, and a code that is no whole number is refused.
+        q.sql() << u"select NOME, cns from PROFISSIONAIS where codigo = :pcodigo"_s;
+        q.prepare();
+        q.paramByName(u"pcodigo"_s).setAsString(ECodProfissional->text());
+        q.open();
+        const QString nome = q.fieldByName(u"NOME"_s);
+        const QString cns = q.fieldByName(u"cns"_s);
+        q.close();
+        if (!nome.isEmpty()) {
+            LNomeProfissional->setText(nome);
+            LCns->setText(cns);
+            // A fresh copy of the working database under the agent's file name, which the
+            // mobile connection now points at.
+            CopiaBancoAgente(dm, cns);
+            HabilitaItens();
+            achou = true;
+        }
+        desfazSeAtiva(dm.IBTransaction);
+    } catch (...) {
+        desfazSeAtiva(dm.IBTransaction);
+        throw;
+    }
+    marca.reset();
+
+    if (!achou) {
+        CaixaMensagem::mostra(this, u"Codigo não cadastrado"_s, QString(), Painel::Icone::Erro);
+        ECodProfissional->setFocus();
+    }
+}
+
+bool TFMenuQueloIntegradorMobile::preparaProcura()
+{
+    std::optional<OperacaoEmAndamento> marca;
+    if (!tomaMarca(marca, u"procura do profissional"_s))
+        return false;
+    TFProcura &procura = FProcura();
+    reiniciaTransacao(procura.IBTProcura);
+    procura.IBQProcura.close();
+    procura.DBLookupListBox1->reinicia();
+    procura.IBQProcura.clearSql();
+    procura.IBQProcura.sql()
+        << u"select codigo, nome || '  -  ' || cns as campo from profissionais"_s
+        << u"where SincronizarTablet = 'Sim' and upper(nome) like :pdes and datadesativado is "
+           u"null order by nome"_s;
+    procura.DBLookupListBox1->setListField(u"codigo;campo"_s);
+    procura.DBLookupListBox1->setKeyField(u"codigo"_s);
+    procura.IBQProcura.paramByName(u"pdes"_s).setAsString(u"%"_s);
+    procura.IBQProcura.open();
+    return true;
+}
+
+void TFMenuQueloIntegradorMobile::SPProfissionalClick()
+{
+    TFProcura &procura = FProcura();
+    try {
+        // The mark is held while the search is set up, not while the operator looks: a
+        // scheduled run may start meanwhile, and the dialog reads in its own transaction.
+        if (!preparaProcura())
+            return;
+        procura.exec();
+        if (!procura.ProcuraRetorno.isEmpty()) {
+            ECodProfissional->setFocus();
+            ECodProfissional->setText(procura.ProcuraRetorno);
+            ECodProfissionalExit();
+        }
+        desfazSeAtiva(procura.IBTProcura);
+    } catch (const std::exception &e) {
+        desfazSeAtiva(procura.IBTProcura);
+        CaixaMensagem::mostra(nullptr, TextoDoErro(e), u"Erro, verifique os dados digitados"_s,
+                              Painel::Icone::Erro);
+    }
+}
+
+void TFMenuQueloIntegradorMobile::ajustaData(MaskEdit *campo)
+{
+    // Read as day/month/year whatever blanks were left among the digits, and written back
+    // in full; anything that is no date (the blank mask too) empties the field.
+    QString texto = campo->texto();
+    texto.remove(u' ');
+    const QDate dia = textoParaData(texto);
+    campo->setText(dia.isValid() ? dataParaTexto(dia) : QString());
+}
+
+void TFMenuQueloIntegradorMobile::MEDataInicialExit()
+{
+    ajustaData(MEDataInicial);
+}
+
+void TFMenuQueloIntegradorMobile::MEDataFinalExit()
+{
+    ajustaData(MEDataFinal);
+}

@@ -1,0 +1,101 @@
+#include "platform/InicioAutomatico.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Nome = u"Quelo Integrador Mobile"_s;
+const QString Arquivo = u"QueloIntegradorMobile.exe"_s;
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Start at logon on Linux: the XDG autostart entry, written and removed in a home of the
+// test's own.
+class TstInicioAutomatico : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gravaDuasVezesApagaDuasVezes();
+    void caminhoDoPrograma_data();
+    void caminhoDoPrograma();
+};
+
+void TstInicioAutomatico::gravaDuasVezesApagaDuasVezes()
+{
+    QTemporaryDir casa;
+    qputenv("HOME", casa.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    const QString pasta = casa.filePath(u".config/autostart"_s);
+    const QString entrada = QDir(pasta).filePath(u"quelo-integrador-mobile.desktop"_s);
+    QCOMPARE(PastaAutostart(), pasta);
+
+    // Removing what is not there changes nothing and raises nothing.
+    PararDeIniciarComWindows(Nome);
+    QVERIFY(!QFile::exists(pasta));
+
+    IniciarComWindows(Nome, Arquivo);
+    const QByteArray primeira = le(entrada);
+    QVERIFY(QDir(pasta).mkpath(u"."_s));
+    QFile outro(QDir(pasta).filePath(u"outro.desktop"_s));
+    QVERIFY(outro.open(QIODevice::WriteOnly));
+    outro.close();
+    IniciarComWindows(Nome, Arquivo);
+
+    // One entry, the same both times, running the program's folder's executable.
+    QCOMPARE(le(entrada), primeira);
+    QCOMPARE(QDir(pasta).entryList(QDir::Files),
+             (QStringList{u"outro.desktop"_s, u"quelo-integrador-mobile.desktop"_s}));
+    const QString programa = QCoreApplication::applicationDirPath() + u"/QueloIntegradorMobile"_s;
+    QVERIFY2(!programa.contains(u'"') && !programa.contains(u'%') && !programa.contains(u'$') &&
+                 !programa.contains(u'\\') && !programa.contains(u'`'),
+             "the build folder needs no escapes here");
+    QCOMPARE(QString::fromUtf8(primeira),
+             u"[Desktop Entry]\nType=Application\nName=Quelo Integrador Mobile\n"
+             u"Exec=\"%1\"\nIcon=quelo-integrador-mobile\nTerminal=false\n"
+             u"X-GNOME-Autostart-enabled=true\n"_s.arg(programa));
+
+    PararDeIniciarComWindows(Nome);
+    PararDeIniciarComWindows(Nome);
+    QCOMPARE(QDir(pasta).entryList(QDir::Files), QStringList{u"outro.desktop"_s});
+}
+
+void TstInicioAutomatico::caminhoDoPrograma_data()
+{
+    QTest::addColumn<QString>("pastaPrograma");
+    QTest::addColumn<QString>("exec");
+    QTest::newRow("simples") << u"/opt/quelo"_s << u"Exec=\"/opt/quelo/QueloIntegradorMobile\""_s;
+    QTest::newRow("espaços") << u"/opt/Quelo Mobile"_s
+                             << u"Exec=\"/opt/Quelo Mobile/QueloIntegradorMobile\""_s;
+    QTest::newRow("reservados") << u"/opt/a\"b`c$d\\e 100%"_s
+                                << u"Exec=\"/opt/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e 100%%/"
+                                   u"QueloIntegradorMobile\""_s;
+}
+
+void TstInicioAutomatico::caminhoDoPrograma()
+{
+    QFETCH(QString, pastaPrograma);
+    QFETCH(QString, exec);
+    QTemporaryDir pasta;
+    IniciarComWindows(Nome, Arquivo, pasta.path(), pastaPrograma);
+    const QStringList linhas =
+        QString::fromUtf8(le(QDir(pasta.path()).filePath(u"quelo-integrador-mobile.desktop"_s)))
+            .split(u'\n');
+    QCOMPARE(linhas.filter(QRegularExpression(u"^Exec="_s)), QStringList{exec});
+}
+
+QTEST_GUILESS_MAIN(TstInicioAutomatico)
+#include "tst_inicioautomatico.moc"

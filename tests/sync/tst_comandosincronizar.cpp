@@ -1,0 +1,64 @@
+#include "app/LinhaComando.h"
+#include "fixtures/CenarioLote.h"
+#include "transfer/ContaConexao.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// "sincronizar" on the command line: one batch run with the options saved in the host, and the
+// exit status of each kind of ending.
+class TstComandoSincronizar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saida_data();
+    void saida();
+};
+
+void TstComandoSincronizar::saida_data()
+{
+    QTest::addColumn<QStringList>("argumentos");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("enviado");
+
+    // An agent without a card number is listed, and the run still reaches its final line.
+    QTest::newRow("até a linha final") << QStringList() << QString() << 0 << true;
+    QTest::newRow("senha errada: erro") << QStringList() << u"errada"_s << 2 << false;
+    QTest::newRow("argumento a mais") << QStringList{u"7"_s} << QString() << 2 << false;
+}
+
+void TstComandoSincronizar::saida()
+{
+    QFETCH(QStringList, argumentos);
+    QFETCH(QString, senha);
+    QFETCH(int, status);
+    QFETCH(bool, enviado);
+
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, u"700000000000011"_s);
+    c.agente(2, u"Bruno"_s, QString());
+    c.arquivoTablet(1, u"700000000000011"_s, u"NOVA DA ANA"_s);
+    c.executa(u"insert into ParametrosMobile (Lancamento, CartaoSusTodos, CartaoSusBloqInc) "
+              "values (1, 'Sim', 'Sim')"_s);
+    const ContaFtp conta = c.servidor().conta();
+    GravaContaFtp(c.ambiente().configuracao(), conta.usuario, senha.isEmpty() ? conta.senha : senha,
+                  conta.host);
+
+    const int obtido = LinhaComando::executa(QStringList{u"QueloIntegradorMobile"_s, u"--config"_s,
+                                                         c.ambiente().pasta(), u"sincronizar"_s} +
+                                             argumentos);
+
+    QCOMPARE(obtido, status);
+    QCOMPARE(c.agenteNoArquivo(u"700000000000011"_s), enviado ? u"1"_s : u""_s);
+    if (enviado) {
+        // The options as saved in the host.
+        ArquivoSqlite arquivo(c.servidor().caminho(CenarioLote::NoServidor(u"700000000000011"_s)));
+        QCOMPARE(arquivo.valor(u"select SusBloqInc from profissionais"_s), u"Sim"_s);
+    }
+}
+
+QTEST_GUILESS_MAIN(TstComandoSincronizar)
+#include "tst_comandosincronizar.moc"

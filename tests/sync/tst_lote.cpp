@@ -1,0 +1,252 @@
+#include "app/DM.h"
+#include "app/OperacaoEmAndamento.h"
+#include "fixtures/CenarioLote.h"
+#include "sql/Regional.h"
+#include "sync/SincronizacaoLote.h"
+#include "transfer/ConferenciaRemota.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CnsAna = u"700000000000011"_s;
+const QString CnsCarla = u"700000000000033"_s;
+const QString CnsDavi = u"700000000000044"_s;
+
+QString hoje()
+{
+    return dataParaTexto(QDate::currentDate());
+}
+
+QString inicio()
+{
+    return u"INÍCIO DO PROCESSAMENTO EM "_s + hoje() + u" às 08:00:05"_s;
+}
+
+QString final_()
+{
+    return u"FINAL DO PROCESSAMENTO EM "_s + hoje() + u" às 08:00:05"_s;
+}
+
+} // namespace
+
+// The batch run end to end against a real host database, real SQLite files and a real FTP
+// server: both phases, the flags, the problems list, the status lines and gauge, the button and
+// the one-operation mark, the run-ending error, and the two mends (a tablet that uploads during
+// the run, a card number that cannot name a file).
+class TstLote : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY(!OperacaoEmAndamento::ativa()); }
+
+    void tresAgentesOSegundoSemCartao();
+    void arquivoAusenteNoServidor();
+    void loginRecusadoAoReceber();
+    void tabletEnviaDuranteAExecucao_data();
+    void tabletEnviaDuranteAExecucao();
+    void cartaoQueNaoServeDeNomeDeArquivo();
+};
+
+void TstLote::tresAgentesOSegundoSemCartao()
+{
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, CnsAna);
+    c.agente(2, u"Bruno"_s, QString(), true, u"Sim"_s);
+    c.agente(3, u"Carla"_s, CnsCarla);
+    c.agente(4, u"Davi"_s, CnsDavi, false, QString());
+    const QDate dia = QDate::currentDate();
+    c.visita(1, u"20000000001"_s, dia.addDays(-90));
+    c.visita(1, u"20000000002"_s, dia.addDays(-91));
+    c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
+    c.arquivoTablet(3, CnsCarla, u"NOVA DA CARLA"_s);
+    const QByteArray davi = c.arquivoTablet(4, CnsDavi, u"NOVA DO DAVI"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+
+    // In the middle of the run: the mark says what runs, a second start is refused without
+    // touching the list, and an option box changed now reaches the next export.
+    QString marcaDuranteORun;
+    FimSincronizacao segunda = FimSincronizacao::Concluida;
+    qsizetype problemasAntes = -1, problemasDepois = -1;
+    c.painel.aoProcessarEventos = [&] {
+        if (problemasAntes >= 0)
+            return;
+        marcaDuranteORun = OperacaoEmAndamento::descricao();
+        problemasAntes = c.painel.problemas.size();
+        segunda = SincronizaTodos(c.dm(), c.painel, c.controles, c.relogio);
+        problemasDepois = c.painel.problemas.size();
+    };
+    c.painel.aoMudarSituacao = [&](const QString &texto) {
+        if (texto == u"Enviando para: Carla")
+            c.controles.opcoes.CartaoSusBloqInc = true;
+    };
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+
+    QCOMPARE(marcaDuranteORun, DescricaoSincronizacao);
+    QCOMPARE(segunda, FimSincronizacao::Recusada);
+    QCOMPARE(problemasDepois, problemasAntes);
+
+    QCOMPARE(c.painel.problemas, (QStringList{inicio(), u"BAIXANDO ARQUIVOS"_s, u"Bruno"_s,
+                                              u"     -->> "_s, u"ENVIANDO ARQUIVOS"_s, final_()}));
+    QCOMPARE(c.painel.lsituacao, (QStringList{u"Recebendo de: Ana"_s, u"Recebendo de: Bruno"_s,
+                                              u"Recebendo de: Carla"_s, u"Enviando para: Ana"_s,
+                                              u"Enviando para: Carla"_s}));
+    QCOMPARE(c.painel.gauge2Maximos, (QList<qint64>{3}));
+    QCOMPARE(c.painel.gauge2Posicoes, (QList<qint64>{1, 2, 3, 1, 2}));
+    QCOMPARE(c.controles.botao, (QList<bool>{false, true}));
+    QCOMPARE(c.controles.problemasLimpos, 1);
+    QVERIFY(c.painel.mensagens.isEmpty());
+
+    // Received: the tablets' work is in the host, and the flags were committed.
+    QCOMPARE(c.linhas(u"select nome from pessoas where nome starting with 'NOVA' order by 1"_s),
+             (QStringList{u"NOVA DA ANA"_s, u"NOVA DA CARLA"_s}));
+    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+             (QStringList{u"1|Sim"_s, u"2|Não"_s, u"3|Sim"_s, u"4|"_s}));
+    QVERIFY(!c.dm().IBTransaction.inTransaction());
+
+    // Sent: each file now the export of its agent, with the options of its moment and the
+    // visits of the 90 days before today. The unmarked agent's file was not touched.
+    QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
+    QCOMPARE(c.agenteNoArquivo(CnsCarla), u"3"_s);
+    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsDavi)), davi);
+    ArquivoSqlite ana(c.servidor().caminho(CenarioLote::NoServidor(CnsAna)));
+    ArquivoSqlite carla(c.servidor().caminho(CenarioLote::NoServidor(CnsCarla)));
+    QCOMPARE(ana.valor(u"select SusBloqInc from profissionais"_s), u"Não"_s);
+    QCOMPARE(carla.valor(u"select SusBloqInc from profissionais"_s), u"Sim"_s);
+    QCOMPARE(ana.valores(u"select NumFaa from faa"_s), (QStringList{u"20000000001"_s}));
+}
+
+void TstLote::arquivoAusenteNoServidor()
+{
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, CnsAna);
+    c.agente(3, u"Carla"_s, CnsCarla);
+    c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+
+    QCOMPARE(c.painel.problemas,
+             (QStringList{inicio(), u"BAIXANDO ARQUIVOS"_s, CnsCarla + u"Carla"_s,
+                          u"     -->> Problemas ao baixar Base de Dados! 12345678_"_s + CnsCarla +
+                              u".db"_s,
+                          u"ENVIANDO ARQUIVOS"_s, final_()}));
+    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+             (QStringList{u"1|Sim"_s, u"3|Não"_s}));
+    QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
+    QVERIFY(c.agenteNoArquivo(CnsCarla).isNull());
+}
+
+void TstLote::loginRecusadoAoReceber()
+{
+    CenarioLote c;
+    c.agente(2, u"Bruno"_s, QString());
+    c.agente(1, u"Ana"_s, CnsAna);
+    c.agente(3, u"Carla"_s, CnsCarla);
+    const QByteArray ana = c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
+    const QByteArray carla = c.arquivoTablet(3, CnsCarla, u"NOVA DA CARLA"_s);
+    c.painel.conta.senha = u"senha errada"_s;
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Interrompida);
+
+    // One box, naming the first agent that has a card number; no final line.
+    QCOMPARE(c.painel.mensagens.size(), 1);
+    const PainelGravado::Mensagem &m = c.painel.mensagens.first();
+    QCOMPARE(m.titulo, u"Problema encontrado ao baixar arquivos do ACS\rAna"_s);
+    QCOMPARE(m.icone, Painel::Icone::Erro);
+    QVERIFY2(m.texto.contains(u"recusou o usuário"_s), qPrintable(m.texto));
+    QCOMPARE(c.painel.problemas,
+             (QStringList{inicio(), u"BAIXANDO ARQUIVOS"_s, u"Bruno"_s, u"     -->> "_s}));
+    QCOMPARE(c.controles.botao, (QList<bool>{false, true}));
+
+    // Nothing received, nothing sent; the flags set before the error stay, the rest untouched.
+    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsAna)), ana);
+    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsCarla)), carla);
+    QCOMPARE(c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
+             QStringList{u"0"_s});
+    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+             (QStringList{u"1|Não"_s, u"2|Não"_s, u"3|Sim"_s}));
+    QVERIFY(!c.dm().IBTransaction.inTransaction());
+}
+
+void TstLote::tabletEnviaDuranteAExecucao_data()
+{
+    QTest::addColumn<bool>("mesmoTamanho");
+    QTest::newRow("outro tamanho") << false;
+    QTest::newRow("mesmo tamanho, outra hora") << true;
+}
+
+void TstLote::tabletEnviaDuranteAExecucao()
+{
+    QFETCH(bool, mesmoTamanho);
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, CnsAna);
+    c.agente(3, u"Carla"_s, CnsCarla);
+    c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
+    c.arquivoTablet(3, CnsCarla, u"NOVA DA CARLA"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+
+    // Ana's tablet uploads again after the run received her file, before it sends her one.
+    const QString caminhoAna = c.servidor().caminho(CenarioLote::NoServidor(CnsAna));
+    QByteArray novo;
+    c.painel.aoMudarSituacao = [&](const QString &texto) {
+        if (texto != u"Enviando para: Ana")
+            return;
+        QFile f(caminhoAna);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (!mesmoTamanho) {
+            QVERIFY(f.seek(f.size()));
+            f.write("trabalho novo");
+        }
+        QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(3600),
+                              QFileDevice::FileModificationTime));
+        f.close();
+        novo = c.servidor().le(CenarioLote::NoServidor(CnsAna));
+    };
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+
+    QCOMPARE(
+        c.painel.problemas,
+        (QStringList{inicio(), u"BAIXANDO ARQUIVOS"_s, u"ENVIANDO ARQUIVOS"_s, CnsAna + u"Ana"_s,
+                     u"     -->> "_s + ResultadoTabletEnviouNovo, final_()}));
+    QVERIFY(!novo.isEmpty());
+    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsAna)), novo);
+    QCOMPARE(c.agenteNoArquivo(CnsCarla), u"3"_s);
+    // Held back quietly: no box, and nothing left on the server from the upload.
+    QVERIFY(c.painel.mensagens.isEmpty());
+    QCOMPARE(
+        QDir(c.servidor().caminho(u"Quelo/AgenteSaude"_s)).entryList(QDir::Files),
+        (QStringList{u"12345678_"_s + CnsAna + u".db"_s, u"12345678_"_s + CnsCarla + u".db"_s}));
+}
+
+void TstLote::cartaoQueNaoServeDeNomeDeArquivo()
+{
+    CenarioLote c;
+    const QString cartao = u"../7000"_s;
+    c.agente(1, u"Ana"_s, cartao);
+    c.agente(3, u"Carla"_s, CnsCarla);
+    c.arquivoTablet(3, CnsCarla, u"NOVA DA CARLA"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+
+    QCOMPARE(c.painel.problemas,
+             (QStringList{inicio(), u"BAIXANDO ARQUIVOS"_s, cartao + u"Ana"_s,
+                          u"     -->> O cartão SUS do profissional não pode ser usado como nome "
+                          u"de arquivo: \"../7000\""_s,
+                          u"ENVIANDO ARQUIVOS"_s, final_()}));
+    QVERIFY(c.painel.mensagens.isEmpty());
+    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+             (QStringList{u"1|Não"_s, u"3|Sim"_s}));
+    QCOMPARE(c.agenteNoArquivo(CnsCarla), u"3"_s);
+}
+
+QTEST_GUILESS_MAIN(TstLote)
+#include "tst_lote.moc"

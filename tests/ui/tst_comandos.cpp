@@ -1,0 +1,128 @@
+#include "JanelaTeste.h"
+#include "fixtures/CenarioJanela.h"
+#include "fixtures/ServidorFtp.h"
+#include "ui/FMenuQueloIntegradorMobile.h"
+#include "ui/MaskEdit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The single-agent commands from the window, against a real host database and FTP server.
+class TstComandos : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void verificacoesDaExportacao_data();
+    void verificacoesDaExportacao();
+    void exportacaoCompleta();
+    void importacaoMostraOResultado();
+};
+
+void TstComandos::verificacoesDaExportacao_data()
+{
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("ate");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<QString>("foco");
+
+    // Checked in this order, the first missing one told alone.
+    QTest::newRow("nada preenchido") << QString() << QString() << QString()
+                                     << u"Informe a data inicial!"_s << u"MEDataInicial"_s;
+    QTest::newRow("sem data final") << u"01/01/2024"_s << QString() << u"10"_s
+                                    << u"Informe a data final!"_s << u"MEDataFinal"_s;
+    QTest::newRow("sem profissional") << u"01/01/2024"_s << u"31/01/2024"_s << QString()
+                                      << u"Informe o profissional!"_s << u"ECodProfissional"_s;
+}
+
+void TstComandos::verificacoesDaExportacao()
+{
+    QFETCH(QString, de);
+    QFETCH(QString, ate);
+    QFETCH(QString, codigo);
+    QFETCH(QString, mensagem);
+    QFETCH(QString, foco);
+
+    CenarioJanela c;
+    JanelaTeste t(c.configuracao());
+    t.abre();
+    auto &j = t.janela();
+    t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
+    t.escolhe(u"10"_s);
+    j.MEDataInicial->setText(de);
+    j.MEDataFinal->setText(ate);
+    j.ECodProfissional->setText(codigo);
+
+    QTest::mouseClick(j.BTransferirParaMobile, Qt::LeftButton);
+
+    QCOMPARE(t.caixas.textos(), QStringList{mensagem});
+    QCOMPARE(QApplication::focusWidget()->objectName(), foco);
+    // Stopped before anything was saved or sent.
+    QCOMPARE(c.linhasHost(u"select * from ParametrosMobile"_s), QStringList());
+    QCOMPARE(j.Gauge2->value(), 0);
+}
+
+void TstComandos::exportacaoCompleta()
+{
+    CenarioJanela c;
+    c.usaNuvem();
+    JanelaTeste t(c.configuracao());
+    t.abre();
+    auto &j = t.janela();
+    t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
+    t.escolhe(u"10"_s);
+    j.MEDataInicial->setText(u"01/01/2024"_s);
+    j.MEDataFinal->setText(u"31/01/2024"_s);
+    j.PageControl1->setCurrentWidget(j.TSOpcoes);
+    QTest::mouseClick(j.CBCartaoSusTodos, Qt::LeftButton);
+    j.PageControl1->setCurrentWidget(j.TSUnico);
+    t.caixas.mensagens.clear();
+    // An import asked for while the export answers the window is refused, not started.
+    QMetaObject::invokeMethod(j.BBaixarArquivoFtp, &QPushButton::click, Qt::QueuedConnection);
+
+    QTest::mouseClick(j.BTransferirParaMobile, Qt::LeftButton);
+
+    QCOMPARE(t.caixas.textos(),
+             (QStringList{u"Aguarde: já há uma operação em andamento (exportação)."_s,
+                          u"Processo concluído!"_s}));
+    QVERIFY(c.enviado());
+    QCOMPARE(j.Gauge2->maximum(), 2);
+    QCOMPARE(j.Gauge2->value(), 2);
+    QVERIFY(!j.Memo1->toPlainText().isEmpty());
+    // The options on screen were kept before the export.
+    QCOMPARE(c.linhasHost(u"select * from ParametrosMobile"_s),
+             QStringList{u"1||||Não|Não|Sim|Sim|Sim|Não|Não|Não"_s});
+    QCOMPARE(c.valor(u"select SusTodos from profissionais"_s), u"Sim"_s);
+}
+
+void TstComandos::importacaoMostraOResultado()
+{
+    CenarioJanela c;
+    c.usaNuvem();
+    JanelaTeste t(c.configuracao());
+    t.abre();
+    auto &j = t.janela();
+    t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
+    t.escolhe(u"10"_s);
+
+    // Nothing on the server for this agent: the import's reason is shown as it came.
+    QTest::mouseClick(j.BBaixarArquivoFtp, Qt::LeftButton);
+
+    QCOMPARE(t.caixas.textos(),
+             QStringList{u"Problemas ao baixar Base de Dados! "_s + CenarioJanela::CopiaAgente});
+    QCOMPARE(j.Gauge2->maximum(), 2);
+    QCOMPARE(j.Gauge2->value(), 1);
+}
+
+QTEST_MAIN(TstComandos)
+#include "tst_comandos.moc"
