@@ -47,12 +47,13 @@ QString primeiroCodigo(HostQuery &q)
     return codigo;
 }
 
-// The host neighbourhood of the mobile `bairro`: a text with digits is a host code (the
+// The host neighbourhood of the mobile `bairro`: a text of digits alone is a host code (the
 // export writes codes) and names nothing when the host has no such code; any other text is
-// a name typed on the tablet, found without regard to case or else created.
+// a name typed on the tablet ("Jardim 1º de Maio" too), found without regard to case or
+// else created. Taking any text with a digit for a code made such names end the run.
 QString codigoBairro(Importacao &imp, const QString &bairro)
 {
-    if (SoNumeros(bairro) >= 1) {
+    if (EhNumero(bairro.trimmed()) && SoNumeros(bairro) >= 1) {
         HostQuery &porCodigo =
             imp.consulta({u"select codigo from bairros where codigo = :pcodigo"_s});
         porCodigo.paramByName(u"pcodigo"_s).setAsString(bairro);

@@ -163,6 +163,8 @@ void TstDomicilios::bairro_data()
     QTest::newRow("nome em outra caixa") << u"cEnTrO"_s << u"3"_s << antes;
     QTest::newRow("nome novo: criado com o texto como veio")
         << u"Jardim São José"_s << u"9"_s << (QStringList(antes) << u"9|Jardim São José"_s);
+    QTest::newRow("nome com algarismos é nome")
+        << u"Jardim 1º de Maio"_s << u"9"_s << (QStringList(antes) << u"9|Jardim 1º de Maio"_s);
     QTest::newRow("em branco: nada muda") << QString() << u"8"_s << antes;
 }
 
