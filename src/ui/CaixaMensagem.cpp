@@ -6,7 +6,8 @@ namespace CaixaMensagem {
 
 namespace {
 
-Gravador *g_gravador = nullptr;
+// The latest one that still lives records; they may end in any order.
+QList<Gravador *> g_gravadores;
 
 QMessageBox::Icon icone(Painel::Icone i)
 {
@@ -29,25 +30,22 @@ QMessageBox::Icon icone(Painel::Icone i)
 
 void mostra(QWidget *dono, const QString &texto, const QString &titulo, Painel::Icone i)
 {
-    if (g_gravador) {
-        const Mensagem m{texto, titulo, i};
-        g_gravador->mensagens.append(m);
-        if (g_gravador->aoMostrar)
-            g_gravador->aoMostrar(m);
+    if (!g_gravadores.isEmpty()) {
+        g_gravadores.last()->mensagens.append({texto, titulo, i});
         return;
     }
     QMessageBox caixa(icone(i), titulo, texto, QMessageBox::Ok, dono);
     caixa.exec();
 }
 
-Gravador::Gravador() : m_anterior(g_gravador)
+Gravador::Gravador()
 {
-    g_gravador = this;
+    g_gravadores.append(this);
 }
 
 Gravador::~Gravador()
 {
-    g_gravador = m_anterior;
+    g_gravadores.removeOne(this);
 }
 
 QStringList Gravador::textos() const

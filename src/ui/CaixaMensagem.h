@@ -2,8 +2,6 @@
 
 #include "app/Painel.h"
 
-#include <functional>
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,11 +35,6 @@ public:
     QStringList textos() const;
 
     QList<Mensagem> mensagens;
-    // What the operator does while the box would be up, before closing it.
-    std::function<void(const Mensagem &)> aoMostrar;
-
-private:
-    Gravador *m_anterior;
 };
 
 } // namespace CaixaMensagem

@@ -60,6 +60,7 @@ void JanelaTeste::escolhe(const QString &codigo)
 
 void JanelaTeste::naProcura(const std::function<void(TFProcura &)> &acao)
 {
+    QVERIFY(janela().SPProfissional->isEnabled());
     TFProcura &dialogo = procura();
     QTimer::singleShot(0, &dialogo, [&dialogo, acao] {
         // Not qWaitForWindowActive: a dialog counts as active while its parent window is.

@@ -38,6 +38,16 @@ int copiaQueSegura(const QStringList &argumentos)
     return QApplication::exec();
 }
 
+// A copy that is refused and asks the holder to show itself.
+int copiaQuePede(const QStringList &argumentos)
+{
+    InstanciaUnica guarda(argumentos.value(0), argumentos.value(1));
+    QTextStream saida(stdout);
+    saida << (guarda.tenta() ? "segura" : "recusada") << Qt::endl;
+    saida << (guarda.pedeParaMostrar() ? "chamada" : "sem resposta") << Qt::endl;
+    return 0;
+}
+
 QProcess *inicia(const QString &modo, const QStringList &argumentos, QObject *dono)
 {
     auto *p = new QProcess(dono);
@@ -126,16 +136,6 @@ void TstInstancia::outraSessaoETravaAbandonada()
     QTRY_COMPARE_WITH_TIMEOUT(pedidos.size(), 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(chamada->state(), QProcess::NotRunning, 30000);
     QCOMPARE(chamada->readAllStandardOutput(), QByteArray("recusada\nchamada\n"));
-}
-
-// A copy that is refused and asks the holder to show itself.
-static int copiaQuePede(const QStringList &argumentos)
-{
-    InstanciaUnica guarda(argumentos.value(0), argumentos.value(1));
-    QTextStream saida(stdout);
-    saida << (guarda.tenta() ? "segura" : "recusada") << Qt::endl;
-    saida << (guarda.pedeParaMostrar() ? "chamada" : "sem resposta") << Qt::endl;
-    return 0;
 }
 
 int main(int argc, char *argv[])
