@@ -1,7 +1,9 @@
-// The import of one agent's tablet work (new people, households and visits) against a bare
-// baseline measured in the same run: the same host rows inserted, from the same mobile rows,
-// with statements prepared once and one transaction, nothing else (no look-ups, no
-// numbering, no commit per visit, no write-back).
+// The import of one agent's tablet work (new people, households and visits) against bare
+// baselines measured in the same run: the same host rows inserted, from the same mobile
+// rows, with statements prepared once and nothing else (no look-ups, no numbering, no
+// write-back). The first baseline writes everything in one transaction; the second commits
+// as often as the import must (after the people, after the households and after each
+// visit), which with forced writes is most of the cost of both.
 //
 //   bench_importacao [--pessoas N] [--domicilios N] [--visitas N] [--repeticoes N]
 //                    [--gravacao forcada|assincrona|ambas]
@@ -235,8 +237,21 @@ QStringList conta(HostDatabase &db)
     return contagem;
 }
 
-Medida base(const QString &tablet, bool forcada)
+// How often the baseline commits.
+enum class Confirmacao
 {
+    // Once, at the end.
+    Uma,
+    // As the import: after the people, after the households and after each visit.
+    PorVisita
+};
+
+Medida base(const QString &tablet, bool forcada, Confirmacao confirmacao)
+{
+    const auto confirmaParcial = [&](HostTransaction &tr) {
+        if (confirmacao == Confirmacao::PorVisita)
+            tr.commitRetaining();
+    };
     BancoHostTeste host;
     if (!forcada)
         DefineGravacaoForcada(host.caminho(), false);
@@ -319,6 +334,8 @@ Medida base(const QString &tablet, bool forcada)
                  lista.fieldByName(u"gpsupdate"_s));
     }
 
+    confirmaParcial(tr);
+
     Insercao familia(db, tr, u"familias"_s,
                      {u"codigo"_s, u"quantosanimais"_s, u"tipodomicilio"_s, u"dtcadastro"_s,
                       u"gpsinsert"_s, u"gpsupdate"_s});
@@ -353,6 +370,8 @@ Medida base(const QString &tablet, bool forcada)
         posicoes(u"Cad. Domiciliar"_s, c, lanc, lista.fieldByName(u"gpsinsert"_s),
                  lista.fieldByName(u"gpsupdate"_s));
     }
+
+    confirmaParcial(tr);
 
     Insercao faa(db, tr, u"faa"_s,
                  {u"codunidade"_s, u"numfaa"_s, u"codpessoa"_s, u"especieatend"_s, u"data"_s,
@@ -394,6 +413,7 @@ Medida base(const QString &tablet, bool forcada)
                     detalhe.fieldByName(u"CodMotivo"_s)});
         posicoes(u"Visita Domiciliar"_s, pessoaHost, dmy(lista.fieldByName(u"DataLanc"_s)),
                  lista.fieldByName(u"gpsinsert"_s), lista.fieldByName(u"gpsupdate"_s));
+        confirmaParcial(tr);
     }
     tr.commit();
 
@@ -506,30 +526,44 @@ int executa(const QStringList &argumentos)
         saida() << (forcada ? "Com gravação forçada (como o banco é criado):"
                             : "Sem gravação forçada:")
                 << Qt::endl;
-        Medida melhorBase, melhorImp;
+        Medida melhorBase, melhorPorVisita, melhorImp;
+        const auto guarda = [](Medida &melhor, const Medida &m) {
+            if (melhor.ms < 0 || m.ms < melhor.ms)
+                melhor = m;
+        };
+        const auto confere = [](const Medida &a, const Medida &b, const char *oQue) {
+            if (a.contagem != b.contagem)
+                throw Erro(u"%1 não gravaram as mesmas linhas:\n%2\n%3"_s.arg(
+                    QString::fromUtf8(oQue), a.contagem.join(u' '), b.contagem.join(u' ')));
+        };
         for (int r = 1; r <= t.repeticoes; ++r) {
-            const Medida b = base(tablet, forcada);
+            const Medida b = base(tablet, forcada, Confirmacao::Uma);
+            const Medida v = base(tablet, forcada, Confirmacao::PorVisita);
             const Medida x = importa(servidor, tablet, forcada);
-            saida() << "  rodada " << r << ": base " << b.ms << " ms, importação " << x.ms
-                    << " ms (+ download " << x.downloadMs << " ms)" << Qt::endl;
-            if (b.contagem != x.contagem)
-                throw Erro(u"A base e a importação não gravaram as mesmas linhas:\n%1\n%2"_s.arg(
-                    b.contagem.join(u' '), x.contagem.join(u' ')));
-            if (melhorBase.ms < 0 || b.ms < melhorBase.ms)
-                melhorBase = b;
-            if (melhorImp.ms < 0 || x.ms < melhorImp.ms)
-                melhorImp = x;
+            saida() << "  rodada " << r << ": base " << b.ms << " ms, base confirmando por visita "
+                    << v.ms << " ms, importação " << x.ms << " ms (+ download " << x.downloadMs
+                    << " ms)" << Qt::endl;
+            confere(b, x, "A base e a importação");
+            confere(v, x, "A base confirmando por visita e a importação");
+            guarda(melhorBase, b);
+            guarda(melhorPorVisita, v);
+            guarda(melhorImp, x);
         }
+        const auto razao = [](const Medida &a, const Medida &b) {
+            return QString::number(real(a.ms) / real(qMax<qint64>(1, b.ms)), 'f', 2);
+        };
         saida() << "  linhas gravadas no host: " << melhorImp.contagem.join(u' ') << Qt::endl;
-        saida() << "  base:       " << melhorBase.ms << " ms, " << porSegundo(melhorBase.ms)
-                << " registros/s" << Qt::endl;
-        saida() << "  importação: " << melhorImp.ms << " ms sem o download, "
+        saida() << "  base (uma transação):        " << melhorBase.ms << " ms, "
+                << porSegundo(melhorBase.ms) << " registros/s" << Qt::endl;
+        saida() << "  base confirmando por visita: " << melhorPorVisita.ms << " ms, "
+                << porSegundo(melhorPorVisita.ms) << " registros/s" << Qt::endl;
+        saida() << "  importação:                  " << melhorImp.ms << " ms sem o download, "
                 << porSegundo(melhorImp.ms) << " registros/s; download " << melhorImp.downloadMs
                 << " ms" << Qt::endl;
-        saida() << "  razão importação/base: "
-                << QString::number(real(melhorImp.ms) / real(qMax<qint64>(1, melhorBase.ms)), 'f',
-                                   2)
+        saida() << "  razão importação/base (uma transação): " << razao(melhorImp, melhorBase)
                 << " (meta <= 3,00)" << Qt::endl;
+        saida() << "  razão importação/base confirmando por visita: "
+                << razao(melhorImp, melhorPorVisita) << Qt::endl;
     }
     return 0;
 }

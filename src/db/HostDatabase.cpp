@@ -210,6 +210,11 @@ IAttachment *HostDatabase::attachment() const
     return m_att;
 }
 
+QString HostDatabase::charsetName() const
+{
+    return nomeCharset(m_charset);
+}
+
 QByteArray HostDatabase::encode(const QString &texto) const
 {
     return m_charset == fb::CsWin1252 ? paraWindows1252(texto) : texto.toUtf8();

@@ -49,6 +49,9 @@ public:
     // For the layer itself.
     Firebird::IAttachment *attachment() const;
     unsigned charset() const { return m_charset; }
+    // The name of the connection's character set ("UTF8", "WIN1252", "NONE"), in which the
+    // server reads the text literals of a statement.
+    QString charsetName() const;
     QByteArray encode(const QString &texto) const;
     QString decode(const char *dados, qsizetype tamanho) const;
 

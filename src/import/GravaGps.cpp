@@ -2,7 +2,6 @@
 
 #include "app/DM.h"
 #include "import/Importacao.h"
-#include "sql/Construtores.h"
 #include "sql/Texto.h"
 
 using namespace Qt::StringLiterals;
@@ -32,21 +31,16 @@ void GravaGps(Importacao &imp, const QString &tipo, const QString &operacao, con
 
     if (teste.isEmpty() && !posicao.isEmpty()) {
         const QString gravada = posicao == u"Localização" ? u"-- --"_s : posicao;
-        HostQuery &q = imp.dm.IBQuery1;
-        q.clearSql();
-        q.sql() << u"insert into gps("_s << u"values("_s;
-        bool adicionado = false;
-        AdicionaCampoInsert(q, adicionado, u"codprofissional"_s, codProfissional, u"i"_s);
-        AdicionaCampoInsert(q, adicionado, u"codpessoa"_s, codPessoa, u"i"_s);
-        AdicionaCampoInsert(q, adicionado, u"data"_s, data, u"d"_s);
-        AdicionaCampoInsert(q, adicionado, u"tipo"_s, tipo, u"s"_s);
-        AdicionaCampoInsert(q, adicionado, u"operacao"_s, operacao, u"s"_s);
-        AdicionaCampoInsert(q, adicionado, u"posicao"_s, gravada, u"s"_s);
-        AdicionaCampoInsert(q, adicionado, u"posicao1"_s, PalavraN(gravada, 1), u"s"_s);
-        AdicionaCampoInsert(q, adicionado, u"posicao2"_s, PalavraN(gravada, 2), u"s"_s);
-        q.sql()[0] += u')';
-        q.sql()[1] += u");"_s;
-        q.execSql();
+        Insercao q(imp, imp.dm.IBQuery1, u"insert into gps("_s);
+        q.campo(u"codprofissional"_s, codProfissional, u"i"_s);
+        q.campo(u"codpessoa"_s, codPessoa, u"i"_s);
+        q.campo(u"data"_s, data, u"d"_s);
+        q.campo(u"tipo"_s, tipo, u"s"_s);
+        q.campo(u"operacao"_s, operacao, u"s"_s);
+        q.campo(u"posicao"_s, gravada, u"s"_s);
+        q.campo(u"posicao1"_s, PalavraN(gravada, 1), u"s"_s);
+        q.campo(u"posicao2"_s, PalavraN(gravada, 2), u"s"_s);
+        q.executa();
     }
     teste.close();
 }

@@ -97,9 +97,9 @@ void gravaDomicilio(Importacao &imp, const MobileQuery &r)
     std::optional<Insercao> ins;
     std::optional<Atualizacao> upd;
     if (insere)
-        ins.emplace(imp.dm.IBQuery1, u"insert into familias("_s);
+        ins.emplace(imp, imp.dm.IBQuery1, u"insert into familias("_s);
     else
-        upd.emplace(imp.dm.IBQuery1, u"Familias"_s);
+        upd.emplace(imp, imp.dm.IBQuery1, u"Familias"_s);
     auto campo = [&](const QString &nome, const QString &valor, const QString &tipo) {
         if (insere)
             ins->campo(nome, valor, tipo);
@@ -120,7 +120,7 @@ void gravaDomicilio(Importacao &imp, const MobileQuery &r)
     if (insere)
         ins->executa();
     else
-        upd->executa(u"where codigo = "_s + imp.codigoAtual);
+        upd->executaPorCodigo(imp.codigoAtual);
 }
 
 // The household's address onto its responsible person and every dependant of that person.
@@ -129,7 +129,7 @@ void copiaEndereco(Importacao &imp, const MobileQuery &r)
     const QString dataLanc = Campo(r, u"DataLanc"_s);
     const QString bairro = codigoBairro(imp, Campo(r, u"bairro"_s));
 
-    Atualizacao u(imp.dm.IBQuery1, u"pessoas"_s);
+    Atualizacao u(imp, imp.dm.IBQuery1, u"pessoas"_s);
     u.campo(u"Area"_s, Campo(r, u"area"_s), u"s"_s);
     u.campo(u"MicroArea"_s, Campo(r, u"Microarea"_s), u"s"_s);
     u.campo(u"CepResidencia"_s, Campo(r, u"cep"_s).left(8), u"s"_s);
@@ -180,7 +180,7 @@ void importaDomicilio(Importacao &imp, const MobileQuery &r)
     LocalizaProfissional(imp, usuario, false);
 
     gravaDomicilio(imp, r);
-    GravaLog(imp.dm.IBQuery1, usuario, u"Domicilios"_s, imp.operacao.toUpper(), imp.codigoAtual);
+    GravaLog(imp, usuario, u"Domicilios"_s, imp.operacao.toUpper(), imp.codigoAtual);
 
     copiaEndereco(imp, r);
     MarcaTransmissao(imp, u"familiasTransmissao"_s);

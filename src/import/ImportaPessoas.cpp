@@ -143,9 +143,9 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
     std::optional<Insercao> ins;
     std::optional<Atualizacao> upd;
     if (insere)
-        ins.emplace(imp.dm.IBQuery1, u"insert into pessoas("_s);
+        ins.emplace(imp, imp.dm.IBQuery1, u"insert into pessoas("_s);
     else
-        upd.emplace(imp.dm.IBQuery1, u"pessoas"_s);
+        upd.emplace(imp, imp.dm.IBQuery1, u"pessoas"_s);
     auto campo = [&](const QString &nome, const QString &valor, const QString &tipo) {
         if (insere)
             ins->campo(nome, valor, tipo);
@@ -212,7 +212,7 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
     if (insere)
         ins->executa();
     else
-        upd->executa(u"where codigo = "_s + imp.codigoAtual);
+        upd->executaPorCodigo(imp.codigoAtual);
 }
 
 // Replaces the host health conditions with the tablet's, when the tablet has them.
@@ -223,7 +223,7 @@ void gravaCondicoesSaude(Importacao &imp, const QString &codigoMovel)
     leitor.open();
     leitor.fetchAll();
     if (leitor.recordCount() >= 1) {
-        Insercao i(imp.dm.IBQCondSaude, u"update or insert into pessoasCondSaude("_s);
+        Insercao i(imp, imp.dm.IBQCondSaude, u"update or insert into pessoasCondSaude("_s);
         i.campo(u"codigo"_s, imp.codigoAtual, u"i"_s);
         for (const QString &coluna : ColunasCondSaude)
             i.campo(coluna, Campo(leitor, coluna), u"s"_s);
@@ -261,7 +261,7 @@ void importaPessoa(Importacao &imp, const MobileQuery &r)
     gravaPessoa(imp, r, dataDesativado);
     if (imp.operacao == u"i")
         imp.codigosPessoa.usado(imp.codigoAtual);
-    GravaLog(imp.dm.IBQuery1, usuario, u"Pessoas"_s, imp.operacao.toUpper(),
+    GravaLog(imp, usuario, u"Pessoas"_s, imp.operacao.toUpper(),
              imp.codigoAtual + u'-' + nome.left(20));
 
     MarcaTransmissao(imp, u"pessoasTransmissao"_s);

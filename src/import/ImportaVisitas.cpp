@@ -25,7 +25,7 @@ void gravaMotivos(Importacao &imp, const QString &lancamento, const QString &num
     for (motivos.first(); !motivos.eof(); motivos.next()) {
         const QString motivo = InteiroDoTablet(Campo(motivos, u"CodMotivo"_s), u"CodMotivo"_s);
         imp.painel.adicionaLog(u"insere faamotvisitas motivo = "_s + motivo);
-        Insercao i(imp.dm.IBQuery1, u"insert into FaaMotVisitas("_s);
+        Insercao i(imp, imp.dm.IBQuery1, u"insert into FaaMotVisitas("_s);
         i.campo(u"CodUnidade"_s, InteiroDoTablet(Campo(motivos, u"CodUnidade"_s), u"CodUnidade"_s),
                 u"s"_s);
         i.campo(u"NumFaa"_s, numero, u"s"_s);
@@ -72,7 +72,7 @@ bool importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
         InteiroDoTablet(Campo(r, u"CodProfissional"_s), u"CodProfissional"_s);
     const QString dataLanc = Campo(r, u"DataLanc"_s);
 
-    Insercao faa(imp.dm.IBQuery1, u"insert into Faa("_s);
+    Insercao faa(imp, imp.dm.IBQuery1, u"insert into Faa("_s);
     faa.campo(u"CodUnidade"_s, codUnidade, u"s"_s);
     faa.campo(u"NumFaa"_s, numero, u"s"_s);
     faa.campo(u"CodPessoa"_s, codPessoa, u"i"_s);
@@ -89,11 +89,11 @@ bool importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
     faa.campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), u"s"_s);
     faa.campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), u"s"_s);
     faa.executa();
-    GravaLog(imp.dm.IBQuery1, usuario, u"faa"_s, u"I"_s, codPessoa);
+    GravaLog(imp, usuario, u"faa"_s, u"I"_s, codPessoa);
 
     LocalizaProfissional(imp, usuario, true);
 
-    Insercao proced(imp.dm.IBQuery1, u"insert into faaproced("_s);
+    Insercao proced(imp, imp.dm.IBQuery1, u"insert into faaproced("_s);
     proced.campo(u"NumFaa"_s, numero, u"s"_s);
     proced.campo(u"CodUnidade"_s, codUnidade, u"i"_s);
     proced.campo(u"Data"_s, data, u"d"_s);
@@ -102,7 +102,7 @@ bool importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
     proced.campo(u"Quantidade"_s, u"1"_s, u"i"_s);
     proced.executa();
 
-    Insercao triagem(imp.dm.IBQuery1, u"insert into triagens("_s);
+    Insercao triagem(imp, imp.dm.IBQuery1, u"insert into triagens("_s);
     triagem.campo(u"Data"_s, data, u"d"_s);
     triagem.campo(u"Peso"_s, Campo(r, u"Peso"_s), u"f"_s);
     triagem.campo(u"Altura"_s, Campo(r, u"Altura"_s), u"f"_s);
@@ -124,13 +124,10 @@ void gravaNumeroNoTablet(Importacao &imp, const QString &lancamento, const QStri
 {
     if (!imp.dm.FDTransaction1.active())
         imp.dm.FDTransaction1.startTransaction();
-    MobileQuery &q = imp.dm.FDQuery3;
     for (const QString &sql :
          {u"update faa set NumFaa = :pnumfaa where lancamento = :plancamento"_s,
           u"update faaMotVisitas set NumFaa = :pnumfaa where lancFaa = :plancamento"_s}) {
-        q.close();
-        q.clearSql();
-        q.sql() << sql;
+        MobileQuery &q = imp.consultaMovel({sql});
         q.paramByName(u"pnumfaa"_s).setAsString(numero);
         q.paramByName(u"plancamento"_s).setAsString(lancamento);
         q.execSql();

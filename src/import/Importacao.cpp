@@ -5,6 +5,7 @@
 #include "import/Localiza.h"
 #include "sql/Construtores.h"
 #include "sql/Erro.h"
+#include "sql/LogAuditoria.h"
 #include "sql/Regional.h"
 
 #include <QRegularExpression>
@@ -21,6 +22,17 @@ HostQuery &Importacao::consulta(const QStringList &linhas)
     std::shared_ptr<HostQuery> &q = m_consultas[chave];
     if (!q) {
         q = std::make_shared<HostQuery>(&dm.IBDatabase, &dm.IBTransaction);
+        q->sql() = linhas;
+    }
+    return *q;
+}
+
+MobileQuery &Importacao::consultaMovel(const QStringList &linhas)
+{
+    const QString chave = linhas.join(u'\n');
+    std::shared_ptr<MobileQuery> &q = m_consultasMovel[chave];
+    if (!q) {
+        q = std::make_shared<MobileQuery>(&dm.FDConnection1);
         q->sql() = linhas;
     }
     return *q;
@@ -100,43 +112,160 @@ QString ErroNoRegistro(const QString &registro, const QString &mensagem)
     return u"Importação interrompida %1: %2"_s.arg(registro, mensagem);
 }
 
-Insercao::Insercao(HostQuery &q, const QString &cabecalho) : m_q(q)
+std::optional<QList<FormaParametrizada>>
+ColunasImportacao::formas(const QStringList &outrosParametros) const
 {
-    m_q.close();
-    m_q.clearSql();
-    m_q.sql() << cabecalho << u"values("_s;
+    const QString charset = m_imp.dm.IBDatabase.charsetName();
+    QStringList nomes = outrosParametros;
+    QList<FormaParametrizada> resultado;
+    resultado.reserve(m_colunas.size());
+    for (const Coluna &c : m_colunas) {
+        const QString parametro = u"p"_s + c.nome;
+        if (nomes.contains(parametro, Qt::CaseInsensitive))
+            return std::nullopt;
+        nomes.append(parametro);
+        std::optional<FormaParametrizada> f = FormaParametrizadaDe(c.v, parametro, charset);
+        if (!f)
+            return std::nullopt;
+        resultado.append(std::move(*f));
+    }
+    return resultado;
 }
+
+void ColunasImportacao::vincula(HostQuery &q, const QList<FormaParametrizada> &formas) const
+{
+    for (qsizetype i = 0; i < m_colunas.size(); ++i)
+        formas.at(i).vincula(q, u"p"_s + m_colunas.at(i).nome);
+}
+
+Insercao::Insercao(Importacao &imp, HostQuery &literal, const QString &cabecalho)
+    : ColunasImportacao(imp, literal), m_cabecalho(cabecalho)
+{}
 
 void Insercao::campo(const QString &nome, const QString &valor, const QString &tipo)
 {
-    AdicionaCampoInsert(m_q, m_adicionado, nome, valor, tipo);
+    m_colunas.append({nome, valor, tipo, ValorCampoInsert(BancoDestino::Host, nome, valor, tipo)});
 }
 
 void Insercao::executa()
 {
-    m_q.sql()[0] += u')';
-    m_q.sql()[1] += u");"_s;
-    m_q.execSql();
+    const std::optional<QList<FormaParametrizada>> f = formas({});
+    if (!f) {
+        m_literal.close();
+        m_literal.clearSql();
+        m_literal.sql() << m_cabecalho << u"values("_s;
+        bool adicionado = false;
+        for (const Coluna &c : std::as_const(m_colunas))
+            AdicionaCampoInsert(m_literal, adicionado, c.nome, c.valor, c.tipo);
+        m_literal.sql()[0] += u')';
+        m_literal.sql()[1] += u");"_s;
+        m_literal.execSql();
+        return;
+    }
+    QString nomes;
+    QString valores;
+    for (qsizetype i = 0; i < m_colunas.size(); ++i) {
+        if (i > 0) {
+            nomes += u',';
+            valores += u',';
+        }
+        nomes += m_colunas.at(i).nome;
+        valores += f->at(i).sql;
+    }
+    HostQuery &q = m_imp.consulta({m_cabecalho + nomes + u')', u"values("_s + valores + u");"_s});
+    vincula(q, *f);
+    q.execSql();
 }
 
-Atualizacao::Atualizacao(HostQuery &q, const QString &tabela) : m_q(q)
-{
-    m_q.close();
-    m_q.clearSql();
-    m_q.sql() << u"update "_s + tabela + u" set "_s;
-}
+Atualizacao::Atualizacao(Importacao &imp, HostQuery &literal, const QString &tabela)
+    : ColunasImportacao(imp, literal), m_tabela(tabela)
+{}
 
 void Atualizacao::campo(const QString &nome, const QString &valor, const QString &tipo)
 {
-    AdicionaCampoUpdate(m_q, m_adicionado, nome, valor, tipo);
+    ValorCampo v = ValorCampoUpdate(nome, valor, tipo);
+    // An unknown code adds no line.
+    if (v.forma != ValorCampo::Forma::Nenhum)
+        m_colunas.append({nome, valor, tipo, std::move(v)});
+}
+
+QStringList Atualizacao::linhas(const QList<FormaParametrizada> &formas) const
+{
+    QStringList l{u"update "_s + m_tabela + u" set "_s};
+    for (qsizetype i = 0; i < m_colunas.size(); ++i)
+        l.append((i > 0 ? u","_s : QString()) + m_colunas.at(i).nome + u'=' + formas.at(i).sql);
+    return l;
+}
+
+void Atualizacao::executaLiteral(const QString &onde)
+{
+    m_literal.close();
+    m_literal.clearSql();
+    m_literal.sql() << u"update "_s + m_tabela + u" set "_s;
+    bool adicionado = false;
+    for (const Coluna &c : std::as_const(m_colunas))
+        AdicionaCampoUpdate(m_literal, adicionado, c.nome, c.valor, c.tipo);
+    m_literal.sql() << onde;
+}
+
+void Atualizacao::executaPorCodigo(const QString &codigo)
+{
+    const QString parametro = u"p_onde"_s;
+    const std::optional<QList<FormaParametrizada>> f = formas({parametro});
+    const std::optional<FormaParametrizada> onde =
+        FormaParametrizadaDe(ValorNumero(codigo), parametro, m_imp.dm.IBDatabase.charsetName());
+    if (!f || !onde) {
+        executaLiteral(u"where codigo = "_s + codigo);
+        m_literal.execSql();
+        return;
+    }
+    HostQuery &q = m_imp.consulta(linhas(*f) << u"where codigo = "_s + onde->sql);
+    vincula(q, *f);
+    onde->vincula(q, parametro);
+    q.execSql();
 }
 
 void Atualizacao::executa(const QString &onde, const QList<std::pair<QString, QString>> &parametros)
 {
-    m_q.sql() << onde;
+    QStringList nomes;
+    for (const auto &parametro : parametros)
+        nomes.append(parametro.first);
+    const std::optional<QList<FormaParametrizada>> f = formas(nomes);
+    HostQuery *q = &m_literal;
+    if (f) {
+        q = &m_imp.consulta(linhas(*f) << onde);
+        vincula(*q, *f);
+    } else {
+        executaLiteral(onde);
+    }
     for (const auto &[nome, valor] : parametros)
-        m_q.paramByName(nome).setAsString(valor);
-    m_q.execSql();
+        q->paramByName(nome).setAsString(valor);
+    q->execSql();
+}
+
+void GravaLog(Importacao &imp, const QString &usuario, const QString &tabela,
+              const QString &situacao, const QString &outrasInfo, const QDateTime &agora)
+{
+    const QList<ValorCampo> valores = ValoresLog(usuario, tabela, situacao, outrasInfo, agora);
+    const QStringList colunas = ColunasLog();
+    const QString charset = imp.dm.IBDatabase.charsetName();
+    QList<FormaParametrizada> formas;
+    QStringList marcas;
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        std::optional<FormaParametrizada> f =
+            FormaParametrizadaDe(valores.at(i), u"p"_s + colunas.at(i), charset);
+        if (!f) {
+            GravaLog(imp.dm.IBQuery1, usuario, tabela, situacao, outrasInfo, agora);
+            return;
+        }
+        marcas.append(f->sql);
+        formas.append(std::move(*f));
+    }
+    HostQuery &q = imp.consulta(
+        {u"insert into Logs(%1) values(%2)"_s.arg(colunas.join(u", "_s), marcas.join(u", "_s))});
+    for (qsizetype i = 0; i < colunas.size(); ++i)
+        formas.at(i).vincula(q, u"p"_s + colunas.at(i));
+    q.execSql();
 }
 
 void MarcaTransmissao(Importacao &imp, const QString &tabela)
@@ -149,12 +278,12 @@ void MarcaTransmissao(Importacao &imp, const QString &tabela)
     busca.close();
 
     if (existe) {
-        Atualizacao u(imp.dm.IBQuery1, tabela);
+        Atualizacao u(imp, imp.dm.IBQuery1, tabela);
         u.campo(u"TransmitirEsus"_s, u"Sim"_s, u"s"_s);
         u.campo(u"ProfissionalResponsavel"_s, imp.codProfissional, u"s"_s);
-        u.executa(u"where codigo = "_s + imp.codigoAtual);
+        u.executaPorCodigo(imp.codigoAtual);
     } else {
-        Insercao i(imp.dm.IBQuery1, u"insert into "_s + tabela + u'(');
+        Insercao i(imp, imp.dm.IBQuery1, u"insert into "_s + tabela + u'(');
         i.campo(u"codigo"_s, imp.codigoAtual, u"i"_s);
         i.campo(u"TransmitirEsus"_s, u"Sim"_s, u"s"_s);
         i.campo(u"ProfissionalResponsavel"_s, imp.codProfissional, u"s"_s);

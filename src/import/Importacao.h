@@ -1,10 +1,13 @@
 #pragma once
 
 #include "import/Sequencias.h"
+#include "sql/ValorCampo.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -40,10 +43,13 @@ public:
     CodigosPessoa codigosPessoa;
     NumerosFaa numerosFaa;
 
-    // A host statement whose text never changes, on a query of its own so it is prepared
-    // once per run and only re-bound. Statements whose text changes with every record
-    // (the assembled inserts and updates) go on the data module's IBQuery1 instead.
+    // A host statement on a query of its own, prepared the first time the run uses its text
+    // and only re-bound after that.
     HostQuery &consulta(const QStringList &linhas);
+    // The same for a statement on the mobile file.
+    MobileQuery &consultaMovel(const QStringList &linhas);
+    // How many distinct host statements the run has used so far, each prepared once.
+    qsizetype consultas() const { return m_consultas.size(); }
 
     // Commits the mobile file's pending writes; done before the run waits on the operator
     // and before it stops, so what was written there stays whatever happens next.
@@ -51,6 +57,7 @@ public:
 
 private:
     QHash<QString, std::shared_ptr<HostQuery>> m_consultas;
+    QHash<QString, std::shared_ptr<MobileQuery>> m_consultasMovel;
 };
 
 // The record loop every step runs: the list on FDQuery1 (`linhas`, the marker parameter
@@ -84,34 +91,71 @@ QString InteiroDoTablet(const QString &valor, const QString &coluna);
 // The message of an error raised while one mobile record was written, naming the record.
 QString ErroNoRegistro(const QString &registro, const QString &mensagem);
 
-// A host insert assembled column by column on `q`: `cabecalho` is its first line up to the
-// opening parenthesis ("insert into gps("), and each column is added with its type code.
-class Insercao
+// Host inserts and updates assembled column by column with the builders' type codes
+// (AdicionaCampoInsert, AdicionaCampoUpdate), run as statements prepared once per run for
+// each list of columns: the values are bound as parameters that store exactly what the
+// builders' literals store (FormaParametrizadaDe). A value the builder refuses is refused
+// when its column is added, with the builder's message. A statement holding a value that has
+// no such parameter goes the builders' way instead, on `literal`.
+class ColunasImportacao
+{
+protected:
+    ColunasImportacao(Importacao &imp, HostQuery &literal) : m_imp(imp), m_literal(literal) {}
+
+    struct Coluna
+    {
+        QString nome;
+        QString valor;
+        QString tipo;
+        ValorCampo v;
+    };
+
+    // The parameter forms of the columns, or nothing when one has none (or two columns
+    // would share a parameter name, whose values the builders keep apart as literals).
+    std::optional<QList<FormaParametrizada>> formas(const QStringList &outrosParametros) const;
+    void vincula(HostQuery &q, const QList<FormaParametrizada> &formas) const;
+
+    Importacao &m_imp;
+    HostQuery &m_literal;
+    QList<Coluna> m_colunas;
+};
+
+// An insert whose first line is `cabecalho`, up to the opening parenthesis
+// ("insert into gps(").
+class Insercao : public ColunasImportacao
 {
 public:
-    Insercao(HostQuery &q, const QString &cabecalho);
+    Insercao(Importacao &imp, HostQuery &literal, const QString &cabecalho);
     void campo(const QString &nome, const QString &valor, const QString &tipo);
     void executa();
 
 private:
-    HostQuery &m_q;
-    bool m_adicionado = false;
+    QString m_cabecalho;
 };
 
-// A host update assembled column by column on `q`, from "update T set ".
-class Atualizacao
+// An update of `tabela` ("update T set ").
+class Atualizacao : public ColunasImportacao
 {
 public:
-    Atualizacao(HostQuery &q, const QString &tabela);
+    Atualizacao(Importacao &imp, HostQuery &literal, const QString &tabela);
     void campo(const QString &nome, const QString &valor, const QString &tipo);
+    // Ends the statement with the line "where codigo = " + `codigo` and runs it.
+    void executaPorCodigo(const QString &codigo);
     // Ends the statement with its where line, binds the where line's parameters (name,
-    // value) and runs it.
+    // value) as texts and runs it.
     void executa(const QString &onde, const QList<std::pair<QString, QString>> &parametros = {});
 
 private:
-    HostQuery &m_q;
-    bool m_adicionado = false;
+    QStringList linhas(const QList<FormaParametrizada> &formas) const;
+    void executaLiteral(const QString &onde);
+
+    QString m_tabela;
 };
+
+// GravaLog through a statement prepared once per run, storing what GravaLog stores.
+void GravaLog(Importacao &imp, const QString &usuario, const QString &tabela,
+              const QString &situacao, const QString &outrasInfo,
+              const QDateTime &agora = QDateTime::currentDateTime());
 
 // Marks the current host person or household for transmission (`tabela`:
 // pessoasTransmissao or familiasTransmissao), by the run's professional code.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "sql/ValorCampo.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class HostQuery;
 
@@ -11,3 +15,9 @@ class HostQuery;
 void GravaLog(HostQuery &IBQuery, const QString &Usuario, const QString &Tabela,
               const QString &Situacao, const QString &OutrasInfo,
               const QDateTime &agora = QDateTime::currentDateTime());
+
+// The columns of an audit line and the values GravaLog writes into them, in that order, for
+// a caller that writes many lines through one prepared statement.
+QStringList ColunasLog();
+QList<ValorCampo> ValoresLog(const QString &Usuario, const QString &Tabela, const QString &Situacao,
+                             const QString &OutrasInfo, const QDateTime &agora);

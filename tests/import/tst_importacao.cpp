@@ -262,14 +262,14 @@ void TstImportacao::erroNosDomiciliosMantemAsPessoas()
                              {u"Tipologradouro"_s, u"Rua"_s},
                              {u"bairro"_s, u"Centro Novo"_s}});
         tablet.domicilio(dito, {{u"Nomelogradouro"_s, u"Beira Rio"_s}});
-        // Digits and letters: taken for a code, which the host cannot read.
-        tablet.domicilio(b, {{u"bairro"_s, u"Vila 3"_s}});
+        // A day that does not exist: the household cannot be written.
+        tablet.domicilio(b, {{u"DataLanc"_s, u"2024/02/30"_s}});
         tablet.visita(a, {});
     }
 
     const QString resultado = t.importa();
 
-    QVERIFY2(resultado.contains(u"BIA"_s) && resultado.contains(u"Vila 3"_s),
+    QVERIFY2(resultado.contains(u"BIA"_s) && resultado.contains(u"2024/02/30"_s),
              qPrintable(resultado));
     // The people were committed before the households began ...
     QCOMPARE(t.linhas(u"select nome, endereco, codbairro from pessoas order by codigo"_s),

@@ -1,0 +1,249 @@
+#include "sql/ValorCampo.h"
+
+#include "sql/Erro.h"
+#include "sql/Regional.h"
+#include "sql/Texto.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString MascaraData = u"  /  /    "_s;
+const QString MascaraHora = u"  :  "_s;
+
+// The most digits an exact numeric holds on the host.
+constexpr qsizetype MaxDigitosNumero = 18;
+
+ValorCampo nulo()
+{
+    return {ValorCampo::Forma::Nulo, {}, {}};
+}
+
+ValorCampo numero(const QString &literal)
+{
+    return {ValorCampo::Forma::Numero, literal, {}};
+}
+
+ValorCampo texto(const QString &conteudo)
+{
+    return {ValorCampo::Forma::Texto, conteudo, {}};
+}
+
+ValorCampo parametro(TipoParametro tipo, const QString &valor)
+{
+    return {ValorCampo::Forma::Parametro, valor, tipo};
+}
+
+[[noreturn]] void valorInvalido(const QString &campo, const QString &valor)
+{
+    throw Erro(u"Valor inválido para o campo %1: \"%2\""_s.arg(campo, valor));
+}
+
+// A plain decimal literal: optional minus, digits, at most one point followed by digits.
+// Anything else could change the statement it is written into.
+bool ehDecimal(const QString &valor)
+{
+    static const QRegularExpression decimal(
+        QRegularExpression::anchoredPattern(u"-?[0-9]+(\\.[0-9]+)?"_s));
+    return decimal.match(valor).hasMatch();
+}
+
+QString inteiroDoInsert(const QString &valor)
+{
+    // Only an unsigned whole number survives; anything else is written as 0.
+    if (TextoParaFloat(valor, 0) == 0)
+        return u"0"_s;
+    // The digits themselves rather than the double: past 15 digits a double rounds.
+    QString digitos;
+    for (const QChar c : valor) {
+        if (c >= u'0' && c <= u'9')
+            digitos.append(c);
+    }
+    qsizetype inicio = 0;
+    while (inicio < digitos.size() - 1 && digitos.at(inicio) == u'0')
+        ++inicio;
+    return digitos.mid(inicio);
+}
+
+} // namespace
+
+QString ValorCampo::sql(const QString &campo) const
+{
+    switch (forma) {
+    case Forma::Nulo:
+        return u"null"_s;
+    case Forma::Numero:
+        return texto;
+    case Forma::Texto:
+        return u'\'' + QString(texto).replace(u'\'', u"''"_s) + u'\'';
+    case Forma::Parametro:
+        return u":p"_s + campo;
+    case Forma::Nenhum:
+        break;
+    }
+    return {};
+}
+
+ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QString &valor,
+                            const QString &tipo)
+{
+    if (tipo == u"i")
+        return valor.isEmpty() ? nulo() : numero(inteiroDoInsert(valor));
+    if (tipo == u"s")
+        return parametro(banco == BancoDestino::Host ? TipoParametro::String : TipoParametro::Texto,
+                         valor);
+    if (tipo == u"d") {
+        if (valor.isEmpty() || valor == MascaraData)
+            return nulo();
+        // The mobile database keeps the date text exactly as it came.
+        if (banco == BancoDestino::Movel)
+            return parametro(TipoParametro::Texto, valor);
+        const QDate data = textoParaData(valor);
+        if (!data.isValid())
+            valorInvalido(campo, valor);
+        return texto(data.toString(u"MM/dd/yyyy"));
+    }
+    if (tipo == u"t") {
+        if (valor.isEmpty() || valor == MascaraHora)
+            return nulo();
+        return parametro(TipoParametro::DataHora, valor);
+    }
+    if (tipo == u"dt")
+        return parametro(TipoParametro::DataHora, valor);
+    if (tipo == u"f") {
+        if (valor.isEmpty())
+            return nulo();
+        const QString decimal = TrocaCaractere(valor, u","_s, u"."_s);
+        if (!ehDecimal(decimal))
+            valorInvalido(campo, valor);
+        return numero(decimal);
+    }
+    return {};
+}
+
+ValorCampo ValorCampoUpdate(const QString &campo, const QString &valor, const QString &tipo)
+{
+    if (tipo == u"i") {
+        if (valor.isEmpty())
+            return nulo();
+        if (!ehDecimal(valor))
+            valorInvalido(campo, valor);
+        return numero(valor);
+    }
+    if (tipo == u"s")
+        return parametro(TipoParametro::String, valor);
+    if (tipo == u"snull")
+        return valor.isEmpty() ? nulo() : texto(valor);
+    if (tipo == u"d") {
+        if (valor.isEmpty() || valor == MascaraData)
+            return nulo();
+        return parametro(TipoParametro::Data, valor);
+    }
+    if (tipo == u"f") {
+        if (valor.isEmpty())
+            return nulo();
+        return parametro(TipoParametro::Float, valor);
+    }
+    return {};
+}
+
+ValorCampo ValorNumero(const QString &valor)
+{
+    return ehDecimal(valor) ? numero(valor) : ValorCampo{};
+}
+
+ValorCampo ValorTextoOuNulo(const QString &conteudo)
+{
+    return conteudo == MascaraData ? nulo() : texto(conteudo);
+}
+
+ValorCampo ValorDataSQL(const QString &valor)
+{
+    QString data = valor;
+    // Databases hand dates over year first; only the date part is kept.
+    if (data.size() >= 8 && data.at(4) == u'-' && data.at(7) == u'-')
+        data = data.mid(8, 2) + u'/' + data.mid(5, 2) + u'/' + data.left(4);
+
+    if (data.isEmpty() || data == u"//")
+        return nulo();
+    if (data.left(10) == MascaraData)
+        return nulo();
+
+    if (data.size() == 10) {
+        const QDate dia = textoParaData(data);
+        if (!dia.isValid())
+            throw Erro(u"\"%1\" não é uma data válida."_s.arg(valor));
+        return texto(dia.toString(u"MM/dd/yyyy"));
+    }
+    const QDateTime momento = textoParaDataHora(data);
+    if (!momento.isValid())
+        throw Erro(u"\"%1\" não é uma data e hora válida."_s.arg(valor));
+    return texto(momento.toString(u"MM/dd/yyyy HH:mm"));
+}
+
+void FormaParametrizada::vincula(ComandoSql &q, const QString &parametro) const
+{
+    Parametro &p = q.paramByName(parametro);
+    if (nulo) {
+        p.clear();
+        return;
+    }
+    switch (tipo) {
+    case TipoParametro::Texto:
+        p.setAsText(valor);
+        break;
+    case TipoParametro::String:
+        p.setAsString(valor);
+        break;
+    case TipoParametro::Data:
+        p.setAsDate(valor);
+        break;
+    case TipoParametro::DataHora:
+        p.setAsDateTime(valor);
+        break;
+    case TipoParametro::Float:
+        p.setAsFloat(valor);
+        break;
+    }
+}
+
+std::optional<FormaParametrizada>
+FormaParametrizadaDe(const ValorCampo &v, const QString &parametro, const QString &charset)
+{
+    const QString marcador = u':' + parametro;
+    switch (v.forma) {
+    case ValorCampo::Forma::Nenhum:
+        return std::nullopt;
+    case ValorCampo::Forma::Nulo:
+        return FormaParametrizada{marcador, true, TipoParametro::Texto, {}};
+    case ValorCampo::Forma::Parametro:
+        return FormaParametrizada{marcador, false, v.tipo, v.texto};
+    case ValorCampo::Forma::Texto:
+        if (v.texto.size() > MaxTextoParametrizado)
+            return std::nullopt;
+        return FormaParametrizada{u"cast(%1 as varchar(%2) character set %3)"_s.arg(
+                                      marcador, QString::number(MaxTextoParametrizado), charset),
+                                  false, TipoParametro::String, v.texto};
+    case ValorCampo::Forma::Numero: {
+        // The literal's exact numeric: as many decimals as it writes, its digits counted
+        // without the sign and the zeros in front.
+        const qsizetype ponto = v.texto.indexOf(u'.');
+        const qsizetype escala = ponto < 0 ? 0 : v.texto.size() - ponto - 1;
+        QString digitos = QString(v.texto).remove(u'-').remove(u'.');
+        qsizetype inicio = 0;
+        while (inicio < digitos.size() - 1 && digitos.at(inicio) == u'0')
+            ++inicio;
+        if (digitos.size() - inicio > MaxDigitosNumero || escala > MaxDigitosNumero)
+            return std::nullopt;
+        return FormaParametrizada{
+            u"cast(%1 as numeric(%2,%3))"_s.arg(marcador, QString::number(MaxDigitosNumero),
+                                                QString::number(escala)),
+            false, TipoParametro::String, v.texto};
+    }
+    }
+    return std::nullopt;
+}
