@@ -22,6 +22,7 @@
 #include "fixtures/ModeloMovelTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
+#include "mobile/CondicoesSaude.h"
 #include "sql/Erro.h"
 #include "sql/Regional.h"
 
@@ -53,46 +54,6 @@ struct Tamanho
     int repeticoes = 2;
     // Forced writes of the host database: on (as created), off, or both one after the other.
     QList<bool> gravacoes{true, false};
-};
-
-const QStringList CondSaude = {
-    u"GESTANTE"_s,
-    u"MATERNIDADEREFERENCIA"_s,
-    u"PESOSITUACAO"_s,
-    u"FUMANTE"_s,
-    u"USAALCOOL"_s,
-    u"USADROGAS"_s,
-    u"HIPERTENSO"_s,
-    u"DIABETES"_s,
-    u"AVC"_s,
-    u"INFARTO"_s,
-    u"DOENCACARDIACA"_s,
-    u"CARDIACAINSUFICIENCIA"_s,
-    u"CARDIACAOUTRA"_s,
-    u"CARDIACANAOSABE"_s,
-    u"PROBLEMASRINS"_s,
-    u"RENALINSUFICIENCIA"_s,
-    u"RENALOUTRA"_s,
-    u"RENALNAOSABE"_s,
-    u"DOENCAPULMAO"_s,
-    u"PULMAOASMA"_s,
-    u"PULMAODPOC"_s,
-    u"PULMAOOUTRA"_s,
-    u"PULMAONAOSABE"_s,
-    u"HANSENIASE"_s,
-    u"TUBERCULOSE"_s,
-    u"CANCER"_s,
-    u"INTERNACAO12MESES"_s,
-    u"INTERNACAO12MESESDESC"_s,
-    u"PROBLEMAMENTAL"_s,
-    u"ACAMADO"_s,
-    u"DOMICILIADO"_s,
-    u"PLANTASMEDICINAIS"_s,
-    u"PLANTASMEDICINAISDESC"_s,
-    u"PRATICASCOMPLEMENTARES"_s,
-    u"CONDICOESSAUDE1"_s,
-    u"CONDICOESSAUDE2"_s,
-    u"CONDICOESSAUDE3"_s,
 };
 
 QString cartao(int i)
@@ -138,7 +99,7 @@ void geraTablet(const QString &caminho, const Tamanho &t)
         const int codigo = tablet.pessoa(p);
         if (i % 2) {
             TrabalhoTablet::Valores c;
-            for (const QString &coluna : CondSaude)
+            for (const QString &coluna : ColunasCondicoesSaude)
                 c.insert(coluna, u"Não"_s);
             tablet.condicoesSaude(codigo, c);
         }
@@ -279,7 +240,8 @@ Medida base(const QString &tablet, bool forcada, Confirmacao confirmacao)
          u"dtcadastro"_s,    u"gpsinsert"_s,    u"gpsupdate"_s,      u"frequentaescola"_s});
     Insercao transmissaoPessoa(db, tr, u"pessoastransmissao"_s,
                                {u"codigo"_s, u"transmitiresus"_s, u"profissionalresponsavel"_s});
-    Insercao condSaude(db, tr, u"pessoascondsaude"_s, QStringList{u"codigo"_s} + CondSaude);
+    Insercao condSaude(db, tr, u"pessoascondsaude"_s,
+                       QStringList{u"codigo"_s} + ColunasCondicoesSaude);
     Insercao log(db, tr, u"logs"_s,
                  {u"usuario"_s, u"datahora"_s, u"tabela"_s, u"situacao"_s, u"outrasinfo"_s});
     Insercao gps(db, tr, u"gps"_s,
@@ -326,7 +288,7 @@ Medida base(const QString &tablet, bool forcada, Confirmacao confirmacao)
         detalhe.open();
         if (!detalhe.isEmpty()) {
             QStringList v{c};
-            for (const QString &coluna : CondSaude)
+            for (const QString &coluna : ColunasCondicoesSaude)
                 v << detalhe.fieldByName(coluna);
             condSaude(v);
         }

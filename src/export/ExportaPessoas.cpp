@@ -7,6 +7,7 @@
 #include "export/InsercaoMovel.h"
 #include "export/LeituraHost.h"
 #include "export/RegrasExportacao.h"
+#include "mobile/CondicoesSaude.h"
 #include "sql/Literais.h"
 #include "sql/Texto.h"
 
@@ -24,47 +25,6 @@ QString simNao(bool sim)
     return sim ? Sim : Nao;
 }
 
-// The health-condition columns, as the host and the tablet both name them.
-const QStringList CondicoesSaude = {
-    u"GESTANTE"_s,
-    u"MATERNIDADEREFERENCIA"_s,
-    u"PESOSITUACAO"_s,
-    u"FUMANTE"_s,
-    u"USAALCOOL"_s,
-    u"USADROGAS"_s,
-    u"HIPERTENSO"_s,
-    u"DIABETES"_s,
-    u"AVC"_s,
-    u"INFARTO"_s,
-    u"DOENCACARDIACA"_s,
-    u"CARDIACAINSUFICIENCIA"_s,
-    u"CARDIACAOUTRA"_s,
-    u"CARDIACANAOSABE"_s,
-    u"PROBLEMASRINS"_s,
-    u"RENALINSUFICIENCIA"_s,
-    u"RENALOUTRA"_s,
-    u"RENALNAOSABE"_s,
-    u"DOENCAPULMAO"_s,
-    u"PULMAOASMA"_s,
-    u"PULMAODPOC"_s,
-    u"PULMAOOUTRA"_s,
-    u"PULMAONAOSABE"_s,
-    u"HANSENIASE"_s,
-    u"TUBERCULOSE"_s,
-    u"CANCER"_s,
-    u"INTERNACAO12MESES"_s,
-    u"INTERNACAO12MESESDESC"_s,
-    u"PROBLEMAMENTAL"_s,
-    u"ACAMADO"_s,
-    u"DOMICILIADO"_s,
-    u"PLANTASMEDICINAIS"_s,
-    u"PLANTASMEDICINAISDESC"_s,
-    u"PRATICASCOMPLEMENTARES"_s,
-    u"CONDICOESSAUDE1"_s,
-    u"CONDICOESSAUDE2"_s,
-    u"CONDICOESSAUDE3"_s,
-};
-
 QStringList listaSelect()
 {
     QStringList linhas{
@@ -77,7 +37,7 @@ QStringList listaSelect()
         u"pg.raca, pg.profissao, pg.grauinstrucao, pg.frequentaescola, pg.CodDeficiencia,"_s,
         u"pg.email,"_s,
     };
-    for (const QString &c : CondicoesSaude)
+    for (const QString &c : ColunasCondicoesSaude)
         linhas.append(u"pcs."_s + c.toLower() + u',');
     linhas << u"p2.cartaosus as cartaosustitular, paises.nome as nomepais,"_s
            << u"g.descricao as nomegrauinstrucao, d.codigoesus as deficienciaesus,"_s
@@ -165,7 +125,7 @@ QStringList nomesCampos()
         u"nomegrauinstrucao"_s,
         u"deficienciaesus"_s,
     };
-    nomes.append(CondicoesSaude);
+    nomes.append(ColunasCondicoesSaude);
     return nomes;
 }
 
@@ -225,7 +185,7 @@ const QList<InsercaoMovel::Coluna> ColunasSocioDem = {
 QList<InsercaoMovel::Coluna> colunasCondSaude()
 {
     QList<InsercaoMovel::Coluna> colunas{{u"codigo"_s, u"i"_s}};
-    for (const QString &c : CondicoesSaude)
+    for (const QString &c : ColunasCondicoesSaude)
         colunas.append({c, u"s"_s});
     return colunas;
 }
@@ -304,7 +264,7 @@ void insereSocioDem(Gravacao &g, CamposHost &c, const QString &codigo)
 void insereCondSaude(Gravacao &g, CamposHost &c, const QString &codigo)
 {
     QStringList v{codigo};
-    for (int i = 0; i < CondicoesSaude.size(); ++i)
+    for (int i = 0; i < ColunasCondicoesSaude.size(); ++i)
         v.append(c[PrimeiraCondicao + i]);
     g.condSaude.insere(v);
 }

@@ -5,6 +5,7 @@
 #include "import/GravaGps.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
+#include "mobile/CondicoesSaude.h"
 #include "sql/Erro.h"
 #include "sql/LogAuditoria.h"
 
@@ -18,46 +19,6 @@ namespace {
 
 // The tablet's way of saying "no death date".
 const QString SemObito = u"2018/01/19"_s;
-
-const QStringList ColunasCondSaude = {
-    u"GESTANTE"_s,
-    u"MATERNIDADEREFERENCIA"_s,
-    u"PESOSITUACAO"_s,
-    u"FUMANTE"_s,
-    u"USAALCOOL"_s,
-    u"USADROGAS"_s,
-    u"HIPERTENSO"_s,
-    u"DIABETES"_s,
-    u"AVC"_s,
-    u"INFARTO"_s,
-    u"DOENCACARDIACA"_s,
-    u"CARDIACAINSUFICIENCIA"_s,
-    u"CARDIACAOUTRA"_s,
-    u"CARDIACANAOSABE"_s,
-    u"PROBLEMASRINS"_s,
-    u"RENALINSUFICIENCIA"_s,
-    u"RENALOUTRA"_s,
-    u"RENALNAOSABE"_s,
-    u"DOENCAPULMAO"_s,
-    u"PULMAOASMA"_s,
-    u"PULMAODPOC"_s,
-    u"PULMAOOUTRA"_s,
-    u"PULMAONAOSABE"_s,
-    u"HANSENIASE"_s,
-    u"TUBERCULOSE"_s,
-    u"CANCER"_s,
-    u"INTERNACAO12MESES"_s,
-    u"INTERNACAO12MESESDESC"_s,
-    u"PROBLEMAMENTAL"_s,
-    u"ACAMADO"_s,
-    u"DOMICILIADO"_s,
-    u"PLANTASMEDICINAIS"_s,
-    u"PLANTASMEDICINAISDESC"_s,
-    u"PRATICASCOMPLEMENTARES"_s,
-    u"CONDICOESSAUDE1"_s,
-    u"CONDICOESSAUDE2"_s,
-    u"CONDICOESSAUDE3"_s,
-};
 
 // Host race code of the tablet's text; empty (not written) for any other text.
 QString raca(const QString &corRaca)
@@ -225,7 +186,7 @@ void gravaCondicoesSaude(Importacao &imp, const QString &codigoMovel)
     if (leitor.recordCount() >= 1) {
         Insercao i(imp, imp.dm.IBQCondSaude, u"update or insert into pessoasCondSaude("_s);
         i.campo(u"codigo"_s, imp.codigoAtual, u"i"_s);
-        for (const QString &coluna : ColunasCondSaude)
+        for (const QString &coluna : ColunasCondicoesSaude)
             i.campo(coluna, Campo(leitor, coluna), u"s"_s);
         i.executa();
     }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+
+// The health-condition columns of a person: the same names in the host's and the tablet's
+// pessoasCondSaude, in the order both are written.
+inline const QStringList ColunasCondicoesSaude = {
+    QStringLiteral("GESTANTE"),
+    QStringLiteral("MATERNIDADEREFERENCIA"),
+    QStringLiteral("PESOSITUACAO"),
+    QStringLiteral("FUMANTE"),
+    QStringLiteral("USAALCOOL"),
+    QStringLiteral("USADROGAS"),
+    QStringLiteral("HIPERTENSO"),
+    QStringLiteral("DIABETES"),
+    QStringLiteral("AVC"),
+    QStringLiteral("INFARTO"),
+    QStringLiteral("DOENCACARDIACA"),
+    QStringLiteral("CARDIACAINSUFICIENCIA"),
+    QStringLiteral("CARDIACAOUTRA"),
+    QStringLiteral("CARDIACANAOSABE"),
+    QStringLiteral("PROBLEMASRINS"),
+    QStringLiteral("RENALINSUFICIENCIA"),
+    QStringLiteral("RENALOUTRA"),
+    QStringLiteral("RENALNAOSABE"),
+    QStringLiteral("DOENCAPULMAO"),
+    QStringLiteral("PULMAOASMA"),
+    QStringLiteral("PULMAODPOC"),
+    QStringLiteral("PULMAOOUTRA"),
+    QStringLiteral("PULMAONAOSABE"),
+    QStringLiteral("HANSENIASE"),
+    QStringLiteral("TUBERCULOSE"),
+    QStringLiteral("CANCER"),
+    QStringLiteral("INTERNACAO12MESES"),
+    QStringLiteral("INTERNACAO12MESESDESC"),
+    QStringLiteral("PROBLEMAMENTAL"),
+    QStringLiteral("ACAMADO"),
+    QStringLiteral("DOMICILIADO"),
+    QStringLiteral("PLANTASMEDICINAIS"),
+    QStringLiteral("PLANTASMEDICINAISDESC"),
+    QStringLiteral("PRATICASCOMPLEMENTARES"),
+    QStringLiteral("CONDICOESSAUDE1"),
+    QStringLiteral("CONDICOESSAUDE2"),
+    QStringLiteral("CONDICOESSAUDE3"),
+};
