@@ -12,8 +12,7 @@ QString g_descricao;
 OperacaoEmAndamento::OperacaoEmAndamento(const QString &descricao)
 {
     if (!g_descricao.isEmpty())
-        throw Erro(
-            QStringLiteral("Aguarde: já há uma operação em andamento (%1).").arg(g_descricao));
+        throw Erro(aviso());
     g_descricao = descricao.isEmpty() ? QStringLiteral("operação") : descricao;
 }
 
@@ -30,4 +29,9 @@ bool OperacaoEmAndamento::ativa()
 QString OperacaoEmAndamento::descricao()
 {
     return g_descricao;
+}
+
+QString OperacaoEmAndamento::aviso()
+{
+    return QStringLiteral("Aguarde: já há uma operação em andamento (%1).").arg(g_descricao);
 }

@@ -18,4 +18,6 @@ public:
     static bool ativa();
     // What is running ("exportação", "importação" ...), empty when nothing is.
     static QString descricao();
+    // What a refused operation tells the operator while one is running.
+    static QString aviso();
 };

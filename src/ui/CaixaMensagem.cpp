@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 namespace CaixaMensagem {
 
 namespace {
@@ -34,7 +36,11 @@ void mostra(QWidget *dono, const QString &texto, const QString &titulo, Painel::
         g_gravadores.last()->mensagens.append({texto, titulo, i});
         return;
     }
-    QMessageBox caixa(icone(i), titulo, texto, QMessageBox::Ok, dono);
+    // A caption is one line: a break in it (the batch run puts the agent's name after one)
+    // shows as a separator.
+    QString legenda = titulo;
+    legenda.replace(u"\r\n"_s, u" - "_s).replace(u'\r', u" - "_s).replace(u'\n', u" - "_s);
+    QMessageBox caixa(icone(i), legenda, texto, QMessageBox::Ok, dono);
     caixa.exec();
 }
 

@@ -4,6 +4,7 @@
 #include "app/OperacaoEmAndamento.h"
 #include "sql/Erro.h"
 #include "ui/CaixaMensagem.h"
+#include "ui/IconePrograma.h"
 #include "ui/MaskEdit.h"
 #include "ui/PainelJanela.h"
 #include "ui/RelatorioErros.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -98,7 +100,9 @@ TFMenuQueloIntegradorMobile::TFMenuQueloIntegradorMobile(QWidget *parent)
     fonte.setFamilies({u"Tahoma"_s, u"DejaVu Sans Condensed"_s, u"Liberation Sans Narrow"_s});
     setFont(fonte);
     setWindowTitle(TituloAplicacao);
+    setWindowIcon(IconePrograma());
     montaControles();
+    montaBandeja();
     // Logged out until a login, even if the first showing fails before it gets that far.
     DesabilitaItens();
     defineOrdemTab();
@@ -108,9 +112,12 @@ TFMenuQueloIntegradorMobile::TFMenuQueloIntegradorMobile(QWidget *parent)
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
 
-    // Keyboard preview: the window sees every key of its controls first.
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
+    // Keyboard preview: the window sees every key of its controls first (not of the tray's
+    // menu, where Enter chooses the item).
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w != PopupMenu1)
+            w->installEventFilter(this);
+    }
 }
 
 TFMenuQueloIntegradorMobile::~TFMenuQueloIntegradorMobile() = default;
@@ -407,6 +414,9 @@ void TFMenuQueloIntegradorMobile::ligaEventos()
     liga(BGravarDados, &TFMenuQueloIntegradorMobile::BGravarDadosClick);
     liga(BGravarConexao, &TFMenuQueloIntegradorMobile::BGravarConexaoClick);
     liga(Button3, &TFMenuQueloIntegradorMobile::Button3Click);
+    liga(BBaixarNuvemTodos, &TFMenuQueloIntegradorMobile::BBaixarNuvemTodosClick);
+    liga(Button1, &TFMenuQueloIntegradorMobile::Button1Click);
+    liga(Button2, &TFMenuQueloIntegradorMobile::Button2Click);
     connect(SPProfissional, &QToolButton::clicked, this,
             [this] { executa([this] { SPProfissionalClick(); }); });
     connect(CBCartaoSusTodos, &QCheckBox::toggled, this,

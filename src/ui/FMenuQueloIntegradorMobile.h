@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ParametrosMobile.h"
+#include "sync/Agendamento.h"
 
 #include <memory>
 #include <optional>
@@ -11,14 +12,18 @@ class MaskEdit;
 class OperacaoEmAndamento;
 class Painel;
 class PainelJanela;
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QSystemTrayIcon;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class TDM;
 class TFProcura;
@@ -28,7 +33,8 @@ class TFProcura;
 // Controls bear the names the operators' guides and the support staff know them by.
 //
 // Its handlers live in files by subject: FMenuQueloIntegradorMobile.cpp (controls, keys,
-// showing), Login.cpp, SelecaoAgente.cpp, ComandosAgente.cpp, Opcoes.cpp, Conexao.cpp.
+// showing), Login.cpp, SelecaoAgente.cpp, ComandosAgente.cpp, Opcoes.cpp, Conexao.cpp,
+// Lote.cpp (batch run and schedule), Bandeja.cpp (tray, closing, start at logon).
 class TFMenuQueloIntegradorMobile : public QWidget
 {
     Q_OBJECT
@@ -74,6 +80,25 @@ public:
     // The connection tab.
     void BGravarConexaoClick();
     void Button3Click();
+
+    // The batch run of every marked agent and its schedule.
+    void BBaixarNuvemTodosClick();
+    void Timer1Timer();
+    // The clock the schedule reads (tests hand in their own).
+    void setRelogio(Relogio relogio);
+
+    // Tray and start at logon.
+    void FormCloseQuery();
+    void TrayIcon1DblClick();
+    void Abrir1Click();
+    void Atualizar1Click();
+    void Fechar1Click();
+    void Button1Click();
+    void Button2Click();
+    // Whether closing hides the window into the tray; without a tray it is minimised so it can
+    // always come back. Taken from the desktop at start; tests set it.
+    bool usaBandeja() const { return m_usaBandeja; }
+    void setUsaBandeja(bool usa);
 
     // A handler that works on the data module takes the program's one-operation mark first.
     // While another operation holds it, the operator is told to wait ("Aguarde: já há uma
@@ -153,9 +178,18 @@ public:
     QLabel *LFtp;
     QPlainTextEdit *Memo1;
 
+    // Not on the window: the schedule's tick and the notification-area icon with its menu.
+    QTimer *Timer1;
+    QSystemTrayIcon *TrayIcon1;
+    QMenu *PopupMenu1;
+    QAction *Abrir1;
+    QAction *Atualizar1;
+    QAction *Fechar1;
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void montaControles();
@@ -167,6 +201,8 @@ private:
     QWidget *montaRodape();
     void defineOrdemTab();
     void ligaEventos();
+    void montaBandeja();
+    void sincronizaTodos();
 
     void mostraConexao(bool visivel);
     void preencheContaFtp();
@@ -187,6 +223,8 @@ private:
     std::unique_ptr<PainelJanela> m_painel;
     // The code field's exit shows boxes, which move the focus: it must not run inside itself.
     bool m_saindoDoCodigo = false;
+    Relogio m_relogio = RelogioDoSistema;
+    bool m_usaBandeja = false;
 };
 
 template <typename F> void TFMenuQueloIntegradorMobile::executa(F &&handler)

@@ -42,6 +42,9 @@ void TFMenuQueloIntegradorMobile::FormShow()
     PageControl1->setCurrentWidget(TSUnico);
     mostraConexao(false);
     preencheContaFtp();
+    // Logged out means a password must be typed again: one left in its box from before the
+    // window went to the tray would let anybody who opens it in with one click.
+    ESenha->clear();
 
     std::optional<OperacaoEmAndamento> marca;
     if (!tomaMarca(marca, u"leitura das configurações"_s)) {

@@ -62,6 +62,8 @@ int ExecutaPrograma(const Configuracao &configuracao, InstanciaUnica &guarda)
         return 0;
     }
     QCoreApplication::setApplicationName(TituloAplicacao);
+    // Only "Fechar" ends the program: not the last box of a run shown over a hidden window.
+    QApplication::setQuitOnLastWindowClosed(false);
     Programa programa(configuracao);
     programa.atende(guarda);
     programa.FMenuQueloIntegradorMobile().show();

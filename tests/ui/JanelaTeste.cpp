@@ -14,7 +14,11 @@
 
 JanelaTeste::JanelaTeste(const Configuracao &configuracao)
     : m_programa(std::make_unique<Programa>(configuracao))
-{}
+{
+    // The schedule runs on the tests' own clock, through Timer1Timer; the real one would start
+    // a batch run in any test that happens to run at a scheduled minute.
+    janela().Timer1->stop();
+}
 
 JanelaTeste::~JanelaTeste() = default;
 

@@ -1,0 +1,254 @@
+#include "JanelaTeste.h"
+#include "app/OperacaoEmAndamento.h"
+#include "fixtures/CenarioJanela.h"
+#include "fixtures/CenarioLote.h"
+#include "fixtures/ModeloMovelTeste.h"
+#include "platform/InicioAutomatico.h"
+#include "sql/Regional.h"
+#include "transfer/ContaConexao.h"
+#include "ui/FMenuQueloIntegradorMobile.h"
+#include "ui/MaskEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CnsAna = u"700000000000011"_s;
+
+// A municipality of two marked agents, the second without a card, Ana's tablet file on the
+// server, and the window of the program on that deployment, shown and logged out.
+struct LoteNaJanela
+{
+    LoteNaJanela()
+    {
+        c.agente(1, u"Ana"_s, CnsAna);
+        c.agente(2, u"Bruno"_s, QString());
+        c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
+        const ContaFtp conta = c.servidor().conta();
+        GravaContaFtp(c.ambiente().configuracao(), conta.usuario, conta.senha, conta.host);
+        t = std::make_unique<JanelaTeste>(c.ambiente().configuracao());
+        t->abre();
+        t->janela().setRelogio(c.relogio);
+    }
+
+    QStringList problemas() const { return t->janela().MProblemas->toPlainText().split(u'\n'); }
+    QStringList linhasEsperadas() const
+    {
+        const QString agora = dataParaTexto(QDate::currentDate()) + u" às 08:00:05"_s;
+        return {u"INÍCIO DO PROCESSAMENTO EM "_s + agora,
+                u"BAIXANDO ARQUIVOS"_s,
+                u"Bruno"_s,
+                u"     -->> "_s,
+                u"ENVIANDO ARQUIVOS"_s,
+                u"FINAL DO PROCESSAMENTO EM "_s + agora};
+    }
+
+    CenarioLote c;
+    std::unique_ptr<JanelaTeste> t;
+};
+
+// Runs `acao` once, the first time the event loop turns while a batch run is under way.
+QTimer *duranteOLote(QObject *dono, std::function<void()> acao)
+{
+    auto *timer = new QTimer(dono);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, dono, [timer, acao = std::move(acao)] {
+        if (!OperacaoEmAndamento::ativa())
+            return;
+        timer->stop();
+        acao();
+    });
+    timer->start();
+    return timer;
+}
+
+} // namespace
+
+// The window's side of the batch run, the schedule, the tray and the start at logon, against a
+// real host database and FTP server.
+class TstLoteJanela : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY(!OperacaoEmAndamento::ativa()); }
+
+    void botaoSincronizaSemLogin();
+    void comandoDaBandejaDuranteUmaExecucao();
+    void agendamentoPeloRelogio();
+    void fecharTerminaAposAExecucao();
+    void fecharSemBandejaMinimiza();
+    void fecharComBandejaEsconde();
+    void iniciarComOSistema();
+};
+
+void TstLoteJanela::botaoSincronizaSemLogin()
+{
+    LoteNaJanela l;
+    auto &j = l.t->janela();
+    QVERIFY(!j.BTransferirParaMobile->isEnabled());
+    QVERIFY(j.BBaixarNuvemTodos->isEnabled());
+    // An option box changed on screen and never saved is what the run exports.
+    j.CBCartaoSusBloqInc->setChecked(true);
+
+    bool botaoDuranteORun = true;
+    duranteOLote(&j, [&] { botaoDuranteORun = j.BBaixarNuvemTodos->isEnabled(); });
+    QTest::mouseClick(j.BBaixarNuvemTodos, Qt::LeftButton);
+
+    QVERIFY(!botaoDuranteORun);
+    QVERIFY(j.BBaixarNuvemTodos->isEnabled());
+    QCOMPARE(l.problemas(), l.linhasEsperadas());
+    QCOMPARE(j.LSituacao->text(), u"Enviando para: Ana"_s);
+    QVERIFY(l.t->caixas.mensagens.isEmpty());
+    QCOMPARE(l.c.linhas(u"select nome from pessoas where nome starting with 'NOVA'"_s),
+             QStringList{u"NOVA DA ANA"_s});
+    QCOMPARE(l.c.agenteNoArquivo(CnsAna), u"1"_s);
+    ArquivoSqlite ana(l.c.servidor().caminho(CenarioLote::NoServidor(CnsAna)));
+    QCOMPARE(ana.valor(u"select SusBloqInc from profissionais"_s), u"Sim"_s);
+}
+
+void TstLoteJanela::comandoDaBandejaDuranteUmaExecucao()
+{
+    LoteNaJanela l;
+    auto &j = l.t->janela();
+    j.MEHorario1->setText(u"08:00"_s);
+
+    // In the middle of a run the tray command starts nothing and says why; the schedule's tick
+    // at its minute starts nothing and says nothing.
+    qsizetype caixasNoTick = -1;
+    duranteOLote(&j, [&] {
+        j.Atualizar1->trigger();
+        j.Timer1Timer();
+        caixasNoTick = l.t->caixas.mensagens.size();
+    });
+    j.Atualizar1->trigger();
+
+    QCOMPARE(l.t->caixas.textos(),
+             QStringList{u"Aguarde: já há uma operação em andamento (sincronização)."_s});
+    QCOMPARE(caixasNoTick, 1);
+    QCOMPARE(l.problemas(), l.linhasEsperadas());
+    QCOMPARE(l.c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
+             QStringList{u"1"_s});
+}
+
+void TstLoteJanela::agendamentoPeloRelogio()
+{
+    LoteNaJanela l;
+    auto &j = l.t->janela();
+    QCOMPARE(j.Timer1->interval(), 30000);
+    j.MEHorario2->setText(u"08:00"_s);
+
+    // Another minute, then the scheduled one.
+    j.setRelogio([] { return QDateTime(QDate::currentDate(), QTime(8, 1)); });
+    j.Timer1Timer();
+    QCOMPARE(j.MProblemas->toPlainText(), QString());
+
+    j.setRelogio(l.c.relogio);
+    j.Timer1Timer();
+    QCOMPARE(l.problemas(), l.linhasEsperadas());
+}
+
+void TstLoteJanela::fecharTerminaAposAExecucao()
+{
+    LoteNaJanela l;
+    auto &j = l.t->janela();
+
+    // "Fechar" in the middle of a run: the run goes on to its final line, then the event loop
+    // ends.
+    bool fimAntesDoFechar = true;
+    duranteOLote(&j, [&] {
+        fimAntesDoFechar = j.MProblemas->toPlainText().contains(u"FINAL"_s);
+        j.Fechar1->trigger();
+    });
+    QTimer::singleShot(0, j.BBaixarNuvemTodos, &QPushButton::click);
+    QTimer vigia;
+    vigia.setSingleShot(true);
+    QObject::connect(&vigia, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    vigia.start(120000);
+
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!fimAntesDoFechar);
+    QCOMPARE(l.problemas(), l.linhasEsperadas());
+}
+
+void TstLoteJanela::fecharSemBandejaMinimiza()
+{
+    CenarioJanela c;
+    JanelaTeste t(c.configuracao());
+    t.abre();
+    auto &j = t.janela();
+    j.setUsaBandeja(false);
+    t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
+    QVERIFY(j.ECodProfissional->isEnabled());
+
+    // The window cannot hide where no tray brings it back: it is minimised, and "Abrir"
+    // restores it without the show handler, so the operator stays logged in.
+    QVERIFY(!j.close());
+    QVERIFY(j.isVisible());
+    QTRY_VERIFY(j.isMinimized());
+    j.Abrir1->trigger();
+    QTRY_VERIFY(!j.isMinimized());
+    QVERIFY(j.ECodProfissional->isEnabled());
+}
+
+void TstLoteJanela::fecharComBandejaEsconde()
+{
+    CenarioJanela c;
+    JanelaTeste t(c.configuracao());
+    t.abre();
+    auto &j = t.janela();
+    j.setUsaBandeja(true);
+    t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
+    QVERIFY(j.ECodProfissional->isEnabled());
+
+    // Hidden into the tray, the program goes on; brought back, it shows logged out, and the
+    // password must be typed again.
+    QVERIFY(!j.close());
+    QVERIFY(!j.isVisible());
+    j.TrayIcon1DblClick();
+    QVERIFY(j.isVisible());
+    QVERIFY(!j.ECodProfissional->isEnabled());
+    QCOMPARE(j.ESenha->text(), QString());
+    QTest::mouseClick(j.BValidar, Qt::LeftButton);
+    QVERIFY(!j.ECodProfissional->isEnabled());
+}
+
+void TstLoteJanela::iniciarComOSistema()
+{
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    const auto restaura = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", antes); });
+
+    CenarioJanela c;
+    JanelaTeste t(c.configuracao());
+    t.abre();
+    auto &j = t.janela();
+    const QString entrada =
+        casa.filePath(u"autostart/"_s) + ArquivoAutostart(u"Quelo Integrador Mobile"_s);
+
+    // Twice on, one entry; twice off, none; neither says anything.
+    QTest::mouseClick(j.Button1, Qt::LeftButton);
+    QTest::mouseClick(j.Button1, Qt::LeftButton);
+    QVERIFY(QFile::exists(entrada));
+    QCOMPARE(QDir(casa.filePath(u"autostart"_s)).entryList(QDir::Files).size(), 1);
+    QTest::mouseClick(j.Button2, Qt::LeftButton);
+    QTest::mouseClick(j.Button2, Qt::LeftButton);
+    QVERIFY(!QFile::exists(entrada));
+    QVERIFY(t.caixas.mensagens.isEmpty());
+}
+
+QTEST_MAIN(TstLoteJanela)
+#include "tst_lotejanela.moc"
