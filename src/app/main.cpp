@@ -1,10 +1,13 @@
 #include "app/LinhaComando.h"
+#include "platform/Encerramento.h"
 #include "ui/Programa.h"
 #include "ui/RelatorioErros.h"
 
 #include <QCoreApplication>
 
-int main(int argc, char *argv[])
+namespace {
+
+int executa(int argc, char *argv[])
 {
     QStringList argumentos;
     for (int i = 0; i < argc; ++i)
@@ -17,4 +20,14 @@ int main(int argc, char *argv[])
     AplicacaoQuelo app(argc, argv);
     return LinhaComando::executa(QCoreApplication::arguments(),
                                  [](const Configuracao &c) { return ExecutaPrograma(c); });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    PreparaEncerramento();
+    const int status = executa(argc, argv);
+    MarcaFimNormal();
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "ui/Programa.h"
 
 #include "app/DM.h"
+#include "platform/Encerramento.h"
 #include "platform/InstanciaUnica.h"
 #include "ui/CaixaMensagem.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
@@ -66,6 +67,10 @@ int ExecutaPrograma(const Configuracao &configuracao, InstanciaUnica &guarda)
     QApplication::setQuitOnLastWindowClosed(false);
     Programa programa(configuracao);
     programa.atende(guarda);
+    // Asked by the system to end (logout, shutdown), the program ends as "Fechar" ends it.
+    AoPedirEncerramento([] { QCoreApplication::exit(0); });
     programa.FMenuQueloIntegradorMobile().show();
+    // The first showing connected to the host: its engine is loaded.
+    ProtegeSaida();
     return QApplication::exec();
 }
