@@ -83,6 +83,15 @@ QString Configuracao::charsetBanco() const
     return cs.isEmpty() ? QStringLiteral("UTF8") : cs;
 }
 
+int Configuracao::esperaBloqueioBanco() const
+{
+    bool numero = false;
+    const int segundos = leImplantacao(QStringLiteral("Banco"), QStringLiteral("EsperaBloqueio"))
+                             .trimmed()
+                             .toInt(&numero);
+    return numero && segundos >= 0 ? segundos : EsperaBloqueioPadrao;
+}
+
 ContaFtp Configuracao::leConta(const QString &secao) const
 {
     return {leImplantacao(secao, QStringLiteral("User")),

@@ -34,6 +34,12 @@ public:
     QString usuarioBanco() const;
     QString senhaBanco() const;
     QString charsetBanco() const;
+    // How many seconds a host statement waits for rows that another user of the host
+    // database is changing before the run fails with that reason ([Banco] EsperaBloqueio;
+    // 0: it does not wait). Long enough for someone else's save to finish, short enough
+    // that a run, and the window with it, is not held up for good.
+    int esperaBloqueioBanco() const;
+    static constexpr int EsperaBloqueioPadrao = 15;
 
     // The built-in default FTP account ([FtpPadrao]) and the tablet accounts ([Tablet1..4]).
     ContaFtp contaFtpPadrao() const;

@@ -1,5 +1,6 @@
 #include "app/DM.h"
 
+#include "sql/ArquivoPrivado.h"
 #include "sql/Erro.h"
 #include "sql/Ini.h"
 
@@ -11,6 +12,8 @@ TDM::TDM(const Configuracao &configuracao) : m_configuracao(configuracao)
     IBDatabase.setParam(QStringLiteral("user_name"), m_configuracao.usuarioBanco());
     IBDatabase.setParam(QStringLiteral("password"), m_configuracao.senhaBanco());
     IBDatabase.setParam(QStringLiteral("lc_ctype"), m_configuracao.charsetBanco());
+    IBDatabase.setParam(QStringLiteral("lock_timeout"),
+                        QString::number(m_configuracao.esperaBloqueioBanco()));
     FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
 }
 
@@ -53,10 +56,12 @@ void TDM::ConfiguraConexoes()
     // empty SQLite database. The template, by contrast, must really be there.
     if (!trabalho.isEmpty() && !QFileInfo::exists(trabalho)) {
         QFile vazio(trabalho);
-        if (!vazio.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!AbreArquivoPrivado(vazio, QIODevice::WriteOnly | QIODevice::NewOnly))
             throw Erro(QStringLiteral("Não foi possível criar o banco de dados móvel %1: %2")
                            .arg(trabalho, vazio.errorString()));
     }
+    // Imports write the agents' work into it: people's data, for the operator's eyes only.
+    TornaPrivado(trabalho);
     FDConnection1.setParam(QStringLiteral("Database"), trabalho);
     FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
     FDConnection1.open();
@@ -72,6 +77,8 @@ void TDM::ConfiguraConexoesModelo()
         GravaIni(m_configuracao.arquivoConfig(), QStringLiteral("GERAL"),
                  QStringLiteral("DatabaseMobile_modelo"), modelo);
     }
+    // The export fills it with one agent's people.
+    TornaPrivado(modelo);
     FDConnection1.setParam(QStringLiteral("Database"), modelo);
     FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
     FDConnection1.open();

@@ -8,6 +8,8 @@
 
 #include <ibase.h>
 
+#include <QStringDecoder>
+
 using namespace Firebird;
 
 namespace {
@@ -115,10 +117,44 @@ void HostDatabase::close()
         try {
             t->commit();
         } catch (const Erro &e) {
-            falha = e.mensagem();
             t->abandona();
+            // On a connection the server has dropped there is nothing left to commit: the
+            // server undid the work when the connection went, and whatever ran into that was
+            // told then. Raising it again would only fail the next run, once the server is back.
+            if (alive())
+                falha = e.mensagem();
         }
     }
+    release();
+    if (!falha.isEmpty())
+        throw Erro(falha);
+}
+
+void HostDatabase::reopenIfLost()
+{
+    if (!m_att || alive())
+        return;
+    for (HostQuery *q : std::as_const(m_consultas))
+        q->libera();
+    for (HostTransaction *t : std::as_const(m_transacoes))
+        t->abandona();
+    release();
+    open();
+}
+
+bool HostDatabase::alive() const
+{
+    fb::Status st;
+    try {
+        m_att->ping(&st);
+        return true;
+    } catch (const FbException &) {
+        return false;
+    }
+}
+
+void HostDatabase::release()
+{
     fb::Status st;
     try {
         m_att->detach(&st);
@@ -127,8 +163,6 @@ void HostDatabase::close()
         m_att->release();
     }
     m_att = nullptr;
-    if (!falha.isEmpty())
-        throw Erro(falha);
 }
 
 void HostDatabase::createDatabase(const QString &nome, const QString &usuario, const QString &senha)
@@ -222,6 +256,10 @@ QByteArray HostDatabase::encode(const QString &texto) const
 
 QString HostDatabase::decode(const char *dados, qsizetype tamanho) const
 {
-    return m_charset == fb::CsWin1252 ? deWindows1252(QByteArrayView(dados, tamanho))
-                                      : QString::fromUtf8(dados, tamanho);
+    if (m_charset == fb::CsWin1252)
+        return deWindows1252(QByteArrayView(dados, tamanho));
+    // QString::fromUtf8 would drop a text's leading U+FEFF.
+    const auto modo = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder utf8(QStringDecoder::Utf8, modo);
+    return utf8(QByteArrayView(dados, tamanho));
 }

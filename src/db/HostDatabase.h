@@ -26,15 +26,22 @@ public:
     void setDatabaseName(const QString &nome) { m_nome = nome; }
     const QString &databaseName() const { return m_nome; }
 
-    // Connection parameters by their usual names: "user_name", "password", "lc_ctype".
+    // Connection parameters by their usual names: "user_name", "password", "lc_ctype", and
+    // "lock_timeout": how many seconds a statement waits for rows that another connection is
+    // changing before it fails (0: it does not wait; absent: it waits as long as it takes).
     void setParam(const QString &nome, const QString &valor);
     QString param(const QString &nome) const;
 
     void open();
     // Closes every query, commits an active transaction (the default action) and detaches.
-    // A commit that fails still leaves the connection closed, and its error is raised.
+    // A commit that fails still leaves the connection closed, and its error is raised (not on a
+    // connection the server has dropped: its work went with it, and the next open should work).
     void close();
     bool connected() const { return m_att != nullptr; }
+    // Opens the connection again when the server has dropped it (the server stopped, the
+    // network went away): its queries are closed and its transactions dropped, as the server
+    // already undid their work. A live connection, or a closed one, is left as it is.
+    void reopenIfLost();
 
     // Creates an empty database in UTF8 and leaves it closed.
     static void createDatabase(const QString &nome, const QString &usuario, const QString &senha);
@@ -58,6 +65,10 @@ public:
 private:
     friend class HostTransaction;
     friend class HostQuery;
+
+    // Whether the server still answers on this connection.
+    bool alive() const;
+    void release();
 
     QString m_nome;
     QMap<QString, QString> m_params;

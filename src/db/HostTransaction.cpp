@@ -5,6 +5,8 @@
 #include "db/HostQuery.h"
 #include "sql/Erro.h"
 
+#include <ibase.h>
+
 using namespace Firebird;
 
 HostTransaction::HostTransaction(HostDatabase *db) : m_db(db)
@@ -32,8 +34,32 @@ void HostTransaction::startTransaction()
     if (m_tra)
         throw Erro(QStringLiteral("A transação já está ativa."));
     IAttachment *att = m_db->attachment();
-    m_tra = fb::chama(
-        {}, [&](ThrowStatusWrapper &st) { return att->startTransaction(&st, 0, nullptr); });
+    bool numero = false;
+    const int espera = m_db->param(QStringLiteral("lock_timeout")).trimmed().toInt(&numero);
+    m_tra = fb::chama({}, [&](ThrowStatusWrapper &st) {
+        if (!numero || espera < 0)
+            return att->startTransaction(&st, 0, nullptr);
+        // The server's default (concurrency, read-write, waiting), with an end to the wait: a
+        // row another connection holds would otherwise stop the run, and the window, for good.
+        IXpbBuilder *tpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        try {
+            tpb->insertTag(&st, isc_tpb_concurrency);
+            tpb->insertTag(&st, isc_tpb_write);
+            if (espera == 0) {
+                tpb->insertTag(&st, isc_tpb_nowait);
+            } else {
+                tpb->insertTag(&st, isc_tpb_wait);
+                tpb->insertInt(&st, isc_tpb_lock_timeout, espera);
+            }
+            ITransaction *tra =
+                att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+            tpb->dispose();
+            return tra;
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
+    });
 }
 
 ITransaction *HostTransaction::handle()
@@ -61,9 +87,10 @@ void HostTransaction::rollback()
         fb::chama({}, [&](ThrowStatusWrapper &st) { m_tra->rollback(&st); });
     } catch (const Erro &) {
         // A rollback that cannot reach the server ends there all the same: the server
-        // undoes the work of a lost connection by itself.
+        // undoes the work of a lost connection by itself, so only then is it no failure.
         abandona();
-        throw;
+        if (m_db->alive())
+            throw;
     }
     m_tra = nullptr;
 }
@@ -79,7 +106,14 @@ void HostTransaction::rollbackRetaining()
 {
     if (!m_tra)
         throw Erro(QStringLiteral("A transação não está ativa."));
-    fb::chama({}, [&](ThrowStatusWrapper &st) { m_tra->rollbackRetaining(&st); });
+    try {
+        fb::chama({}, [&](ThrowStatusWrapper &st) { m_tra->rollbackRetaining(&st); });
+    } catch (const Erro &) {
+        // As for rollback(): the transaction ends with its lost connection.
+        if (m_db->alive())
+            throw;
+        abandona();
+    }
 }
 
 void HostTransaction::fechaConsultas()

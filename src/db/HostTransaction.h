@@ -18,8 +18,11 @@ public:
 
     HostDatabase *database() const { return m_db; }
 
+    // Started with the connection's lock wait ("lock_timeout" of HostDatabase).
     void startTransaction();
     void commit();
+    // Both rollbacks succeed on a connection the server has dropped: the server undid the
+    // work, and the transaction is over.
     void rollback();
     void commitRetaining();
     void rollbackRetaining();

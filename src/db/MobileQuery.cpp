@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <QStringDecoder>
+
 namespace {
 
 QString primeiraLinha(const QString &texto)
@@ -23,6 +25,17 @@ bool temOutroComando(sqlite3 *db, const char *resto, qsizetype tamanho)
     const int rc = sqlite3_prepare_v2(db, resto, static_cast<int>(tamanho), &stmt, nullptr);
     sqlite3_finalize(stmt);
     return rc != SQLITE_OK || stmt != nullptr;
+}
+
+// A value of the file as text, a leading U+FEFF kept (QString::fromUtf8 would drop it);
+// `valido` false when its bytes are not UTF-8.
+QString texto(const char *bytes, int tamanho, bool &valido)
+{
+    const auto modo = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
+    QStringDecoder utf8(QStringDecoder::Utf8, modo);
+    QString valor = utf8(QByteArrayView(bytes, tamanho));
+    valido = !utf8.hasError();
+    return valor;
 }
 
 } // namespace
@@ -156,9 +169,11 @@ void MobileQuery::open()
         QStringList linha;
         linha.reserve(colunas);
         for (int i = 0; i < colunas; ++i) {
-            const auto *texto = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
-            const int bytes = sqlite3_column_bytes(m_stmt, i);
-            linha.append(texto ? QString::fromUtf8(texto, bytes) : QString());
+            const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, i));
+            bool valido = true;
+            linha.append(bytes ? texto(bytes, sqlite3_column_bytes(m_stmt, i), valido) : QString());
+            if (!valido)
+                m_invalidos[static_cast<int>(m_linhas.size())].append(i);
         }
         m_linhas.append(std::move(linha));
     }
@@ -166,6 +181,7 @@ void MobileQuery::open()
         const QString msg = m_conexao->erro(m_sqlPreparado);
         sqlite3_reset(m_stmt);
         m_linhas.clear();
+        m_invalidos.clear();
         throw Erro(msg);
     }
     // Read after stepping: a schema change re-prepares "select *" with other columns.
@@ -188,6 +204,7 @@ void MobileQuery::close()
     m_buscadas = 0;
     m_campos.clear();
     m_linhas.clear();
+    m_invalidos.clear();
 }
 
 void MobileQuery::fetchAll()
@@ -220,6 +237,15 @@ QString MobileQuery::fieldByName(const QString &nome) const
     for (qsizetype i = 0; i < m_campos.size(); ++i) {
         if (m_campos.at(i).compare(nome, Qt::CaseInsensitive) == 0)
             return m_linhas.isEmpty() ? QString() : m_linhas.at(m_pos).at(i);
+    }
+    throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+}
+
+bool MobileQuery::textoInvalido(const QString &nome) const
+{
+    for (qsizetype i = 0; i < m_campos.size(); ++i) {
+        if (m_campos.at(i).compare(nome, Qt::CaseInsensitive) == 0)
+            return m_invalidos.value(m_pos).contains(static_cast<int>(i));
     }
     throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
 }

@@ -2,6 +2,7 @@
 
 #include "db/Parametros.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,9 @@ public:
 
     // The current row's value; an empty result reads as empty texts.
     QString fieldByName(const QString &nome) const;
+    // Whether the file holds bytes that are not UTF-8 in the current row's value: it then
+    // reads with those bytes replaced, which is not the text the file holds.
+    bool textoInvalido(const QString &nome) const;
     const QStringList &fieldNames() const { return m_campos; }
     qint64 rowsAffected() const { return m_afetadas; }
 
@@ -65,5 +69,7 @@ private:
     int m_buscadas = 0;
     QStringList m_campos;
     QList<QStringList> m_linhas;
+    // Per row that has any, the columns whose bytes are not UTF-8.
+    QHash<int, QList<int>> m_invalidos;
     qint64 m_afetadas = 0;
 };

@@ -1,6 +1,7 @@
 #include "import/ArquivoRecebido.h"
 
 #include "app/Configuracao.h"
+#include "sql/ArquivoPrivado.h"
 #include "sql/Erro.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo
                         const QString &nomeAgente, const QDateTime &momento)
 {
     const QString pasta = PastaRecebidos(configuracao);
-    if (!QDir().mkpath(pasta))
+    if (!CriaPastaPrivada(pasta))
         throw Erro(u"Não foi possível criar a pasta %1 para guardar o arquivo recebido."_s.arg(
             QDir::toNativeSeparators(pasta)));
 
@@ -36,5 +37,7 @@ QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo
         throw Erro(u"Não foi possível guardar uma cópia do arquivo recebido em %1: %2"_s.arg(
             QDir::toNativeSeparators(destino), motivo));
     }
+    // The copy takes the permissions of the received file; it holds people's health data.
+    TornaPrivado(destino);
     return destino;
 }

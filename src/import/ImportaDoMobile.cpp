@@ -95,6 +95,11 @@ QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const Opera
         return e.mensagem();
     }
 
+    return ImportaArquivoRecebido(dm, painel, nome);
+}
+
+QString ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome)
+{
     painel.setLFtp(QString());
     // The file comes from outside: one that is no mobile database ends the run here, before
     // the host is touched.

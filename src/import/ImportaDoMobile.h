@@ -25,3 +25,8 @@ QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns);
 // The same run inside an operation that already holds the mark (the batch run).
 QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
                         const OperacaoEmAndamento &marca);
+
+// The run after the download: the file open on the mobile connection (the received file,
+// `nome` on the server) is upgraded and its work written into the host, with the same
+// transaction rules and results.
+QString ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome);

@@ -74,6 +74,9 @@ QString Campo(const MobileQuery &registro, const QString &coluna)
 {
     if (!TemCampo(registro, coluna))
         throw Erro(u"O arquivo do tablet não tem a coluna %1."_s.arg(coluna));
+    // The host would receive another text than the file holds.
+    if (registro.textoInvalido(coluna))
+        throw Erro(u"Texto que não é UTF-8 válido na coluna %1 do tablet."_s.arg(coluna));
     return registro.fieldByName(coluna);
 }
 

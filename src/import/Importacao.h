@@ -70,7 +70,8 @@ int AbreListaMovel(Importacao &imp, const QStringList &linhas, const QString &pa
 // The 1-based position of the current row, on the gauge and on the status label.
 void MostraPosicao(Importacao &imp, int posicao);
 
-// The mobile row's column; raises Erro naming the column when the file lacks it.
+// The mobile row's column; raises Erro naming the column when the file lacks it, or when
+// the file holds there bytes that are not UTF-8 (no host text can equal them).
 QString Campo(const MobileQuery &registro, const QString &coluna);
 
 // The mobile row's column, or empty when the file lacks it (for messages about the row).

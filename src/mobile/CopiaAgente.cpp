@@ -2,6 +2,7 @@
 
 #include "app/DM.h"
 #include "mobile/NomeArquivo.h"
+#include "sql/ArquivoPrivado.h"
 #include "sql/Ini.h"
 
 #include <QDir>
@@ -33,6 +34,9 @@ bool CopiaBancoAgente(TDM &dm, const QString &cns)
         QFile::remove(copia);
         copiado = !origem.isEmpty() && QFile::copy(origem, copia);
     }
+    // A copy takes the permissions of the file it came from.
+    if (copiado)
+        TornaPrivado(copia);
 
     dm.FDConnection1.setParam(QStringLiteral("Database"), copia);
     if (QFileInfo(copia).isFile())

@@ -2,6 +2,7 @@
 
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
+#include "sql/ArquivoPrivado.h"
 #include "sql/Erro.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ void CriaModeloMovel(const QString &caminho)
     // Creating the file exclusively leaves no moment in which another file could be taken
     // for ours; SQLite takes the empty file for an empty database.
     QFile novo(caminho);
-    if (!novo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!AbreArquivoPrivado(novo, QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (QFileInfo::exists(caminho))
             throw Erro(
                 QStringLiteral("O arquivo já existe e não será substituído: %1").arg(caminho));

@@ -1,5 +1,6 @@
 #include "sql/Ini.h"
 
+#include "sql/ArquivoPrivado.h"
 #include "sql/Erro.h"
 #include "sql/Windows1252.h"
 
@@ -263,9 +264,13 @@ void GravaIni(const QString &arquivo, const QString &secao, const QString &chave
     for (const Line &linha : std::as_const(linhas))
         conteudo += linha.bytes;
 
+    // The program's INI files hold passwords: the new file takes the owner's permissions alone
+    // before anything is written to it, whatever the file it replaces allowed.
     QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(conteudo) != conteudo.size() ||
-        !saida.commit())
+    const bool aberto = saida.open(QIODevice::WriteOnly);
+    if (aberto)
+        saida.setPermissions(SoDoDono);
+    if (!aberto || saida.write(conteudo) != conteudo.size() || !saida.commit())
         throw Erro(u"Não foi possível gravar o arquivo %1: %2"_s.arg(nativePath(arquivo),
                                                                      saida.errorString()));
 }

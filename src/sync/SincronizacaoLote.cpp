@@ -172,6 +172,9 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
     FimSincronizacao fim = FimSincronizacao::Concluida;
     QString nomeAtual;
     try {
+        // The program runs all day: a host server that went away since the last run (stopped,
+        // restarted, the network down) is reached again for this one.
+        dm.IBDatabase.reopenIfLost();
         if (dm.IBTransaction.inTransaction())
             dm.IBTransaction.rollback();
         dm.IBTransaction.startTransaction();

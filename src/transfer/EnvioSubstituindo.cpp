@@ -46,8 +46,13 @@ bool EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QStrin
         ftp.rename(temporario, nome);
         return true;
     } catch (const Erro &recusa) {
-        if (!ftp.connected())
+        // Only a server that answered no may have the old file deleted to make room; a
+        // connection that broke at the rename leaves the old file (or, renamed before the
+        // break, the new one) in place, and the temporary one goes.
+        if (!ftp.connected()) {
+            apagaSemFalhar(ftp, temporario);
             throw;
+        }
         try {
             ftp.remove(nome);
         } catch (const Erro &) {

@@ -8,9 +8,10 @@ class QString;
 // Uploads `arquivoLocal` as `nome` in the client's current folder so that whoever reads
 // `nome` there (the tablets) sees the complete old file or the complete new one, never a
 // part: the file goes up under a temporary name beside it and is renamed over `nome` only
-// once it arrived whole. A server that will not rename onto an existing file has the old
-// one deleted first. When the upload fails the temporary file is removed, logging in again if
-// the broken transfer cost the connection; the error is raised all the same.
+// once it arrived whole. A server that answers no to renaming onto an existing file has the
+// old one deleted first; a connection that breaks at the rename leaves the old one alone. When
+// the upload or the rename fails the temporary file is removed, logging in again if the break
+// cost the connection; the error is raised all the same.
 //
 // `podeSubstituir`, when given, is asked once the new file is up, just before it replaces
 // `nome`: when it answers no (or raises), the temporary file is removed and `nome` is left as

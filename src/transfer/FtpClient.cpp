@@ -1,11 +1,21 @@
 #include "transfer/FtpClient.h"
 
 #include "app/Painel.h"
+#include "sql/ArquivoPrivado.h"
 #include "sql/Erro.h"
 #include "sql/Ini.h"
 #include "transfer/ProgressoFtp.h"
 
 #include <curl/curl.h>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
+
+#include <chrono>
+#include <future>
 
 #include <QScopeGuard>
 #include <QUrl>
@@ -16,6 +26,28 @@ namespace {
 
 // The one mark of a session under way, for the whole program.
 bool sessaoAberta = false;
+
+// The longest the window waits for an answer while the client waits on the network: libcurl
+// reports nothing for up to a second at a time when the server is slow (and waits for its last
+// answer to an upload without a word), so the requests run on a thread of their own.
+constexpr int IntervaloJanela = 100;
+
+// Whether an idle connection has something to read: the server closed or reset it (or is
+// closing it, with a 421), which libcurl would find out only when it next used it.
+bool temAlgoParaLer(curl_socket_t soquete)
+{
+#ifdef Q_OS_WIN
+    WSAPOLLFD p{};
+    p.fd = soquete;
+    p.events = POLLRDNORM;
+    return WSAPoll(&p, 1, 0) != 0;
+#else
+    pollfd p{};
+    p.fd = soquete;
+    p.events = POLLIN;
+    return poll(&p, 1, 0) != 0;
+#endif
+}
 
 void iniciaCurl()
 {
@@ -94,7 +126,7 @@ struct ChamadasCurl
         auto *self = static_cast<FtpClient *>(cliente);
         const qint64 total = qint64(tamanho * n);
         if (!self->m_arquivo.isOpen() &&
-            !self->m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            !AbreArquivoPrivado(self->m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate)) {
             self->m_erroArquivo = self->m_arquivo.errorString();
             return 0;
         }
@@ -116,40 +148,17 @@ struct ChamadasCurl
         return size_t(lidos);
     }
 
+    // Runs on the request's thread: it only notes how far the transfer is (the window's
+    // thread shows it) and stops the request when the window's thread asks.
     static int progresso(void *cliente, curl_off_t totalBaixar, curl_off_t baixados,
                          curl_off_t totalEnviar, curl_off_t enviados)
     {
         auto *self = static_cast<FtpClient *>(cliente);
-        // Nothing may unwind through libcurl: an error of the window is kept and raised once the
-        // request has stopped.
-        try {
-            if (!self->m_transferindo) {
-                self->m_painel.processaEventos();
-                return 0;
-            }
-            const qint64 total = self->m_enviando ? totalEnviar : totalBaixar;
-            const qint64 agora = self->m_enviando ? enviados : baixados;
-            if (!self->m_iniciouTrabalho) {
-                // The size is known once the data is about to flow (asked of the server, or
-                // the local file's when sending); until then there is nothing to show.
-                if (total <= 0 && agora <= 0) {
-                    self->m_painel.processaEventos();
-                    return 0;
-                }
-                IdFTP1WorkBegin(self->m_painel, total);
-                self->m_iniciouTrabalho = true;
-            }
-            if (agora != self->m_contagem) {
-                self->m_contagem = agora;
-                IdFTP1Work(self->m_painel, agora);
-            } else {
-                self->m_painel.processaEventos();
-            }
-            return 0;
-        } catch (...) {
-            self->m_excecao = std::current_exception();
-            return 1;
+        if (self->m_transferindo) {
+            self->m_total = self->m_enviando ? totalEnviar : totalBaixar;
+            self->m_feito = self->m_enviando ? enviados : baixados;
         }
+        return self->m_desiste ? 1 : 0;
     }
 };
 
@@ -207,11 +216,12 @@ bool FtpClient::connected() const
 {
     if (!m_sessao || !m_curl)
         return false;
-    // libcurl keeps a connection only while it is usable, and names its socket until then.
+    // libcurl keeps a connection while it thinks it usable, and names its socket until then;
+    // one the server reset since is told by what waits on it.
     curl_socket_t soquete = CURL_SOCKET_BAD;
     if (curl_easy_getinfo(m_curl, CURLINFO_ACTIVESOCKET, &soquete) != CURLE_OK)
         return false;
-    return soquete != CURL_SOCKET_BAD;
+    return soquete != CURL_SOCKET_BAD && !temAlgoParaLer(soquete);
 }
 
 void FtpClient::reconnect(int segundos)
@@ -287,7 +297,7 @@ void FtpClient::get(const QString &nome, const QString &arquivoLocal)
     const auto fecha = qScopeGuard([this] { m_arquivo.close(); });
     const int codigo = executa(Pedido::Baixa, url(m_pastas, nome));
     if (codigo == CURLE_OK && !m_arquivo.isOpen() &&
-        !m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        !AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate))
         m_erroArquivo = m_arquivo.errorString();
     if (m_arquivo.isOpen() && !m_arquivo.flush() && m_erroArquivo.isEmpty())
         m_erroArquivo = m_arquivo.errorString();
@@ -340,7 +350,19 @@ void FtpClient::remove(const QString &nome)
 
 void FtpClient::quit()
 {
+    if (m_curl) {
+        // Logging out waits for the server's answer: the window answers meanwhile.
+        curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 1L);
+        m_transferindo = false;
+        realiza([h = m_curl] {
+            curl_easy_cleanup(h);
+            return int(CURLE_OK);
+        });
+        m_curl = nullptr;
+    }
     encerra();
+    if (m_excecao)
+        std::rethrow_exception(std::exchange(m_excecao, nullptr));
 }
 
 void FtpClient::encerra()
@@ -436,8 +458,10 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
     m_enviando = pedido == Pedido::Envia;
     m_iniciouTrabalho = false;
     m_contagem = -1;
+    m_total = 0;
+    m_feito = 0;
 
-    const CURLcode codigo = curl_easy_perform(h);
+    const int codigo = realiza([h] { return int(curl_easy_perform(h)); });
 
     curl_easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
     curl_slist_free_all(lista);
@@ -450,6 +474,65 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
     if (m_excecao)
         std::rethrow_exception(std::exchange(m_excecao, nullptr));
     return codigo;
+}
+
+int FtpClient::realiza(const std::function<int()> &pedido)
+{
+    // The handle is used by one thread at a time: the request's, until it ends.
+    m_desiste = false;
+    std::future<int> fim = std::async(std::launch::async, pedido);
+    m_ultimaResposta.start();
+    const auto intervalo = std::chrono::milliseconds(IntervaloJanela);
+    while (fim.wait_for(intervalo) != std::future_status::ready) {
+        if (m_excecao)
+            continue;
+        // Nothing of the window may stop this loop before the request has: an error of the
+        // window stops the request, and is raised once it has stopped.
+        try {
+            mostraProgresso();
+            if (m_ultimaResposta.hasExpired(IntervaloJanela / 2))
+                respondeJanela();
+        } catch (...) {
+            m_excecao = std::current_exception();
+            m_desiste = true;
+        }
+    }
+    const int codigo = fim.get();
+    if (!m_excecao) {
+        try {
+            mostraProgresso();
+        } catch (...) {
+            m_excecao = std::current_exception();
+        }
+    }
+    return codigo;
+}
+
+void FtpClient::mostraProgresso()
+{
+    if (!m_transferindo)
+        return;
+    const qint64 total = m_total;
+    const qint64 agora = m_feito;
+    if (!m_iniciouTrabalho) {
+        // The size is known once the data is about to flow (asked of the server, or the local
+        // file's when sending); until then there is nothing to show.
+        if (total <= 0 && agora <= 0)
+            return;
+        IdFTP1WorkBegin(m_painel, total);
+        m_iniciouTrabalho = true;
+    }
+    if (agora != m_contagem) {
+        m_contagem = agora;
+        IdFTP1Work(m_painel, agora);
+        m_ultimaResposta.start();
+    }
+}
+
+void FtpClient::respondeJanela()
+{
+    m_painel.processaEventos();
+    m_ultimaResposta.start();
 }
 
 QString FtpClient::motivo(int codigo) const

@@ -2,10 +2,13 @@
 
 #include "app/Configuracao.h"
 
+#include <atomic>
 #include <exception>
+#include <functional>
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -16,8 +19,9 @@ class Painel;
 // proxy, no keep-alive probes, the standard port unless the host is given as "host:port",
 // and active mode unless passive is asked for. Between connect() and quit() it keeps one
 // logged-in control connection that every step reuses; folders are entered one at a time.
-// While it waits on the network the window keeps answering (Painel::processaEventos), and
-// during a transfer Gauge1 follows the bytes moved. Failures raise Erro.
+// Each request runs on a thread of its own while the window's thread shows its progress and
+// keeps answering (Painel::processaEventos, at least every tenth of a second however slow the
+// server), and during a transfer Gauge1 follows the bytes moved. Failures raise Erro.
 //
 // Only one session may be under way in the whole program: the window answers clicks, the
 // tray and the timer in the middle of a transfer, and a second session started from there
@@ -75,6 +79,12 @@ private:
 
     int executa(Pedido pedido, const QString &url, const QStringList &comandos = {},
                 long esperaConexao = 0);
+    // Runs a blocking call of libcurl (a request, the logout) on a thread of its own, while
+    // this one shows its progress and lets the window answer; returns what the call returned.
+    int realiza(const std::function<int()> &pedido);
+    void mostraProgresso();
+    // Lets the window answer, and notes when.
+    void respondeJanela();
     QString url(const QStringList &pastas, const QString &arquivo = QString()) const;
     QString motivo(int codigo) const;
     [[noreturn]] void falha(const QString &oQue, int codigo) const;
@@ -100,6 +110,11 @@ private:
     bool m_iniciouTrabalho = false;
     qint64 m_contagem = -1;
     std::exception_ptr m_excecao;
+    QElapsedTimer m_ultimaResposta;
+    // Written by the request's thread, read by the window's.
+    std::atomic<qint64> m_total{0};
+    std::atomic<qint64> m_feito{0};
+    std::atomic<bool> m_desiste{false};
 };
 
 // The passive-mode setting of the deployment: Implantacao.ini [Ftp] Passivo=Sim (off when

@@ -3,6 +3,7 @@
 #include "app/DM.h"
 #include "app/Painel.h"
 #include "mobile/NomeArquivo.h"
+#include "sql/ArquivoPrivado.h"
 #include "sql/Erro.h"
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/EnvioSubstituindo.h"
@@ -34,7 +35,7 @@ void reabreNoArquivoRecebido(MobileConnection &conexao, const QString &arquivo)
 {
     if (!arquivo.isEmpty() && !QFile::exists(arquivo)) {
         QFile vazio(arquivo);
-        if (!vazio.open(QIODevice::WriteOnly))
+        if (!AbreArquivoPrivado(vazio, QIODevice::WriteOnly))
             throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
                            .arg(arquivo, vazio.errorString()));
     }
