@@ -3,8 +3,7 @@
 #include "db/Parametros.h"
 #include "sql/Erro.h"
 #include "sql/Texto.h"
-
-#include <QRegularExpression>
+#include "sql/ValorCampo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,30 +11,11 @@ namespace {
 
 const QString MascaraHora = u"  :  "_s;
 
-// What the builder writes as a numeric literal: the digits of an unsigned whole number
-// without leading zeros, and 0 for anything else.
-QString inteiro(const QString &valor)
-{
-    if (TextoParaFloat(valor, 0) == 0)
-        return u"0"_s;
-    QString digitos;
-    for (const QChar c : valor) {
-        if (c >= u'0' && c <= u'9')
-            digitos.append(c);
-    }
-    qsizetype inicio = 0;
-    while (inicio < digitos.size() - 1 && digitos.at(inicio) == u'0')
-        ++inicio;
-    return digitos.mid(inicio);
-}
-
 // The builder's decimal literal, which must stay a plain number inside the statement.
 QString decimal(const QString &campo, const QString &valor)
 {
-    static const QRegularExpression padrao(
-        QRegularExpression::anchoredPattern(u"-?[0-9]+(\\.[0-9]+)?"_s));
     const QString numero = TrocaCaractere(valor, u","_s, u"."_s);
-    if (!padrao.match(numero).hasMatch())
+    if (!EhDecimal(numero))
         throw Erro(u"Valor inválido para o campo %1: \"%2\""_s.arg(campo, valor));
     return numero;
 }
@@ -103,7 +83,7 @@ void InsercaoMovel::insere(const QStringList &valores)
         else if (valor.isEmpty() || (tipo == u"t" && valor == MascaraHora))
             p.clear();
         else if (tipo == u"i")
-            p.setAsText(inteiro(valor));
+            p.setAsText(InteiroDoInsert(valor));
         else if (tipo == u"f")
             p.setAsText(decimal(m_colunas.at(i).nome, valor));
         else

@@ -43,16 +43,16 @@ ValorCampo parametro(TipoParametro tipo, const QString &valor)
     throw Erro(u"Valor inválido para o campo %1: \"%2\""_s.arg(campo, valor));
 }
 
-// A plain decimal literal: optional minus, digits, at most one point followed by digits.
-// Anything else could change the statement it is written into.
-bool ehDecimal(const QString &valor)
+} // namespace
+
+bool EhDecimal(const QString &valor)
 {
     static const QRegularExpression decimal(
         QRegularExpression::anchoredPattern(u"-?[0-9]+(\\.[0-9]+)?"_s));
     return decimal.match(valor).hasMatch();
 }
 
-QString inteiroDoInsert(const QString &valor)
+QString InteiroDoInsert(const QString &valor)
 {
     // Only an unsigned whole number survives; anything else is written as 0.
     if (TextoParaFloat(valor, 0) == 0)
@@ -68,8 +68,6 @@ QString inteiroDoInsert(const QString &valor)
         ++inicio;
     return digitos.mid(inicio);
 }
-
-} // namespace
 
 QString ValorCampo::sql(const QString &campo) const
 {
@@ -92,7 +90,7 @@ ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QStr
                             const QString &tipo)
 {
     if (tipo == u"i")
-        return valor.isEmpty() ? nulo() : numero(inteiroDoInsert(valor));
+        return valor.isEmpty() ? nulo() : numero(InteiroDoInsert(valor));
     if (tipo == u"s")
         return parametro(banco == BancoDestino::Host ? TipoParametro::String : TipoParametro::Texto,
                          valor);
@@ -118,7 +116,7 @@ ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QStr
         if (valor.isEmpty())
             return nulo();
         const QString decimal = TrocaCaractere(valor, u","_s, u"."_s);
-        if (!ehDecimal(decimal))
+        if (!EhDecimal(decimal))
             valorInvalido(campo, valor);
         return numero(decimal);
     }
@@ -130,7 +128,7 @@ ValorCampo ValorCampoUpdate(const QString &campo, const QString &valor, const QS
     if (tipo == u"i") {
         if (valor.isEmpty())
             return nulo();
-        if (!ehDecimal(valor))
+        if (!EhDecimal(valor))
             valorInvalido(campo, valor);
         return numero(valor);
     }
@@ -153,7 +151,7 @@ ValorCampo ValorCampoUpdate(const QString &campo, const QString &valor, const QS
 
 ValorCampo ValorNumero(const QString &valor)
 {
-    return ehDecimal(valor) ? numero(valor) : ValorCampo{};
+    return EhDecimal(valor) ? numero(valor) : ValorCampo{};
 }
 
 ValorCampo ValorTextoOuNulo(const QString &conteudo)

@@ -39,6 +39,13 @@ enum class BancoDestino
     Movel
 };
 
+// What an insert writes for an "i" value: the digits of an unsigned whole number without
+// leading zeros (exact past 15 digits), 0 for anything else.
+QString InteiroDoInsert(const QString &valor);
+// A plain decimal literal: optional minus, digits, at most one point followed by digits.
+// Anything else could change the statement it is written into.
+bool EhDecimal(const QString &valor);
+
 // The value of one column of an insert (codes "i", "s", "d", "t", "dt", "f") and of a host
 // update ("i", "s", "snull", "d", "f"). A value that would be written as a broken literal
 // raises Erro naming the column and the value.
