@@ -12,11 +12,11 @@
 // memory (getrusage ru_maxrss) is the run's own. The host database is embedded, in DIR (a
 // temporary folder unless given). Exits 1 when a table does not balance or an agent failed.
 
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "base/Ini.h"
+#include "context/DM.h"
 #include "fixtures/CargaMunicipal.h"
 #include "fixtures/ServidorFtp.h"
-#include "sql/Erro.h"
-#include "sql/Ini.h"
 #include "sync/ControlesLote.h"
 #include "sync/SincronizacaoLote.h"
 #include "transfer/ContaConexao.h"

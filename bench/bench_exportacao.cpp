@@ -10,9 +10,11 @@
 // asked, the baseline and the export side by side. The best time of each is compared.
 
 #include "MunicipioSintetico.h"
-#include "app/Configuracao.h"
-#include "app/DM.h"
-#include "app/Painel.h"
+#include "base/Erro.h"
+#include "base/Ini.h"
+#include "context/Configuracao.h"
+#include "context/DM.h"
+#include "context/Painel.h"
 #include "export/EstadoExportacao.h"
 #include "export/ExportaParaMobile.h"
 #include "export/ExportaPessoas.h"
@@ -20,8 +22,6 @@
 #include "export/InsercaoMovel.h"
 #include "fixtures/ServidorFtp.h"
 #include "mobile/ModeloMovel.h"
-#include "sql/Erro.h"
-#include "sql/Ini.h"
 
 #include <sys/resource.h>
 

@@ -14,8 +14,8 @@
 // Usage: [TMPDIR=/dev/shm] bench_ftp [rounds]   (5 rounds when not given)
 
 #include "app/PainelConsole.h"
+#include "base/Erro.h"
 #include "fixtures/ServidorFtp.h"
-#include "sql/Erro.h"
 #include "transfer/EnvioSubstituindo.h"
 #include "transfer/FtpClient.h"
 #include "transfer/ProgressoFtp.h"

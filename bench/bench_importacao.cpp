@@ -11,7 +11,9 @@
 // The import runs as the window runs it, through a loopback FTP server; the download is
 // timed apart. The best time of each side is compared.
 
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "base/Regional.h"
+#include "context/DM.h"
 #include "db/HostDatabase.h"
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"
@@ -23,8 +25,6 @@
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
 #include "mobile/CondicoesSaude.h"
-#include "sql/Erro.h"
-#include "sql/Regional.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
 #include "BancadaImportacao.h"
 
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "context/DM.h"
 #include "fixtures/ImportacaoTeste.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/TabletComTrabalho.h"
 #include "fixtures/TabletHostil.h"
 #include "fixtures/TrabalhoTablet.h"
 #include "import/ImportaDoMobile.h"
-#include "sql/Erro.h"
 
 #include <cstdio>
 #include <cstdlib>

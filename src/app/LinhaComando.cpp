@@ -1,15 +1,15 @@
 #include "app/LinhaComando.h"
 
-#include "app/Configuracao.h"
-#include "app/DM.h"
 #include "app/PainelConsole.h"
-#include "app/ParametrosMobileHost.h"
+#include "base/Erro.h"
+#include "base/Regional.h"
+#include "base/Texto.h"
+#include "context/Configuracao.h"
+#include "context/DM.h"
+#include "context/ParametrosMobileHost.h"
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/ModeloMovel.h"
-#include "sql/Erro.h"
-#include "sql/Regional.h"
-#include "sql/Texto.h"
 #include "sync/ControlesLote.h"
 #include "sync/SincronizacaoLote.h"
 #include "transfer/ArquivoConexao.h"
@@ -269,7 +269,7 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
     if (resto.isEmpty() && janela)
         return janela(configuracao);
     if (resto.isEmpty()) {
-        erros() << "A janela do Integrador Mobile ainda não faz parte desta versão; use um dos "
+        erros() << "Esta versão do Integrador Mobile foi compilada sem a janela; use um dos "
                    "comandos.\n\n"
                 << ajuda();
         return 2;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Painel.h"
+#include "context/Painel.h"
 
 #include <QTextStream>
 

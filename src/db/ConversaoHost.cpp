@@ -1,8 +1,8 @@
 #include "db/ConversaoHost.h"
 
+#include "base/Erro.h"
+#include "base/Regional.h"
 #include "db/Parametros.h"
-#include "sql/Erro.h"
-#include "sql/Regional.h"
 
 #include <ibase.h>
 

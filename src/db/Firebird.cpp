@@ -1,6 +1,6 @@
 #include "db/Firebird.h"
 
-#include "sql/Erro.h"
+#include "base/Erro.h"
 
 #include <algorithm>
 #include <ibase.h>

@@ -1,10 +1,10 @@
 #include "db/HostDatabase.h"
 
+#include "base/Erro.h"
+#include "base/Windows1252.h"
 #include "db/Firebird.h"
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"
-#include "sql/Erro.h"
-#include "sql/Windows1252.h"
 
 #include <ibase.h>
 

@@ -1,11 +1,11 @@
 #include "db/HostQuery.h"
 
+#include "base/Erro.h"
+#include "base/Regional.h"
 #include "db/ConversaoHost.h"
 #include "db/Firebird.h"
 #include "db/HostDatabase.h"
 #include "db/HostTransaction.h"
-#include "sql/Erro.h"
-#include "sql/Regional.h"
 
 #include <algorithm>
 #include <cstring>

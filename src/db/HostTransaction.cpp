@@ -1,9 +1,9 @@
 #include "db/HostTransaction.h"
 
+#include "base/Erro.h"
 #include "db/Firebird.h"
 #include "db/HostDatabase.h"
 #include "db/HostQuery.h"
-#include "sql/Erro.h"
 
 #include <ibase.h>
 

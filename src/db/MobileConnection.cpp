@@ -1,7 +1,7 @@
 #include "db/MobileConnection.h"
 
+#include "base/Erro.h"
 #include "db/MobileQuery.h"
-#include "sql/Erro.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #include "db/MobileQuery.h"
 
+#include "base/Erro.h"
 #include "db/MobileConnection.h"
-#include "sql/Erro.h"
 
 #include <sqlite3.h>
 

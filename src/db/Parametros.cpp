@@ -1,6 +1,6 @@
 #include "db/Parametros.h"
 
-#include "sql/Erro.h"
+#include "base/Erro.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "export/EstadoExportacao.h"
 
-#include "app/ParametrosMobile.h"
+#include "context/ParametrosMobile.h"
 #include "export/RegrasExportacao.h"
 
 OpcoesExportacao OpcoesExportacao::de(const ParametrosMobile &parametros)

@@ -1,6 +1,6 @@
 #include "export/ExportaDomicilios.h"
 
-#include "app/DM.h"
+#include "context/DM.h"
 #include "export/EstadoExportacao.h"
 #include "export/RegrasExportacao.h"
 

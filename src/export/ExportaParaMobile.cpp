@@ -1,8 +1,10 @@
 #include "export/ExportaParaMobile.h"
 
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
-#include "app/Painel.h"
+#include "base/Erro.h"
+#include "base/Texto.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
+#include "context/Painel.h"
 #include "export/ExportaPessoas.h"
 #include "export/ExportaVisitas.h"
 #include "export/InsercaoMovel.h"
@@ -10,8 +12,6 @@
 #include "export/RegrasExportacao.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "sql/Construtores.h"
-#include "sql/Erro.h"
-#include "sql/Texto.h"
 #include "transfer/TransferenciaMobile.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,8 @@
 #include "export/ExportaPessoas.h"
 
-#include "app/DM.h"
-#include "app/Painel.h"
+#include "base/Texto.h"
+#include "context/DM.h"
+#include "context/Painel.h"
 #include "export/EstadoExportacao.h"
 #include "export/ExportaDomicilios.h"
 #include "export/InsercaoMovel.h"
@@ -9,7 +10,6 @@
 #include "export/RegrasExportacao.h"
 #include "mobile/CondicoesSaude.h"
 #include "sql/Literais.h"
-#include "sql/Texto.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "export/ExportaVisitas.h"
 
-#include "app/DM.h"
-#include "app/Painel.h"
+#include "context/DM.h"
+#include "context/Painel.h"
 #include "export/EstadoExportacao.h"
 #include "export/InsercaoMovel.h"
 #include "export/LeituraHost.h"

@@ -1,8 +1,8 @@
 #include "export/InsercaoMovel.h"
 
+#include "base/Erro.h"
+#include "base/Texto.h"
 #include "db/Parametros.h"
-#include "sql/Erro.h"
-#include "sql/Texto.h"
 #include "sql/ValorCampo.h"
 
 using namespace Qt::StringLiterals;

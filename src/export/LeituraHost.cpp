@@ -1,6 +1,6 @@
 #include "export/LeituraHost.h"
 
-#include "sql/Erro.h"
+#include "base/Erro.h"
 
 qint64 ContaLinhas(HostQuery &q)
 {

@@ -1,7 +1,7 @@
 #include "export/RegrasExportacao.h"
 
-#include "sql/Regional.h"
-#include "sql/Texto.h"
+#include "base/Regional.h"
+#include "base/Texto.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #include "import/ArquivoRecebido.h"
 
-#include "app/Configuracao.h"
-#include "sql/ArquivoPrivado.h"
-#include "sql/Erro.h"
+#include "base/ArquivoPrivado.h"
+#include "base/Erro.h"
+#include "context/Configuracao.h"
 
 #include <QDir>
 #include <QFile>

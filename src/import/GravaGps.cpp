@@ -1,8 +1,8 @@
 #include "import/GravaGps.h"
 
-#include "app/DM.h"
+#include "base/Texto.h"
+#include "context/DM.h"
 #include "import/Importacao.h"
-#include "sql/Texto.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,9 @@
 #include "import/ImportaDoMobile.h"
 
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
-#include "app/Painel.h"
+#include "base/Erro.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
+#include "context/Painel.h"
 #include "import/ArquivoRecebido.h"
 #include "import/ImportaDomicilios.h"
 #include "import/ImportaPessoas.h"
@@ -10,7 +11,6 @@
 #include "import/Importacao.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/NomeArquivo.h"
-#include "sql/Erro.h"
 #include "transfer/TransferenciaMobile.h"
 
 #include <exception>

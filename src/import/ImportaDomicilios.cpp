@@ -1,13 +1,13 @@
 #include "import/ImportaDomicilios.h"
 
-#include "app/DM.h"
-#include "app/Painel.h"
+#include "base/Erro.h"
+#include "base/Texto.h"
+#include "context/DM.h"
+#include "context/Painel.h"
 #include "import/GravaGps.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
-#include "sql/Erro.h"
 #include "sql/LogAuditoria.h"
-#include "sql/Texto.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 #include "import/ImportaPessoas.h"
 
-#include "app/DM.h"
-#include "app/Painel.h"
+#include "base/Erro.h"
+#include "context/DM.h"
+#include "context/Painel.h"
 #include "import/GravaGps.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
 #include "mobile/CondicoesSaude.h"
-#include "sql/Erro.h"
 #include "sql/LogAuditoria.h"
 
 #include <optional>

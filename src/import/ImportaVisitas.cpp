@@ -1,11 +1,11 @@
 #include "import/ImportaVisitas.h"
 
-#include "app/DM.h"
-#include "app/Painel.h"
+#include "base/Erro.h"
+#include "context/DM.h"
+#include "context/Painel.h"
 #include "import/GravaGps.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
-#include "sql/Erro.h"
 #include "sql/LogAuditoria.h"
 
 using namespace Qt::StringLiterals;

@@ -1,12 +1,12 @@
 #include "import/Importacao.h"
 
-#include "app/DM.h"
-#include "app/Painel.h"
+#include "base/Erro.h"
+#include "base/Regional.h"
+#include "context/DM.h"
+#include "context/Painel.h"
 #include "import/Localiza.h"
 #include "sql/Construtores.h"
-#include "sql/Erro.h"
 #include "sql/LogAuditoria.h"
-#include "sql/Regional.h"
 
 #include <QRegularExpression>
 

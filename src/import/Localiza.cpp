@@ -1,6 +1,6 @@
 #include "import/Localiza.h"
 
-#include "app/Painel.h"
+#include "context/Painel.h"
 #include "db/HostQuery.h"
 #include "db/MobileQuery.h"
 #include "import/Importacao.h"

@@ -1,10 +1,10 @@
 #include "import/Sequencias.h"
 
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "base/Texto.h"
+#include "context/DM.h"
 #include "import/Importacao.h"
-#include "sql/Erro.h"
 #include "sql/NumeracaoFaa.h"
-#include "sql/Texto.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #include "mobile/AtualizaEstrutura.h"
 
-#include "app/DM.h"
-#include "sql/Erro.h"
+#include "base/Erro.h"
+#include "context/DM.h"
 
 #include <initializer_list>
 #include <span>

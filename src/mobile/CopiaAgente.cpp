@@ -1,9 +1,9 @@
 #include "mobile/CopiaAgente.h"
 
-#include "app/DM.h"
+#include "base/ArquivoPrivado.h"
+#include "base/Ini.h"
+#include "context/DM.h"
 #include "mobile/NomeArquivo.h"
-#include "sql/ArquivoPrivado.h"
-#include "sql/Ini.h"
 
 #include <QDir>
 #include <QFile>

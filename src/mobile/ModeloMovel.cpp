@@ -1,9 +1,9 @@
 #include "mobile/ModeloMovel.h"
 
+#include "base/ArquivoPrivado.h"
+#include "base/Erro.h"
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
-#include "sql/ArquivoPrivado.h"
-#include "sql/Erro.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "mobile/NomeArquivo.h"
 
-#include "app/DM.h"
-#include "sql/Erro.h"
+#include "base/Erro.h"
+#include "context/DM.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "sql/Construtores.h"
 
+#include "base/Erro.h"
 #include "db/HostQuery.h"
 #include "db/MobileQuery.h"
-#include "sql/Erro.h"
 #include "sql/ValorCampo.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include "sql/LogAuditoria.h"
 
+#include "base/Regional.h"
 #include "db/HostQuery.h"
-#include "sql/Regional.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
 #include "sql/NumeracaoFaa.h"
 
+#include "base/Erro.h"
+#include "base/Texto.h"
 #include "db/HostQuery.h"
-#include "sql/Erro.h"
 #include "sql/Literais.h"
-#include "sql/Texto.h"
 
 using namespace Qt::StringLiterals;
 

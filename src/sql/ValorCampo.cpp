@@ -1,8 +1,8 @@
 #include "sql/ValorCampo.h"
 
-#include "sql/Erro.h"
-#include "sql/Regional.h"
-#include "sql/Texto.h"
+#include "base/Erro.h"
+#include "base/Regional.h"
+#include "base/Texto.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -13,11 +13,6 @@ int doisDigitos(const QString &texto, qsizetype inicio)
 
 } // namespace
 
-QDateTime RelogioDoSistema()
-{
-    return QDateTime::currentDateTime();
-}
-
 QTime HorarioAgendado(const QString &texto)
 {
     if (texto.size() != 5 || texto.at(2) != u':')

@@ -1,16 +1,9 @@
 #pragma once
 
-#include <functional>
+#include "base/Relogio.h"
 
-#include <QDateTime>
 #include <QStringList>
 #include <QTime>
-
-// The local date and time as the batch run and its schedule read them; tests hand in a clock
-// of their own.
-using Relogio = std::function<QDateTime()>;
-// The machine's clock.
-QDateTime RelogioDoSistema();
 
 // A schedule box's text as a run time: "hh:mm" with hours 00 to 23 and minutes 00 to 59.
 // Anything else is no run time (an invalid QTime) and never starts a run: the blank mask

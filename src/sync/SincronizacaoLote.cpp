@@ -1,13 +1,13 @@
 #include "sync/SincronizacaoLote.h"
 
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
-#include "app/Painel.h"
+#include "base/Erro.h"
+#include "base/Regional.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
+#include "context/Painel.h"
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/NomeArquivo.h"
-#include "sql/Erro.h"
-#include "sql/Regional.h"
 #include "sync/ControlesLote.h"
 #include "transfer/ConferenciaRemota.h"
 

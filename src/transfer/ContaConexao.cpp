@@ -1,7 +1,7 @@
 #include "transfer/ContaConexao.h"
 
-#include "sql/Criptografia.h"
-#include "sql/Ini.h"
+#include "base/Criptografia.h"
+#include "base/Ini.h"
 
 namespace {
 

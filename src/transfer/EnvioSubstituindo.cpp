@@ -1,6 +1,6 @@
 #include "transfer/EnvioSubstituindo.h"
 
-#include "sql/Erro.h"
+#include "base/Erro.h"
 #include "transfer/FtpClient.h"
 
 #include <QString>

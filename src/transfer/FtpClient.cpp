@@ -1,9 +1,9 @@
 #include "transfer/FtpClient.h"
 
-#include "app/Painel.h"
-#include "sql/ArquivoPrivado.h"
-#include "sql/Erro.h"
-#include "sql/Ini.h"
+#include "base/ArquivoPrivado.h"
+#include "base/Erro.h"
+#include "base/Ini.h"
+#include "context/Painel.h"
 #include "transfer/ProgressoFtp.h"
 
 #include <curl/curl.h>

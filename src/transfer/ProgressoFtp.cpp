@@ -1,7 +1,7 @@
 #include "transfer/ProgressoFtp.h"
 
-#include "app/Painel.h"
-#include "sql/Erro.h"
+#include "base/Erro.h"
+#include "context/Painel.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 // The single-agent commands of the page "Selecionar um ACS": export to the agent's tablet
 // file on the FTP server, and import of what the agent recorded.
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
-#include "app/Painel.h"
-#include "app/ParametrosMobileHost.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
+#include "context/Painel.h"
+#include "context/ParametrosMobileHost.h"
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
 #include "ui/FMenuQueloIntegradorMobile.h"

@@ -1,7 +1,7 @@
 // The connection tab of the service mode: the integrator's FTP account and the tablets'
 // connection file.
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
 #include "transfer/ArquivoConexao.h"
 #include "transfer/ContaConexao.h"
 #include "ui/FMenuQueloIntegradorMobile.h"

@@ -1,8 +1,8 @@
 #include "ui/FMenuQueloIntegradorMobile.h"
 
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
-#include "sql/Erro.h"
+#include "base/Erro.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
 #include "ui/CaixaMensagem.h"
 #include "ui/IconePrograma.h"
 #include "ui/MaskEdit.h"

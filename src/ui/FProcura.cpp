@@ -1,6 +1,6 @@
 #include "ui/FProcura.h"
 
-#include "app/DM.h"
+#include "context/DM.h"
 #include "ui/CaixaMensagem.h"
 #include "ui/ListaConsulta.h"
 #include "ui/RelatorioErros.h"

@@ -1,9 +1,9 @@
 // Showing the window and the login: the logged-out state after every showing, users of the
 // host system, and the service mode that opens the connection tab.
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
-#include "app/ParametrosMobileHost.h"
-#include "sql/Criptografia.h"
+#include "base/Criptografia.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
+#include "context/ParametrosMobileHost.h"
 #include "transfer/ContaConexao.h"
 #include "ui/CaixaMensagem.h"
 #include "ui/FMenuQueloIntegradorMobile.h"

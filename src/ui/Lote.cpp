@@ -1,6 +1,6 @@
 // The batch run of every agent marked for tablets, from its button, the tray command and the
 // schedule's timer.
-#include "app/OperacaoEmAndamento.h"
+#include "context/OperacaoEmAndamento.h"
 #include "sync/ControlesLote.h"
 #include "sync/SincronizacaoLote.h"
 #include "ui/CaixaMensagem.h"

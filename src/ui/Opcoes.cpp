@@ -1,8 +1,8 @@
 // The synchronisation settings bound to the controls: the schedule boxes and the export
 // options, loaded when the window is shown and saved by their buttons.
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
-#include "app/ParametrosMobileHost.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
+#include "context/ParametrosMobileHost.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/MaskEdit.h"
 #include "ui/RelatorioErros.h"

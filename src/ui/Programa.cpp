@@ -1,6 +1,6 @@
 #include "ui/Programa.h"
 
-#include "app/DM.h"
+#include "context/DM.h"
 #include "platform/Encerramento.h"
 #include "platform/InstanciaUnica.h"
 #include "ui/CaixaMensagem.h"

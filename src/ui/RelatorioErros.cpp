@@ -1,6 +1,6 @@
 #include "ui/RelatorioErros.h"
 
-#include "sql/Erro.h"
+#include "base/Erro.h"
 #include "ui/CaixaMensagem.h"
 #include "ui/Versao.h"
 

@@ -1,9 +1,9 @@
 // Choosing the agent: by code or with the search dialog, the agent's copy of the working
 // mobile database, and the date fields.
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
+#include "base/Regional.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
 #include "mobile/CopiaAgente.h"
-#include "sql/Regional.h"
 #include "ui/CaixaMensagem.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/FProcura.h"

@@ -1,4 +1,4 @@
-#include "app/DM.h"
+#include "context/DM.h"
 #include "fixtures/ConferenciaImportacao.h"
 #include "fixtures/ImportacaoTeste.h"
 #include "fixtures/ModeloMovelTeste.h"

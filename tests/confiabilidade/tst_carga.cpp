@@ -1,4 +1,4 @@
-#include "app/DM.h"
+#include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/CargaMunicipal.h"
 #include "fixtures/ModeloMovelTeste.h"

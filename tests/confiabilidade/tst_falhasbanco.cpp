@@ -1,5 +1,7 @@
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
+#include "base/Erro.h"
+#include "base/Regional.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
 #include "db/HostDatabase.h"
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"
@@ -11,8 +13,6 @@
 #include "fixtures/ProxyTcp.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
-#include "sql/Erro.h"
-#include "sql/Regional.h"
 #include "sync/SincronizacaoLote.h"
 #include "transfer/FtpClient.h"
 

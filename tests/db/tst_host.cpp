@@ -1,8 +1,8 @@
+#include "base/Erro.h"
 #include "db/HostDatabase.h"
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"
 #include "fixtures/BancoHostTeste.h"
-#include "sql/Erro.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
+#include "base/Erro.h"
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
-#include "sql/Erro.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "app/Configuracao.h"
 #include "app/LinhaComando.h"
+#include "base/Regional.h"
+#include "context/Configuracao.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/ServidorFtp.h"
-#include "sql/Regional.h"
 #include "transfer/ContaConexao.h"
 
 #include <cstdio>

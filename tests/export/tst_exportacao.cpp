@@ -1,9 +1,9 @@
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
+#include "base/Erro.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
 #include "export/ExportaParaMobile.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/ServidorFtp.h"
-#include "sql/Erro.h"
 
 #include <functional>
 #include <memory>

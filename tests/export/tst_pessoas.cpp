@@ -1,5 +1,5 @@
+#include "base/Texto.h"
 #include "fixtures/CenarioExportacao.h"
-#include "sql/Texto.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
+#include "base/Erro.h"
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
 #include "export/InsercaoMovel.h"
 #include "export/RegrasExportacao.h"
 #include "fixtures/ModeloMovelTeste.h"
 #include "sql/Construtores.h"
-#include "sql/Erro.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
+#include "base/Erro.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
 #include "fixtures/ImportacaoTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
 #include "import/ArquivoRecebido.h"
 #include "import/ImportaDoMobile.h"
-#include "sql/Erro.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/PainelGravado.h"
 #include "import/Importacao.h"
 #include "sql/Construtores.h"
-#include "sql/Erro.h"
 #include "sql/LogAuditoria.h"
 
 #include <functional>

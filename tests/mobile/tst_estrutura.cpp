@@ -1,8 +1,8 @@
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "context/DM.h"
 #include "fixtures/ModeloMovelTeste.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/ModeloMovel.h"
-#include "sql/Erro.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/ModeloMovelTeste.h"
 #include "mobile/CopiaAgente.h"
 #include "mobile/NomeArquivo.h"
-#include "sql/Erro.h"
 
 #include <QDir>
 #include <QFile>

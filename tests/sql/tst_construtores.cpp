@@ -1,7 +1,7 @@
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
 #include "sql/Construtores.h"
-#include "sql/Erro.h"
 #include "sql/Literais.h"
 
 #include <memory>

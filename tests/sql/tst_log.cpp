@@ -1,6 +1,6 @@
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
-#include "sql/Erro.h"
 #include "sql/LogAuditoria.h"
 #include "sql/NumeracaoFaa.h"
 

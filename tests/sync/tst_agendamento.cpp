@@ -1,4 +1,4 @@
-#include "app/OperacaoEmAndamento.h"
+#include "context/OperacaoEmAndamento.h"
 #include "sync/Agendamento.h"
 #include "sync/SincronizacaoLote.h"
 

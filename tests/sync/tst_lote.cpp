@@ -1,7 +1,7 @@
-#include "app/DM.h"
-#include "app/OperacaoEmAndamento.h"
+#include "base/Regional.h"
+#include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
 #include "fixtures/CenarioLote.h"
-#include "sql/Regional.h"
 #include "sync/SincronizacaoLote.h"
 #include "transfer/ConferenciaRemota.h"
 

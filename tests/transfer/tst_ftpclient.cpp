@@ -1,6 +1,6 @@
+#include "base/Erro.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
-#include "sql/Erro.h"
 #include "transfer/FtpClient.h"
 #include "transfer/ProgressoFtp.h"
 

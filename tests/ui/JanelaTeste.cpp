@@ -1,6 +1,6 @@
 #include "JanelaTeste.h"
 
-#include "app/Configuracao.h"
+#include "context/Configuracao.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/FProcura.h"
 #include "ui/Programa.h"

@@ -1,5 +1,5 @@
 #include "JanelaTeste.h"
-#include "app/Configuracao.h"
+#include "context/Configuracao.h"
 #include "fixtures/CenarioJanela.h"
 #include "platform/InstanciaUnica.h"
 #include "ui/FMenuQueloIntegradorMobile.h"

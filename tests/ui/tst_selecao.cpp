@@ -1,5 +1,5 @@
 #include "JanelaTeste.h"
-#include "app/DM.h"
+#include "context/DM.h"
 #include "fixtures/CenarioJanela.h"
 #include "fixtures/ModeloMovelTeste.h"
 #include "ui/FMenuQueloIntegradorMobile.h"

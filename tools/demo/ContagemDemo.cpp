@@ -1,11 +1,11 @@
 #include "ContagemDemo.h"
 
-#include "app/Configuracao.h"
+#include "base/Ini.h"
+#include "context/Configuracao.h"
 #include "db/HostDatabase.h"
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"
 #include "mobile/NomeArquivo.h"
-#include "sql/Ini.h"
 
 #include <QTextStream>
 

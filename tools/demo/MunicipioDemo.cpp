@@ -1,9 +1,9 @@
 #include "MunicipioDemo.h"
 
+#include "base/Erro.h"
+#include "base/Ini.h"
 #include "bench/MunicipioSintetico.h"
 #include "mobile/ModeloMovel.h"
-#include "sql/Erro.h"
-#include "sql/Ini.h"
 #include "transfer/ContaConexao.h"
 
 #include <random>

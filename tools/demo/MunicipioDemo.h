@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Configuracao.h"
+#include "context/Configuracao.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "TrabalhoDemo.h"
 
+#include "base/Erro.h"
 #include "fixtures/ModeloMovelTeste.h"
 #include "fixtures/TrabalhoTablet.h"
-#include "sql/Erro.h"
 
 using namespace Qt::StringLiterals;
 

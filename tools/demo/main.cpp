@@ -1,7 +1,7 @@
 #include "ContagemDemo.h"
 #include "MunicipioDemo.h"
 #include "TrabalhoDemo.h"
-#include "sql/Erro.h"
+#include "base/Erro.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,5 +1,5 @@
+#include "base/Erro.h"
 #include "platform/InicioAutomatico.h"
-#include "sql/Erro.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "app/ParametrosMobileHost.h"
+#include "context/ParametrosMobileHost.h"
 
-#include "app/DM.h"
+#include "base/Erro.h"
+#include "context/DM.h"
 #include "sql/Construtores.h"
-#include "sql/Erro.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "app/OperacaoEmAndamento.h"
+#include "context/OperacaoEmAndamento.h"
 
-#include "sql/Erro.h"
+#include "base/Erro.h"
 
 namespace {
 

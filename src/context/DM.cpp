@@ -1,8 +1,8 @@
-#include "app/DM.h"
+#include "context/DM.h"
 
-#include "sql/ArquivoPrivado.h"
-#include "sql/Erro.h"
-#include "sql/Ini.h"
+#include "base/ArquivoPrivado.h"
+#include "base/Erro.h"
+#include "base/Ini.h"
 
 #include <QFile>
 #include <QFileInfo>

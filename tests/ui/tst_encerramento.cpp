@@ -1,4 +1,4 @@
-#include "app/DM.h"
+#include "context/DM.h"
 #include "fixtures/CenarioJanela.h"
 
 #include <csignal>

@@ -1,6 +1,6 @@
-#include "sql/Texto.h"
+#include "base/Texto.h"
 
-#include "sql/Erro.h"
+#include "base/Erro.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
-#include "sql/Ini.h"
+#include "base/Ini.h"
 
-#include "sql/ArquivoPrivado.h"
-#include "sql/Erro.h"
-#include "sql/Windows1252.h"
+#include "base/ArquivoPrivado.h"
+#include "base/Erro.h"
+#include "base/Windows1252.h"
 
 #include <QDir>
 #include <QFile>

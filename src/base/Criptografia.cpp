@@ -1,6 +1,6 @@
-#include "sql/Criptografia.h"
+#include "base/Criptografia.h"
 
-#include "sql/Erro.h"
+#include "base/Erro.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
-#include "app/Configuracao.h"
-#include "app/DM.h"
+#include "base/Criptografia.h"
+#include "base/Erro.h"
+#include "base/Ini.h"
+#include "context/Configuracao.h"
+#include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
-#include "sql/Criptografia.h"
-#include "sql/Erro.h"
-#include "sql/Ini.h"
 
 #include <QDir>
 #include <QFile>

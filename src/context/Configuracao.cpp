@@ -1,7 +1,7 @@
-#include "app/Configuracao.h"
+#include "context/Configuracao.h"
 
-#include "sql/Criptografia.h"
-#include "sql/Ini.h"
+#include "base/Criptografia.h"
+#include "base/Ini.h"
 
 #include <QDir>
 #include <QFileInfo>

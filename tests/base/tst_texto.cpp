@@ -1,7 +1,7 @@
-#include "sql/Criptografia.h"
-#include "sql/Erro.h"
-#include "sql/Regional.h"
-#include "sql/Texto.h"
+#include "base/Criptografia.h"
+#include "base/Erro.h"
+#include "base/Regional.h"
+#include "base/Texto.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "sql/Erro.h"
-#include "sql/Ini.h"
-#include "sql/Windows1252.h"
+#include "base/Erro.h"
+#include "base/Ini.h"
+#include "base/Windows1252.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ParametrosMobile.h"
+#include "context/ParametrosMobile.h"
 
 class TDM;
 

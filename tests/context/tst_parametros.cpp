@@ -1,8 +1,8 @@
-#include "app/DM.h"
-#include "app/ParametrosMobile.h"
-#include "app/ParametrosMobileHost.h"
+#include "base/Erro.h"
+#include "context/DM.h"
+#include "context/ParametrosMobile.h"
+#include "context/ParametrosMobileHost.h"
 #include "fixtures/AmbienteTeste.h"
-#include "sql/Erro.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "sql/ArquivoPrivado.h"
+#include "base/ArquivoPrivado.h"
 
 #include <QDir>
 

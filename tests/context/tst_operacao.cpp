@@ -1,5 +1,5 @@
-#include "app/OperacaoEmAndamento.h"
-#include "sql/Erro.h"
+#include "base/Erro.h"
+#include "context/OperacaoEmAndamento.h"
 
 #include <QTest>
 

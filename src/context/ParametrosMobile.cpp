@@ -1,4 +1,4 @@
-#include "app/ParametrosMobile.h"
+#include "context/ParametrosMobile.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Configuracao.h"
+#include "context/Configuracao.h"
 #include "db/HostDatabase.h"
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"

@@ -1,0 +1,6 @@
+#include "base/Relogio.h"
+
+QDateTime RelogioDoSistema()
+{
+    return QDateTime::currentDateTime();
+}
