@@ -171,12 +171,12 @@ int exporta(const QString &dir)
 
     QElapsedTimer relogio;
     relogio.start();
-    const QString resultado =
+    const Resultado resultado =
         ExportaParaMobile(dm, painel, MunicipioSintetico::CodProfissional, MunicipioSintetico::Cns,
                           MunicipioSintetico::DataInicial, MunicipioSintetico::DataFinal, o);
     const qint64 total = relogio.elapsed();
-    if (resultado != ResultadoExportacaoOk)
-        throw Erro(u"A exportação terminou com \"%1\""_s.arg(resultado));
+    if (!resultado.ok())
+        throw Erro(u"A exportação terminou com \"%1\""_s.arg(resultado.texto()));
     const qint64 envio = painel.envio.isValid() ? painel.envio.elapsed() : 0;
     relata(u"exportacao"_s, total - envio, envio, contaLinhas(dm));
     return 0;

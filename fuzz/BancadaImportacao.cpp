@@ -113,7 +113,7 @@ void BancadaImportacao::executa(const QByteArray &entrada)
         dm.FDConnection1.close();
         dm.FDConnection1.setParam(u"Database"_s, m_recebido);
         dm.FDConnection1.open();
-        resultado = ImportaArquivoRecebido(dm, painel, ImportacaoTeste::NomeArquivo());
+        resultado = ImportaArquivoRecebido(dm, painel, ImportacaoTeste::NomeArquivo()).texto();
         // The caller's commit, as the batch run makes it: whatever the run left pending
         // would become permanent here.
         if (dm.IBTransaction.inTransaction())

@@ -4,6 +4,7 @@
 #include "base/Erro.h"
 #include "base/Regional.h"
 #include "base/Texto.h"
+#include "context/Agente.h"
 #include "context/Configuracao.h"
 #include "context/DM.h"
 #include "context/ParametrosMobileHost.h"
@@ -66,25 +67,18 @@ int importa(const Configuracao &configuracao, const QStringList &argumentos)
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
         dm.ConfiguraConexoes();
-        HostQuery &q = dm.IBQLivre;
-        q.clearSql();
-        q.sql() << QStringLiteral("select cns from profissionais where codigo = :pcodigo");
-        q.paramByName(QStringLiteral("pcodigo")).setAsString(codigo);
-        q.open();
-        const bool existe = !q.isEmpty();
-        const QString cns = q.fieldByName(QStringLiteral("cns"));
-        q.close();
-        if (!existe || cns.isEmpty()) {
-            if (existe)
+        const std::optional<Agente> agente = LocalizaAgente(dm.IBQLivre, codigo);
+        if (!agente || agente->cns.isEmpty()) {
+            if (agente)
                 erros() << "O profissional " << codigo << " não tem cartão SUS cadastrado.";
             else
                 erros() << "Profissional não encontrado: " << codigo;
             erros() << Qt::endl;
             return 2;
         }
-        const QString resultado = ImportaDoMobile(dm, painel, cns);
-        if (resultado != u"ok") {
-            erros() << resultado << Qt::endl;
+        const Resultado resultado = ImportaDoMobile(dm, painel, agente->cns);
+        if (!resultado.ok()) {
+            erros() << resultado.texto() << Qt::endl;
             return 1;
         }
         painel.mensagem(QStringLiteral("Processo concluído!"), QString(),
@@ -106,8 +100,9 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
         return 2;
     }
     const QString codigo = argumentos.takeFirst();
-    QString de = dataParaTexto(QDate::currentDate().addDays(-90));
-    QString ate = dataParaTexto(QDate::currentDate());
+    const PeriodoVisitas padrao = PeriodoPadraoVisitas(QDate::currentDate());
+    QString de = padrao.inicial;
+    QString ate = padrao.final;
     while (!argumentos.isEmpty()) {
         const QString opcao = argumentos.takeFirst();
         if ((opcao != u"--de" && opcao != u"--ate") || argumentos.isEmpty()) {
@@ -128,22 +123,17 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
         dm.ConfiguraConexoesModelo();
         ParametrosMobile parametros;
         CarregaParametrosMobile(dm, parametros);
-        HostQuery &q = dm.IBQLivre;
-        q.clearSql();
-        q.sql() << QStringLiteral("select cns from profissionais where codigo = :pcodigo");
-        q.paramByName(QStringLiteral("pcodigo")).setAsString(codigo);
-        q.open();
-        const QString cns = q.fieldByName(QStringLiteral("cns"));
-        q.close();
+        // Without such a professional the export stops and says so.
+        const std::optional<Agente> agente = LocalizaAgente(dm.IBQLivre, codigo);
+        const QString cns = agente ? agente->cns : QString();
 
         painel.setGauge2Maximo(2);
         painel.setGauge2Posicao(1);
-        const QString resultado =
-            ExportaParaMobile(dm, painel, codigo, cns, de, ate, OpcoesExportacao::de(parametros));
-        if (resultado != ResultadoExportacaoOk) {
-            // An early stop has already told its reason and returns no text of its own.
-            if (!resultado.isEmpty())
-                erros() << resultado << Qt::endl;
+        const Resultado resultado = ExportaParaMobile(dm, painel, codigo, cns, de, ate, parametros);
+        if (!resultado.ok()) {
+            // An early stop has already told its reason and has no text of its own.
+            if (resultado.tipo() != Resultado::Tipo::Parada)
+                erros() << resultado.texto() << Qt::endl;
             return 1;
         }
         painel.setGauge2Posicao(2);
@@ -172,7 +162,7 @@ int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
         dm.ConfiguraConexoes();
         ParametrosMobile parametros;
         CarregaParametrosMobile(dm, parametros);
-        ControlesFixos controles(OpcoesExportacao::de(parametros));
+        ControlesFixos controles(parametros);
         return SincronizaTodos(dm, painel, controles) == FimSincronizacao::Concluida ? 0 : 2;
     } catch (const std::exception &e) {
         erros() << QString::fromUtf8(e.what()) << Qt::endl;

@@ -52,14 +52,8 @@ void TDM::ConfiguraConexoes()
     reabreHost();
     const QString trabalho = caminhoLocal(leGeral(QStringLiteral("DatabaseMobile")));
     // The working file is where each import's download lands, so a fresh deployment has
-    // none yet: start it empty, as the database driver always did. An empty file is an
-    // empty SQLite database. The template, by contrast, must really be there.
-    if (!trabalho.isEmpty() && !QFileInfo::exists(trabalho)) {
-        QFile vazio(trabalho);
-        if (!AbreArquivoPrivado(vazio, QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw Erro(QStringLiteral("Não foi possível criar o banco de dados móvel %1: %2")
-                           .arg(trabalho, vazio.errorString()));
-    }
+    // none yet. The template, by contrast, must really be there.
+    MobileConnection::criaVazioSeFaltar(trabalho);
     // Imports write the agents' work into it: people's data, for the operator's eyes only.
     TornaPrivado(trabalho);
     FDConnection1.setParam(QStringLiteral("Database"), trabalho);

@@ -16,25 +16,6 @@ struct Coluna
     QString valor;
 };
 
-// The error being raised is what the operator must see; a rollback that fails on the
-// same broken connection must not replace it.
-void desfazSeAtiva(HostTransaction &tr)
-{
-    if (!tr.inTransaction())
-        return;
-    try {
-        tr.rollback();
-    } catch (const Erro &) {
-    }
-}
-
-void reiniciaTransacao(HostTransaction &tr)
-{
-    if (tr.inTransaction())
-        tr.rollback();
-    tr.startTransaction();
-}
-
 // Both saves name no matching column, so the server matches row 1 on the table's primary
 // key: it is updated when it exists, otherwise inserted with the other group's columns null.
 void grava(TDM &dm, const QList<Coluna> &colunas)
@@ -42,7 +23,7 @@ void grava(TDM &dm, const QList<Coluna> &colunas)
     HostTransaction &tr = dm.IBTransaction;
     HostQuery &q = dm.IBQuery1;
     try {
-        reiniciaTransacao(tr);
+        tr.restart();
         q.close();
         q.clearSql();
         q.sql() << u"update or insert into ParametrosMobile("_s << u"values("_s;
@@ -55,7 +36,7 @@ void grava(TDM &dm, const QList<Coluna> &colunas)
         q.execSql();
         tr.commit();
     } catch (...) {
-        desfazSeAtiva(tr);
+        tr.rollbackQuietly();
         throw;
     }
 }
@@ -67,7 +48,7 @@ void CarregaParametrosMobile(TDM &dm, ParametrosMobile &parametros)
     HostTransaction &tr = dm.IBTransaction;
     HostQuery &q = dm.IBQuery1;
     try {
-        reiniciaTransacao(tr);
+        tr.restart();
         q.close();
         q.clearSql();
         q.sql() << u"select * from ParametrosMobile"_s;
@@ -102,7 +83,7 @@ void CarregaParametrosMobile(TDM &dm, ParametrosMobile &parametros)
         q.close();
         tr.rollback();
     } catch (...) {
-        desfazSeAtiva(tr);
+        tr.rollbackQuietly();
         throw;
     }
 }

@@ -95,6 +95,23 @@ void HostTransaction::rollback()
     m_tra = nullptr;
 }
 
+void HostTransaction::restart()
+{
+    if (m_tra)
+        rollback();
+    startTransaction();
+}
+
+void HostTransaction::rollbackQuietly() noexcept
+{
+    if (!m_tra)
+        return;
+    try {
+        rollback();
+    } catch (const std::exception &) {
+    }
+}
+
 void HostTransaction::commitRetaining()
 {
     if (!m_tra)

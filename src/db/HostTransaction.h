@@ -28,6 +28,13 @@ public:
     void rollbackRetaining();
     bool inTransaction() const { return m_tra != nullptr; }
 
+    // Rolls back what is active and starts afresh: a step that reads or saves on its own.
+    void restart();
+    // Rolls back what is active while an error is being handled. A failure of the rollback
+    // itself is dropped: the error being handled is the one the operator must see, not a
+    // second one from the same broken connection.
+    void rollbackQuietly() noexcept;
+
     // The live handle, starting the transaction when none is active.
     Firebird::ITransaction *handle();
 

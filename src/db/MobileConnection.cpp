@@ -1,10 +1,12 @@
 #include "db/MobileConnection.h"
 
+#include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
 #include "db/MobileQuery.h"
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -48,6 +50,16 @@ QString MobileConnection::param(const QString &nome) const
             return p.second;
     }
     return {};
+}
+
+void MobileConnection::criaVazioSeFaltar(const QString &arquivo)
+{
+    if (arquivo.isEmpty() || QFileInfo::exists(arquivo))
+        return;
+    QFile vazio(arquivo);
+    if (!AbreArquivoPrivado(vazio, QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw Erro(QStringLiteral("Não foi possível criar o banco de dados móvel %1: %2")
+                       .arg(arquivo, vazio.errorString()));
 }
 
 void MobileConnection::open()

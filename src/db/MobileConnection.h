@@ -24,8 +24,14 @@ public:
     QString param(const QString &nome) const;
     void clearParams() { m_params.clear(); }
 
-    // Opens the file of the Database parameter; does nothing when already connected.
+    // Opens the file of the Database parameter; does nothing when already connected. Never
+    // creates the file: a missing one is an error naming the path.
     void open();
+    // Where a mobile file is expected but none came yet (a fresh deployment's working file, a
+    // download that brought nothing), an empty file stands in, readable by its owner only:
+    // an empty file is an empty database, as the database driver always made it. Does
+    // nothing for an empty path or a file that is there.
+    static void criaVazioSeFaltar(const QString &arquivo);
     // Drops the statements of every query, commits an active transaction and closes the
     // file. A commit that fails still leaves the connection closed, and its error is raised.
     void close();

@@ -1,29 +1,11 @@
 #pragma once
 
+#include "context/ParametrosMobile.h"
+
 #include <QString>
 
 class Painel;
 class TDM;
-struct ParametrosMobile;
-
-// The eight export options, by name. The people of every area or micro-area instead of
-// the agent's own, the four health-card filters, and two flags the tablet alone uses.
-struct OpcoesExportacao
-{
-    bool IncluirTodasAreas = false;
-    bool IncluirTodasMicro = false;
-    bool CartaoSusTodos = false;
-    bool CartaoSus7 = false;
-    bool CartaoSus8 = false;
-    bool CartaoSusBranco = false;
-    bool CartaoSusBloqInc = false;
-    bool CartaoSusBloqAlt = false;
-
-    // The options as the settings table keeps them.
-    static OpcoesExportacao de(const ParametrosMobile &parametros);
-
-    bool operator==(const OpcoesExportacao &) const = default;
-};
 
 // What one export run holds while it runs, and what its steps share.
 struct EstadoExportacao

@@ -3,61 +3,42 @@
 #include "context/DM.h"
 #include "export/EstadoExportacao.h"
 #include "export/RegrasExportacao.h"
+#include "mobile/ColunasDomicilio.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // Host columns, each copied unchanged into the mobile column beside it, in table order;
-// the street type, computed from the address, goes between Bairro and NomeLogradouro.
-struct Copia
-{
-    QString host;
-    QString movel;
-};
-
-const QList<Copia> Antes = {
+// the street type, computed from the address, goes between Bairro and NomeLogradouro, and the
+// household's description between the address and the positions.
+const QList<ColunaDomicilio> Antes = {
     {u"codigo"_s, u"codigo"_s},       {u"area"_s, u"Area"_s},
     {u"microarea"_s, u"MicroArea"_s}, {u"cepresidencia"_s, u"Cep"_s},
     {u"nomebairro"_s, u"Bairro"_s},
 };
 
-const QList<Copia> Depois = {
-    {u"endereco"_s, u"NomeLogradouro"_s},
-    {u"endnum"_s, u"Numero"_s},
-    {u"stSemNumero"_s, u"StSemNumero"_s},
-    {u"complementoendereco"_s, u"ComplementoEndereco"_s},
-    {u"pontoreferencia"_s, u"PontoReferencia"_s},
-    {u"quantosanimais"_s, u"AnimaisNumero"_s},
-    {u"TemGato"_s, u"AnimaisGato"_s},
-    {u"TemCachorro"_s, u"AnimaisCachorro"_s},
-    {u"TemPassaro"_s, u"AnimaisPassaro"_s},
-    {u"TemCriacao"_s, u"AnimaisCriacao"_s},
-    {u"TemOutros"_s, u"AnimaisOutros"_s},
-    {u"casaPropria"_s, u"Propriedade"_s},
-    {u"SedeTerreno"_s, u"Localizacao"_s},
-    {u"TipoDomicilio"_s, u"TipoDomicilio"_s},
-    {u"qtdPessoas"_s, u"NumeroMoradores"_s},
-    {u"numPecas"_s, u"NumeroComodos"_s},
-    {u"PropriTerreno"_s, u"PropriedadeRural"_s},
-    {u"LogradouroFrontal"_s, u"TipoAcesso"_s},
-    {u"LuzEletrica"_s, u"Eletrica"_s},
-    {u"TipoHabitacao"_s, u"MaterialPredominante"_s},
-    {u"AbastecimentoAgua"_s, u"AbastecimentoAgua"_s},
-    {u"TratamentoAgua"_s, u"TratamentoAgua"_s},
-    {u"DestinoFezes"_s, u"Esgoto"_s},
-    {u"DestinoLixo"_s, u"Lixo"_s},
-    {u"gpsinsert"_s, u"gpsinsert"_s},
-    {u"gpsupdate"_s, u"gpsupdate"_s},
-};
+const QList<ColunaDomicilio> Depois =
+    QList<ColunaDomicilio>{
+        {u"endereco"_s, u"NomeLogradouro"_s},
+        {u"endnum"_s, u"Numero"_s},
+        {u"stSemNumero"_s, u"StSemNumero"_s},
+        {u"complementoendereco"_s, u"ComplementoEndereco"_s},
+        {u"pontoreferencia"_s, u"PontoReferencia"_s},
+    } +
+    ColunasDomicilio +
+    QList<ColunaDomicilio>{
+        {u"gpsinsert"_s, u"gpsinsert"_s},
+        {u"gpsupdate"_s, u"gpsupdate"_s},
+    };
 
 QList<InsercaoMovel::Coluna> colunas()
 {
     QList<InsercaoMovel::Coluna> lista;
-    for (const Copia &c : Antes)
+    for (const ColunaDomicilio &c : Antes)
         lista.append({c.movel, c.host == u"codigo" ? u"i"_s : u"s"_s});
     lista.append({u"TipoLogradouro"_s, u"s"_s});
-    for (const Copia &c : Depois)
+    for (const ColunaDomicilio &c : Depois)
         lista.append({c.movel, u"s"_s});
     return lista;
 }
@@ -65,9 +46,9 @@ QList<InsercaoMovel::Coluna> colunas()
 QStringList nomesHost()
 {
     QStringList nomes;
-    for (const Copia &c : Antes)
+    for (const ColunaDomicilio &c : Antes)
         nomes.append(c.host);
-    for (const Copia &c : Depois)
+    for (const ColunaDomicilio &c : Depois)
         nomes.append(c.host);
     return nomes;
 }

@@ -1,6 +1,8 @@
 #include "export/ExportaParaMobile.h"
 
 #include "base/Erro.h"
+#include "base/Regional.h"
+#include "base/SimNao.h"
 #include "base/Texto.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
@@ -26,17 +28,6 @@ const QString SemUnidade = u"Atenção! Não há nenhuma unidade de saúde vincu
                            u"profissional! Processo cancelado!"_s;
 const QString SemPessoas = u"Atenção! Não há nenhuma pessoa vinculada a area e microarea do "
                            u"profissional! Processo cancelado!"_s;
-
-// The columns that templates older than the schema upgrade may lack in profissionais.
-const QStringList ColunasSondadas = {
-    u"servidor"_s, u"porta"_s,     u"chave"_s,      u"Sus7"_s,       u"Sus8"_s,
-    u"SusTodos"_s, u"SusBranco"_s, u"SusBloqInc"_s, u"SusBloqAlt"_s,
-};
-
-QString simNao(bool sim)
-{
-    return sim ? u"Sim"_s : u"Não"_s;
-}
 
 // The template's writes go in one transaction instead of one per row. It is committed
 // before the operator is told of a stop and before an error leaves the run, so the
@@ -91,22 +82,6 @@ void esvaziaModelo(TDM &dm)
         executaMovel(dm.FDQuery1, u"delete from "_s + tabela);
 }
 
-// A missing column makes the select fail, which is how it is found and then added.
-void sondaColunas(MobileQuery &q)
-{
-    for (const QString &coluna : ColunasSondadas) {
-        q.close();
-        q.clearSql();
-        q.sql() << u"select p."_s + coluna + u' ' << u"from profissionais p "_s;
-        try {
-            q.open();
-        } catch (const std::exception &) {
-            executaMovel(q, u"alter table profissionais add ["_s + coluna + u"] text;"_s);
-        }
-        q.close();
-    }
-}
-
 struct Profissional
 {
     QString codigo;
@@ -137,12 +112,12 @@ void insereProfissional(EstadoExportacao &e, const Profissional &p)
     campo(u"Servidor"_s, e.servidor, u"s"_s);
     campo(u"Porta"_s, e.porta, u"s"_s);
     campo(u"Chave"_s, p.usuario, u"s"_s);
-    campo(u"SusTodos"_s, simNao(e.opcoes.CartaoSusTodos), u"s"_s);
-    campo(u"Sus7"_s, simNao(e.opcoes.CartaoSus7), u"s"_s);
-    campo(u"Sus8"_s, simNao(e.opcoes.CartaoSus8), u"s"_s);
-    campo(u"SusBranco"_s, simNao(e.opcoes.CartaoSusBranco), u"s"_s);
-    campo(u"SusBloqInc"_s, simNao(e.opcoes.CartaoSusBloqInc), u"s"_s);
-    campo(u"SusBloqAlt"_s, simNao(e.opcoes.CartaoSusBloqAlt), u"s"_s);
+    campo(u"SusTodos"_s, TextoOpcao(e.opcoes.CartaoSusTodos), u"s"_s);
+    campo(u"Sus7"_s, TextoOpcao(e.opcoes.CartaoSus7), u"s"_s);
+    campo(u"Sus8"_s, TextoOpcao(e.opcoes.CartaoSus8), u"s"_s);
+    campo(u"SusBranco"_s, TextoOpcao(e.opcoes.CartaoSusBranco), u"s"_s);
+    campo(u"SusBloqInc"_s, TextoOpcao(e.opcoes.CartaoSusBloqInc), u"s"_s);
+    campo(u"SusBloqAlt"_s, TextoOpcao(e.opcoes.CartaoSusBloqAlt), u"s"_s);
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
     q.execSql();
@@ -205,7 +180,7 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
     if (e.microArea == u"0")
         e.microArea.clear();
 
-    sondaColunas(dm.FDQuery1);
+    CompletaColunasProfissional(dm.FDQuery1);
     insereProfissional(e, p);
 
     abreHost(q,
@@ -270,16 +245,15 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
     return true;
 }
 
-QString exporta(TDM &dm, Painel &painel, const QString &codProfissional, const QString &cns,
-                const QString &dataInicial, const QString &dataFinal,
-                const OpcoesExportacao &opcoes)
+Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const QString &cns,
+                  const QString &dataInicial, const QString &dataFinal,
+                  const OpcoesExportacao &opcoes)
 {
     EstadoExportacao e(dm, painel);
     e.codProfissional = codProfissional;
     e.dataInicial = dataInicial;
     e.dataFinal = dataFinal;
     e.opcoes = opcoes;
-    QString resultado;
     dm.ConfiguraConexoesModelo();
     AtualizaEstruturaMobile(dm);
     painel.limpaLog();
@@ -288,27 +262,32 @@ QString exporta(TDM &dm, Painel &painel, const QString &codProfissional, const Q
     {
         GravacaoAgrupada gravacao(dm.FDTransaction1);
         if (!preparaModelo(e, gravacao))
-            return resultado;
+            return Resultado::parada();
         ExportaVisitas(e);
         gravacao.conclui();
     }
-    EnviaArquivoMobile(dm, painel, cns, resultado);
-    return resultado;
+    return EnviaArquivoMobile(dm, painel, cns);
 }
 
 } // namespace
 
-QString ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissional,
-                          const QString &cns, const QString &dataInicial, const QString &dataFinal,
-                          const OpcoesExportacao &opcoes)
+Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissional,
+                            const QString &cns, const QString &dataInicial,
+                            const QString &dataFinal, const OpcoesExportacao &opcoes)
 {
     const OperacaoEmAndamento marca(u"exportação"_s);
     return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes);
 }
 
-QString ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissional,
-                          const QString &cns, const QString &dataInicial, const QString &dataFinal,
-                          const OpcoesExportacao &opcoes, const OperacaoEmAndamento &)
+Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissional,
+                            const QString &cns, const QString &dataInicial,
+                            const QString &dataFinal, const OpcoesExportacao &opcoes,
+                            const OperacaoEmAndamento &)
 {
     return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes);
+}
+
+PeriodoVisitas PeriodoPadraoVisitas(const QDate &hoje)
+{
+    return {dataParaTexto(hoje.addDays(-90)), dataParaTexto(hoje)};
 }

@@ -1,5 +1,6 @@
 #include "export/ExportaPessoas.h"
 
+#include "base/SimNao.h"
 #include "base/Texto.h"
 #include "context/DM.h"
 #include "context/Painel.h"
@@ -16,14 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString Sim = u"Sim"_s;
-const QString Nao = u"Não"_s;
-
-QString simNao(bool sim)
-{
-    return sim ? Sim : Nao;
-}
 
 QStringList listaSelect()
 {
@@ -234,8 +227,8 @@ void inserePessoa(Gravacao &g, CamposHost &c)
     v << nome << NormalizaTexto(nome) << c[Fone] << c[Cpf] << c[Identidade].left(14)
       << DataMovel(c[DtNascimento]) << SexoMovel(c[Sexo])
       << (titular.isEmpty() ? cartaoSus : titular)
-      << (titular.isEmpty() ? Sim : simNao(codigo == c[CodTitular])) << CorRacaMovel(c[Raca])
-      << c[Nis] << c[NomeMae] << c[NomePai];
+      << (titular.isEmpty() ? TextoOpcao(true) : TextoOpcao(codigo == c[CodTitular]))
+      << CorRacaMovel(c[Raca]) << c[Nis] << c[NomeMae] << c[NomePai];
     if (brasileira)
         v << u"Brasileira"_s;
     v << c[NomePais] << c[Naturalidade] << c[CepMunicNasc] << c[UfNaturalidade] << c[Email]
@@ -250,14 +243,14 @@ void insereSocioDem(Gravacao &g, CamposHost &c, const QString &codigo)
         codigo,
         c[Parentesco],
         c[Profissao],
-        simNao(c[FrequentaEscola] == u"S"),
+        TextoOpcao(c[FrequentaEscola] == u"S"),
         c[NomeGrauInstrucao],
-        simNao(!c[CodDeficiencia].isEmpty() && !esus.isEmpty()),
-        simNao(esus == u"12"),
-        simNao(esus == u"13"),
-        simNao(esus == u"14"),
-        simNao(esus == u"15"),
-        simNao(esus == u"16"),
+        TextoOpcao(!c[CodDeficiencia].isEmpty() && !esus.isEmpty()),
+        TextoOpcao(esus == u"12"),
+        TextoOpcao(esus == u"13"),
+        TextoOpcao(esus == u"14"),
+        TextoOpcao(esus == u"15"),
+        TextoOpcao(esus == u"16"),
     });
 }
 

@@ -9,17 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString MascaraHora = u"  :  "_s;
-
-// The builder's decimal literal, which must stay a plain number inside the statement.
-QString decimal(const QString &campo, const QString &valor)
-{
-    const QString numero = TrocaCaractere(valor, u","_s, u"."_s);
-    if (!EhDecimal(numero))
-        throw Erro(u"Valor inválido para o campo %1: \"%2\""_s.arg(campo, valor));
-    return numero;
-}
-
 // The builder writes numbers as literals, which SQLite stores as numbers before any column
 // affinity applies: an INTEGER for a whole number (REAL past 64 bits), a REAL for one with a
 // point. A bound text is cast the same way, so that every column, of whatever declared
@@ -85,7 +74,7 @@ void InsercaoMovel::insere(const QStringList &valores)
         else if (tipo == u"i")
             p.setAsText(InteiroDoInsert(valor));
         else if (tipo == u"f")
-            p.setAsText(decimal(m_colunas.at(i).nome, valor));
+            p.setAsText(DecimalDoInsert(m_colunas.at(i).nome, valor));
         else
             p.setAsText(valor);
     }

@@ -20,9 +20,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The three steps in one host transaction, with the transaction rules of the run.
-QString importaArquivo(TDM &dm, Painel &painel)
+Resultado importaArquivo(TDM &dm, Painel &painel, const Relogio &relogio)
 {
-    Importacao imp(dm, painel);
+    Importacao imp(dm, painel, relogio);
     try {
         if (dm.IBTransaction.inTransaction())
             dm.IBTransaction.rollback();
@@ -48,7 +48,7 @@ QString importaArquivo(TDM &dm, Painel &painel)
 
         ImportaVisitas(imp);
         dm.FDQuery1.close();
-        return u"ok"_s;
+        return Resultado::sucesso();
     } catch (const std::exception &e) {
         QString resultado = QString::fromUtf8(e.what());
         if (const auto *erro = dynamic_cast<const Erro *>(&e))
@@ -66,39 +66,39 @@ QString importaArquivo(TDM &dm, Painel &painel)
         } catch (const Erro &) {
             // Those visits are found as already recorded by the next run.
         }
-        return resultado;
+        return Resultado::falha(resultado);
     }
 }
 
 } // namespace
 
-QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns)
+Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns)
 {
     const OperacaoEmAndamento marca(u"importação"_s);
     return ImportaDoMobile(dm, painel, cns, marca);
 }
 
-QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const OperacaoEmAndamento &)
+Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const OperacaoEmAndamento &)
 {
-    QString resultado;
     dm.ConfiguraConexoes();
     const QString nome = NomeArquivoMobile(dm, cns);
     const QString local = dm.FDConnection1.param(u"Database"_s);
 
-    BaixaArquivoMobile(dm, painel, cns, resultado);
-    if (!resultado.isEmpty())
-        return resultado;
+    const Resultado baixado = BaixaArquivoMobile(dm, painel, cns);
+    if (!baixado.ok())
+        return baixado;
 
     try {
         ArquivaRecebido(dm.configuracao(), local, nome);
     } catch (const Erro &e) {
-        return e.mensagem();
+        return Resultado::falha(e.mensagem());
     }
 
     return ImportaArquivoRecebido(dm, painel, nome);
 }
 
-QString ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome)
+Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome,
+                                 const Relogio &relogio)
 {
     painel.setLFtp(QString());
     // The file comes from outside: one that is no mobile database ends the run here, before
@@ -106,9 +106,10 @@ QString ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome)
     try {
         AtualizaEstruturaMobile(dm);
     } catch (const Erro &e) {
-        return u"O arquivo recebido %1 não é um banco de dados do tablet que se possa importar: %2"_s
-            .arg(nome, e.mensagem());
+        return Resultado::falha(
+            u"O arquivo recebido %1 não é um banco de dados do tablet que se possa importar: %2"_s
+                .arg(nome, e.mensagem()));
     }
 
-    return importaArquivo(dm, painel);
+    return importaArquivo(dm, painel, relogio);
 }

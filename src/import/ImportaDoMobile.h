@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/Relogio.h"
+#include "context/Resultado.h"
+
 #include <QString>
 
 class OperacaoEmAndamento;
@@ -12,21 +15,22 @@ class TDM;
 // then writes people, households and visits in one host transaction: committed (retaining)
 // after the people, after the households and after each visit, and left active at the end.
 //
-// Returns "ok" after a complete run; otherwise the reason, with the host as its transaction
-// rules leave it: a failed download or an unreadable file writes nothing; an error among the
-// people undoes every person, one among the households keeps the people and undoes every
+// Returns Ok after a complete run; otherwise Falha with the reason, with the host as its
+// transaction rules leave it: a failed download or an unreadable file writes nothing; an error
+// among the people undoes every person, one among the households keeps the people and undoes every
 // household, one among the visits keeps the visits written before it. A failed FTP
 // connection or login raises Erro, before the host is touched.
 //
 // Takes the program's one-operation mark for the whole run (refused with Erro when another
 // operation holds it).
-QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns);
+Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns);
 
 // The same run inside an operation that already holds the mark (the batch run).
-QString ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
-                        const OperacaoEmAndamento &marca);
+Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
+                          const OperacaoEmAndamento &marca);
 
 // The run after the download: the file open on the mobile connection (the received file,
 // `nome` on the server) is upgraded and its work written into the host, with the same
-// transaction rules and results.
-QString ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome);
+// transaction rules and results. `relogio` dates the run (the month of its visit numbers).
+Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome,
+                                 const Relogio &relogio = RelogioDoSistema);

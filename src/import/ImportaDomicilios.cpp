@@ -7,6 +7,7 @@
 #include "import/GravaGps.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
+#include "mobile/ColunasDomicilio.h"
 #include "sql/LogAuditoria.h"
 
 #include <optional>
@@ -14,29 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Household columns: host `familias` column and the mobile column it comes from.
-const QList<std::pair<QString, QString>> ColunasDomicilio = {
-    {u"QuantosAnimais"_s, u"AnimaisNumero"_s},
-    {u"TemGato"_s, u"AnimaisGato"_s},
-    {u"TemCachorro"_s, u"AnimaisCachorro"_s},
-    {u"TemPassaro"_s, u"AnimaisPassaro"_s},
-    {u"TemCriacao"_s, u"AnimaisCriacao"_s},
-    {u"TemOutros"_s, u"AnimaisOutros"_s},
-    {u"CasaPropria"_s, u"Propriedade"_s},
-    {u"SedeTerreno"_s, u"Localizacao"_s},
-    {u"TipoDomicilio"_s, u"TipoDomicilio"_s},
-    {u"QtdPessoas"_s, u"NumeroMoradores"_s},
-    {u"numPecas"_s, u"NumeroComodos"_s},
-    {u"PropriTerreno"_s, u"PropriedadeRural"_s},
-    {u"LogradouroFrontal"_s, u"TipoAcesso"_s},
-    {u"LuzEletrica"_s, u"Eletrica"_s},
-    {u"TipoHabitacao"_s, u"MaterialPredominante"_s},
-    {u"AbastecimentoAgua"_s, u"AbastecimentoAgua"_s},
-    {u"TratamentoAgua"_s, u"TratamentoAgua"_s},
-    {u"DestinoFezes"_s, u"Esgoto"_s},
-    {u"DestinoLixo"_s, u"Lixo"_s},
-};
 
 QString primeiroCodigo(HostQuery &q)
 {

@@ -12,7 +12,9 @@
 
 using namespace Qt::StringLiterals;
 
-Importacao::Importacao(TDM &dm_, Painel &painel_) : dm(dm_), painel(painel_) {}
+Importacao::Importacao(TDM &dm_, Painel &painel_, Relogio relogio_)
+    : dm(dm_), painel(painel_), relogio(std::move(relogio_))
+{}
 
 Importacao::~Importacao() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Relogio.h"
 #include "import/Sequencias.h"
 #include "sql/ValorCampo.h"
 
@@ -23,13 +24,15 @@ class TDM;
 class Importacao
 {
 public:
-    Importacao(TDM &dm, Painel &painel);
+    // `relogio` dates the run: the month of its visit numbers.
+    Importacao(TDM &dm, Painel &painel, Relogio relogio = RelogioDoSistema);
     ~Importacao();
     Importacao(const Importacao &) = delete;
     Importacao &operator=(const Importacao &) = delete;
 
     TDM &dm;
     Painel &painel;
+    const Relogio relogio;
 
     // `codigo` of the host person or household being written.
     QString codigoAtual;

@@ -6,13 +6,9 @@
 #include "import/Importacao.h"
 #include "sql/NumeracaoFaa.h"
 
-#include <QDate>
-
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int UltimoDoMes = 99999;
 
 QString maior(HostQuery &q, const QString &campo)
 {
@@ -41,8 +37,7 @@ QString CodigosPessoa::proximo(Importacao &imp)
 
 QString NumerosFaa::proximo(Importacao &imp)
 {
-    const QDate hoje = QDate::currentDate();
-    const QString prefixo = AnoDaData(hoje) + ZerosEsquerda(QString::number(MesDaData(hoje)), 2);
+    const QString prefixo = PrefixoNumFaa(imp.relogio().date());
     if (!m_maior.isEmpty() && prefixo == m_prefixo) {
         // The texts from the greatest number up to the end of the month's prefix: the same as
         // "like prefix%" there, in a form the key's index can bound on both sides.
@@ -55,19 +50,11 @@ QString NumerosFaa::proximo(Importacao &imp)
         const QString numero = maior(acima, u"NumFAA"_s);
         if (!numero.isEmpty()) {
             m_maior = numero;
-            const QString sequencia = numero.mid(6, 5);
-            bool ok = false;
-            const int ultimo = sequencia.toInt(&ok);
-            if (!ok || !EhNumero(sequencia))
-                throw Erro(u"'%1' não é um valor inteiro válido."_s.arg(sequencia));
-            if (ultimo >= UltimoDoMes)
-                throw Erro(u"A numeração de atendimentos do mês %1/%2 chegou ao limite (%3)."_s.arg(
-                    prefixo.mid(4), prefixo.left(4), QString::number(UltimoDoMes)));
-            return prefixo + ZerosEsquerdaInt(ultimo + 1, 5);
+            return NumFaaSeguinte(prefixo, numero);
         }
     }
     // The first number of the run, a new month, or the greatest number gone: the whole month.
-    const QString numero = ProximoNumFaa(imp.dm.IBQuery2, hoje);
+    const QString numero = ProximoNumFaa(imp.dm.IBQuery2, imp.relogio().date());
     m_maior = imp.dm.IBQuery2.fieldByName(u"NumFAA"_s);
     m_prefixo = prefixo;
     imp.dm.IBQuery2.close();

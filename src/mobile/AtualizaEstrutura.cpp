@@ -6,58 +6,45 @@
 #include <initializer_list>
 #include <span>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-// A select of one column that fails when the column is missing, and what adds it.
+// A column a version of the mobile schema added: a select of it fails while it is missing,
+// and it is then added with its type.
 struct Sonda
 {
-    const char16_t *coluna;
     const char16_t *tabela;
-    const char16_t *inclui;
+    const char16_t *coluna;
+    const char16_t *tipo = u"text";
 };
 
 // What each version of the mobile schema added; there never was a 126.
 const Sonda sondas123[] = {
-    {u"select p.servidor ", u"from profissionais p ",
-     u"alter table profissionais add [servidor] text;"},
-    {u"select p.porta ", u"from profissionais p ", u"alter table profissionais add [porta] text;"},
-    {u"select p.chave ", u"from profissionais p ", u"alter table profissionais add [chave] text;"},
-    {u"select p.transmitido ", u"from faa p ", u"alter table faa add [transmitido] text;"},
-    {u"select p.transmitido ", u"from pessoas p ", u"alter table pessoas add [transmitido] text;"},
-    {u"select p.transmitido ", u"from domicilios p ",
-     u"alter table domicilios add [transmitido] text;"},
-    {u"select p.Sus7 ", u"from profissionais p ", u"alter table profissionais add [Sus7] text;"},
-    {u"select p.Sus8 ", u"from profissionais p ", u"alter table profissionais add [Sus8] text;"},
-    {u"select p.SusTodos ", u"from profissionais p ",
-     u"alter table profissionais add [SusTodos] text;"},
-    {u"select p.SusBranco ", u"from profissionais p ",
-     u"alter table profissionais add [SusBranco] text;"},
-    {u"select p.SusBloqInc ", u"from profissionais p ",
-     u"alter table profissionais add [SusBloqInc] text;"},
-    {u"select p.SusBloqAlt ", u"from profissionais p ",
-     u"alter table profissionais add [SusBloqAlt] text;"},
+    {u"profissionais", u"servidor"},   {u"profissionais", u"porta"},
+    {u"profissionais", u"chave"},      {u"faa", u"transmitido"},
+    {u"pessoas", u"transmitido"},      {u"domicilios", u"transmitido"},
+    {u"profissionais", u"Sus7"},       {u"profissionais", u"Sus8"},
+    {u"profissionais", u"SusTodos"},   {u"profissionais", u"SusBranco"},
+    {u"profissionais", u"SusBloqInc"}, {u"profissionais", u"SusBloqAlt"},
 };
 
 const Sonda sondas124[] = {
-    {u"select a.stSemNumero ", u"from domicilios a ",
-     u"alter table domicilios add [stSemNumero] text;"},
-    {u"select a.ComplementoEndereco ", u"from domicilios a ",
-     u"alter table domicilios add [ComplementoEndereco] text;"},
-    {u"select a.PontoReferencia ", u"from domicilios a ",
-     u"alter table domicilios add [PontoReferencia] text;"},
+    {u"domicilios", u"stSemNumero"},
+    {u"domicilios", u"ComplementoEndereco"},
+    {u"domicilios", u"PontoReferencia"},
 };
 
 const Sonda sondas125[] = {
-    {u"select a.AnimaisCriacao ", u"from domicilios a ",
-     u"alter table domicilios add [AnimaisCriacao] text;"},
+    {u"domicilios", u"AnimaisCriacao"},
 };
 
 const Sonda sondas127[] = {
-    {u"select a.cepNascimento ", u"from pessoas a ",
-     u"alter table pessoas add [CepNascimento] text;"},
-    {u"select a.UfNascimento ", u"from pessoas a ",
-     u"alter table pessoas add [UfNascimento] text;"},
+    {u"pessoas", u"CepNascimento"},
+    {u"pessoas", u"UfNascimento"},
 };
+
+const Sonda marcaVersao = {u"profissionais", u"VersaoBancoMovel", u"Integer"};
 
 struct Passo
 {
@@ -88,15 +75,33 @@ void executa(MobileQuery &q, std::initializer_list<const char16_t *> linhas)
 
 // Whether the probe's column is there. Any failure counts as "missing": what to do about
 // it is for the statement that adds the column to decide.
-bool sonda(MobileQuery &q, const char16_t *linha1, const char16_t *linha2)
+bool existe(MobileQuery &q, const Sonda &s)
 {
-    texto(q, {linha1, linha2});
+    q.close();
+    q.clearSql();
+    q.sql() << u"select p.%1 "_s.arg(QStringView(s.coluna))
+            << u"from %1 p "_s.arg(QStringView(s.tabela));
     try {
         q.open();
         return true;
     } catch (const Erro &) {
         return false;
     }
+}
+
+void acrescenta(MobileQuery &q, const Sonda &s)
+{
+    q.close();
+    q.clearSql();
+    q.sql() << u"alter table %1 add [%2] %3;"_s.arg(QStringView(s.tabela), QStringView(s.coluna),
+                                                    QStringView(s.tipo));
+    q.execSql();
+}
+
+void completa(MobileQuery &q, const Sonda &s)
+{
+    if (!existe(q, s))
+        acrescenta(q, s);
 }
 
 // A table of version 128. A failure means the table is there already, perhaps with other
@@ -124,21 +129,19 @@ void AtualizaEstruturaMobile(TDM &dm)
     MobileQuery &q = dm.FDQuery1;
 
     int versao = 0;
-    if (sonda(q, u"select p.VersaoBancoMovel ", u"from profissionais p ")) {
+    if (existe(q, marcaVersao)) {
         // No row, a null marker, or anything but a whole number: version 0, so every step
         // runs, which only ever adds what is missing.
         versao = q.fieldByName(QStringLiteral("VersaoBancoMovel")).toInt();
     } else {
-        executa(q, {u"alter table profissionais add [VersaoBancoMovel] Integer;"});
+        acrescenta(q, marcaVersao);
     }
 
     for (const Passo &passo : passos) {
         if (versao >= passo.versao)
             continue;
-        for (const Sonda &s : passo.sondas) {
-            if (!sonda(q, s.coluna, s.tabela))
-                executa(q, {s.inclui});
-        }
+        for (const Sonda &s : passo.sondas)
+            completa(q, s);
         marca(q, passo.versao);
     }
 
@@ -152,4 +155,13 @@ void AtualizaEstruturaMobile(TDM &dm)
 
     if (q.active())
         q.close();
+}
+
+void CompletaColunasProfissional(MobileQuery &q)
+{
+    for (const Sonda &s : sondas123) {
+        if (QStringView(s.tabela) == u"profissionais")
+            completa(q, s);
+    }
+    q.close();
 }

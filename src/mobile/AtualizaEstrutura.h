@@ -1,5 +1,6 @@
 #pragma once
 
+class MobileQuery;
 class TDM;
 
 // The schema version of a mobile database made by the current template.
@@ -12,3 +13,8 @@ constexpr int VersaoAtualBancoMovel = 128;
 // statement is committed as it runs. Raises Erro when a column cannot be added (a file
 // without profissionais, faa, pessoas or domicilios).
 void AtualizaEstruturaMobile(TDM &dm);
+
+// The columns of profissionais that the upgrade adds, each probed and added when missing, in
+// the file open on `q`: the export runs it on the template, which may be older than the
+// program, before it writes the professional.
+void CompletaColunasProfissional(MobileQuery &q);

@@ -12,9 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString MascaraData = u"  /  /    "_s;
-const QString MascaraHora = u"  :  "_s;
-
 // The most digits an exact numeric holds on the host.
 constexpr qsizetype MaxDigitosNumero = 18;
 
@@ -50,6 +47,14 @@ bool EhDecimal(const QString &valor)
     static const QRegularExpression decimal(
         QRegularExpression::anchoredPattern(u"-?[0-9]+(\\.[0-9]+)?"_s));
     return decimal.match(valor).hasMatch();
+}
+
+QString DecimalDoInsert(const QString &campo, const QString &valor)
+{
+    const QString decimal = TrocaCaractere(valor, u","_s, u"."_s);
+    if (!EhDecimal(decimal))
+        valorInvalido(campo, valor);
+    return decimal;
 }
 
 QString InteiroDoInsert(const QString &valor)
@@ -115,10 +120,7 @@ ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QStr
     if (tipo == u"f") {
         if (valor.isEmpty())
             return nulo();
-        const QString decimal = TrocaCaractere(valor, u","_s, u"."_s);
-        if (!EhDecimal(decimal))
-            valorInvalido(campo, valor);
-        return numero(decimal);
+        return numero(DecimalDoInsert(campo, valor));
     }
     return {};
 }

@@ -39,12 +39,20 @@ enum class BancoDestino
     Movel
 };
 
+// The blank masks of the date and time fields: an empty date or time.
+inline const QString MascaraData = QStringLiteral("  /  /    ");
+inline const QString MascaraHora = QStringLiteral("  :  ");
+
 // What an insert writes for an "i" value: the digits of an unsigned whole number without
 // leading zeros (exact past 15 digits), 0 for anything else.
 QString InteiroDoInsert(const QString &valor);
 // A plain decimal literal: optional minus, digits, at most one point followed by digits.
 // Anything else could change the statement it is written into.
 bool EhDecimal(const QString &valor);
+// What an insert writes for an "f" value of column `campo`: the number with a decimal point
+// in place of the comma. Raises Erro naming the column and the value when it is no plain
+// decimal.
+QString DecimalDoInsert(const QString &campo, const QString &valor);
 
 // The value of one column of an insert (codes "i", "s", "d", "t", "dt", "f") and of a host
 // update ("i", "s", "snull", "d", "f"). A value that would be written as a broken literal

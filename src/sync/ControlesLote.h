@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/EstadoExportacao.h"
+#include "context/ParametrosMobile.h"
 
 // What the batch run asks of the window besides the operator interface: its button
 // (BBaixarNuvemTodos, disabled while the run is under way), the clearing of the problems list

@@ -2,6 +2,8 @@
 
 #include "base/Erro.h"
 #include "base/Regional.h"
+#include "base/SimNao.h"
+#include "context/Agente.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
@@ -21,14 +23,6 @@ namespace {
 
 const QString TituloErro = u"Problema encontrado ao baixar arquivos do ACS"_s;
 const QString Seta = u"     -->> "_s;
-const QString Ok = u"ok"_s;
-
-struct Agente
-{
-    QString codigo;
-    QString nome;
-    QString cns;
-};
 
 // The whole list, read before the first agent: every import and export reconnects the host
 // database, which closes the query.
@@ -82,6 +76,32 @@ QString recusaDoCartao(const QString &cns)
     return u"O cartão SUS do profissional não pode ser usado como nome de arquivo."_s;
 }
 
+// An agent without a card number is listed with an empty reason, neither received nor sent;
+// one whose card cannot name a file is listed with that reason.
+Resultado recebeAgente(TDM &dm, Painel &painel, const QString &cns,
+                       const OperacaoEmAndamento &marca)
+{
+    if (cns.isEmpty())
+        return Resultado::falha(QString());
+    const QString recusa = recusaDoCartao(cns);
+    if (!recusa.isEmpty())
+        return Resultado::falha(recusa);
+    return ImportaDoMobile(dm, painel, cns, marca);
+}
+
+Resultado enviaAgente(TDM &dm, Painel &painel, const Agente &agente, ControlesLote &controles,
+                      const Relogio &relogio, const OperacaoEmAndamento &marca)
+{
+    if (agente.cns.isEmpty())
+        return Resultado::falha(QString());
+    const QString recusa = recusaDoCartao(agente.cns);
+    if (!recusa.isEmpty())
+        return Resultado::falha(recusa);
+    const PeriodoVisitas periodo = PeriodoPadraoVisitas(relogio().date());
+    return ExportaParaMobile(dm, painel, agente.codigo, agente.cns, periodo.inicial, periodo.final,
+                             controles.opcoesExportacao(), marca);
+}
+
 void listaProblema(Painel &painel, const Agente &agente, const QString &resultado)
 {
     painel.adicionaProblema(agente.cns + agente.nome);
@@ -109,19 +129,14 @@ void recebe(TDM &dm, Painel &painel, const OperacaoEmAndamento &marca, QString &
         const Agente &agente = agentes.at(i);
         nomeAtual = agente.nome;
         painel.setGauge2Posicao(i + 1);
-        gravaPodeEnviar(dm, agente.codigo, u"Não"_s);
+        gravaPodeEnviar(dm, agente.codigo, TextoOpcao(false));
         painel.setLSituacao(u"Recebendo de: "_s + agente.nome);
 
-        QString resultado;
-        if (!agente.cns.isEmpty()) {
-            resultado = recusaDoCartao(agente.cns);
-            if (resultado.isEmpty())
-                resultado = ImportaDoMobile(dm, painel, agente.cns, marca);
-        }
-        if (resultado != Ok)
-            listaProblema(painel, agente, resultado);
+        const Resultado resultado = recebeAgente(dm, painel, agente.cns, marca);
+        if (!resultado.ok())
+            listaProblema(painel, agente, resultado.texto());
         else
-            gravaPodeEnviar(dm, agente.codigo, u"Sim"_s);
+            gravaPodeEnviar(dm, agente.codigo, TextoOpcao(true));
     }
 }
 
@@ -136,18 +151,9 @@ void envia(TDM &dm, Painel &painel, ControlesLote &controles, const Relogio &rel
         painel.setGauge2Posicao(i + 1);
         painel.setLSituacao(u"Enviando para: "_s + agente.nome);
 
-        QString resultado;
-        if (!agente.cns.isEmpty()) {
-            resultado = recusaDoCartao(agente.cns);
-            if (resultado.isEmpty()) {
-                const QDate hoje = relogio().date();
-                resultado = ExportaParaMobile(dm, painel, agente.codigo, agente.cns,
-                                              dataParaTexto(hoje.addDays(-90)), dataParaTexto(hoje),
-                                              controles.opcoesExportacao(), marca);
-            }
-        }
-        if (resultado != Ok)
-            listaProblema(painel, agente, resultado);
+        const Resultado resultado = enviaAgente(dm, painel, agente, controles, relogio, marca);
+        if (!resultado.ok())
+            listaProblema(painel, agente, resultado.texto());
     }
 }
 

@@ -19,8 +19,8 @@ struct CarimboRemoto
 // Reads both of a file of the client's current folder; a file that is not there raises Erro.
 CarimboRemoto LeCarimboRemoto(FtpClient &ftp, const QString &nome);
 
-// The result of an upload that was held back because the tablet had sent new work.
-inline const QString ResultadoTabletEnviouNovo = QStringLiteral(
+// The text of an upload that was held back because the tablet had sent new work.
+inline const QString TextoTabletEnviouNovo = QStringLiteral(
     "O tablet enviou trabalho novo durante o processamento: o arquivo dele no servidor foi "
     "mantido e será recebido no próximo processamento.");
 

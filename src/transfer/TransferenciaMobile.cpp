@@ -1,6 +1,5 @@
 #include "transfer/TransferenciaMobile.h"
 
-#include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "context/Painel.h"
@@ -28,23 +27,17 @@ void apagaArquivoLocal(const QString &arquivo)
                        .arg(arquivo, f.errorString()));
 }
 
-// The mobile connection takes only a file that is there; where none arrived, an empty one
-// (an empty database) stands in, as the database driver always made it, so the connection
-// and every later import still open on this path.
+// Where no file arrived, an empty one stands in, so the connection and every later import
+// still open on this path.
 void reabreNoArquivoRecebido(MobileConnection &conexao, const QString &arquivo)
 {
-    if (!arquivo.isEmpty() && !QFile::exists(arquivo)) {
-        QFile vazio(arquivo);
-        if (!AbreArquivoPrivado(vazio, QIODevice::WriteOnly))
-            throw Erro(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                           .arg(arquivo, vazio.errorString()));
-    }
+    MobileConnection::criaVazioSeFaltar(arquivo);
     conexao.open();
 }
 
 } // namespace
 
-void EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &resultado)
+Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
 {
     FtpClient::recusaSeEmAndamento();
     const QString nome = NomeArquivoMobile(dm, cns);
@@ -55,7 +48,7 @@ void EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &re
     painel.setLFtp(QStringLiteral("Conectando site FTP"));
     FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
     ftp.connect(painel.contaFtp());
-    resultado = QStringLiteral("ok");
+    Resultado resultado = Resultado::sucesso();
     try {
         painel.setLFtp(QStringLiteral("Copiando arquivo para FTP"));
         entraNaPastaDosAgentes(ftp);
@@ -66,20 +59,21 @@ void EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &re
         if (!EnviaSubstituindo(ftp, local, nome, [&] {
                 return !conferencia || conferencia->podeSubstituir(ftp, nome);
             }))
-            resultado = ResultadoTabletEnviouNovo;
+            resultado = {Resultado::Tipo::TabletEnviouNovo, TextoTabletEnviouNovo};
     } catch (const std::exception &) {
         painel.mensagem(QStringLiteral("Problemas ao enviar Base de Dados!"), QString(),
                         Painel::Icone::Erro);
-        resultado = QStringLiteral("problemas ao enviar base de dados");
+        resultado = {Resultado::Tipo::FalhaEnvio, TextoFalhaEnvio};
     }
     ftp.quit();
 
     if (!dm.FDConnection1.connected())
         dm.FDConnection1.open();
     painel.setLFtp(QString());
+    return resultado;
 }
 
-void BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &erro)
+Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
 {
     FtpClient::recusaSeEmAndamento();
     const QString nome = NomeArquivoMobile(dm, cns);
@@ -89,6 +83,7 @@ void BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &er
     painel.setLFtp(QStringLiteral("Conectando site FTP"));
     FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
     ftp.connect(painel.contaFtp());
+    Resultado resultado = Resultado::sucesso();
     try {
         painel.setLFtp(QStringLiteral("Baixando arquivo do FTP"));
         entraNaPastaDosAgentes(ftp);
@@ -100,9 +95,10 @@ void BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &er
             conferencia->anota(nome, {tamanho, ftp.modificationTime(nome)});
         ftp.get(nome, local);
     } catch (const std::exception &) {
-        erro = QStringLiteral("Problemas ao baixar Base de Dados! ") + nome;
+        resultado = Resultado::falha(QStringLiteral("Problemas ao baixar Base de Dados! ") + nome);
     }
     ftp.quit();
 
     reabreNoArquivoRecebido(dm.FDConnection1, local);
+    return resultado;
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "context/Resultado.h"
+
 #include <QString>
 
 class Painel;
 class TDM;
+
+// The text of an upload that failed after the login.
+inline const QString TextoFalhaEnvio = QStringLiteral("problemas ao enviar base de dados");
 
 // The agent's mobile database on the FTP server: folder "Quelo", inside it "AgenteSaude",
 // under the agent file name of the card number. The account is the one of the connection
@@ -12,15 +17,15 @@ class TDM;
 // to the caller and leaves the mobile connection closed; so does a second transfer asked for
 // while one is under way, which is refused before anything starts.
 
-// Uploads the mobile connection's file as the agent's file (the export's last stage).
-// `resultado` becomes "ok" once logged in, then "problemas ao enviar base de dados" (after
-// the message box "Problemas ao enviar Base de Dados!") when the upload failed. While a
+// Uploads the mobile connection's file as the agent's file (the export's last stage). Ok
+// once it is there; FalhaEnvio ("problemas ao enviar base de dados", after the message box
+// "Problemas ao enviar Base de Dados!") when the upload failed after the login. While a
 // ConferenciaRemota is alive (a batch run), a server file that changed since it was downloaded
-// is not replaced, and `resultado` becomes ResultadoTabletEnviouNovo (no box).
-void EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &resultado);
+// is not replaced: TabletEnviouNovo (no box).
+Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns);
 
 // Downloads the agent's file over the mobile connection's file (the import's first stage).
-// `erro` stays as it was (empty) when the file arrived, and becomes "Problemas ao baixar Base
-// de Dados! " and the remote name when anything after the login failed. While a
-// ConferenciaRemota is alive, the file's size and time are noted in it before it is fetched.
-void BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns, QString &erro);
+// Ok when the file arrived; Falha, "Problemas ao baixar Base de Dados! " and the remote name,
+// when anything after the login failed. While a ConferenciaRemota is alive, the file's size
+// and time are noted in it before it is fetched.
+Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns);

@@ -46,12 +46,12 @@ void TFMenuQueloIntegradorMobile::BTransferirParaMobileClick()
 
     painel().setGauge2Maximo(2);
     painel().setGauge2Posicao(1);
-    const QString resultado = ExportaParaMobile(
-        DM(), painel(), ECodProfissional->text(), LCns->text(), MEDataInicial->texto(),
-        MEDataFinal->texto(), OpcoesExportacao::de(opcoes), *marca);
+    const Resultado resultado =
+        ExportaParaMobile(DM(), painel(), ECodProfissional->text(), LCns->text(),
+                          MEDataInicial->texto(), MEDataFinal->texto(), opcoes, *marca);
     marca.reset();
     // Any other result was already told by the export itself.
-    if (resultado == ResultadoExportacaoOk) {
+    if (resultado.ok()) {
         painel().setGauge2Posicao(2);
         mensagem(u"Processo concluído!"_s);
     }
@@ -64,12 +64,12 @@ void TFMenuQueloIntegradorMobile::BBaixarArquivoFtpClick()
         return;
     painel().setGauge2Maximo(2);
     painel().setGauge2Posicao(1);
-    const QString resultado = ImportaDoMobile(DM(), painel(), LCns->text(), *marca);
+    const Resultado resultado = ImportaDoMobile(DM(), painel(), LCns->text(), *marca);
     marca.reset();
-    if (resultado == u"ok"_s) {
+    if (resultado.ok()) {
         painel().setGauge2Posicao(2);
         mensagem(u"Processo concluído!"_s);
     } else {
-        mensagem(resultado);
+        mensagem(resultado.texto());
     }
 }

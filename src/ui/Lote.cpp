@@ -23,10 +23,7 @@ public:
         m_janela.BBaixarNuvemTodos->setEnabled(habilitado);
     }
     void limpaProblemas() override { m_janela.MProblemas->clear(); }
-    OpcoesExportacao opcoesExportacao() const override
-    {
-        return OpcoesExportacao::de(m_janela.parametrosDosControles());
-    }
+    OpcoesExportacao opcoesExportacao() const override { return m_janela.parametrosDosControles(); }
 
 private:
     TFMenuQueloIntegradorMobile &m_janela;

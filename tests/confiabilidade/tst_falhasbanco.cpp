@@ -233,7 +233,8 @@ void TstFalhasBanco::exportacaoInterrompida()
     };
     const auto exporta = [&] {
         return ExportaParaMobile(c.dm(), painel, u"10"_s, CenarioExportacao::Cns, u"01/01/2024"_s,
-                                 u"31/01/2024"_s, CenarioExportacao::todosOsCartoes());
+                                 u"31/01/2024"_s, CenarioExportacao::todosOsCartoes())
+            .texto();
     };
 
     QElapsedTimer relogio;

@@ -426,7 +426,8 @@ void TstFalhasFtp::servidorLentoNaoTravaAJanela()
         painel.conta = c.servidor().conta();
         relogio.start();
         QCOMPARE(ExportaParaMobile(c.dm(), painel, u"10"_s, CenarioExportacao::Cns, u"01/01/2024"_s,
-                                   u"31/01/2024"_s, CenarioExportacao::todosOsCartoes()),
+                                   u"31/01/2024"_s, CenarioExportacao::todosOsCartoes())
+                     .texto(),
                  u"ok"_s);
         QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
         tamanho = le(c.modelo()).size();

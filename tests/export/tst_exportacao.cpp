@@ -409,7 +409,8 @@ void TstExportacao::segundaOperacaoRecusadaDuranteAExportacao()
         }
     };
     QCOMPARE(ExportaParaMobile(m_c->dm(), *painel, u"10"_s, CenarioExportacao::Cns, u"01/01/2024"_s,
-                               u"31/01/2024"_s, CenarioExportacao::todosOsCartoes()),
+                               u"31/01/2024"_s, CenarioExportacao::todosOsCartoes())
+                 .texto(),
              u"ok"_s);
     QVERIFY(marcada);
     QCOMPARE(recusa, u"Aguarde: já há uma operação em andamento (exportação)."_s);
@@ -428,7 +429,8 @@ void TstExportacao::dentroDeOperacaoQueJaTemAMarca()
     const OperacaoEmAndamento lote(u"sincronização"_s);
     QCOMPARE(ExportaParaMobile(m_c->dm(), m_c->painel, u"10"_s, CenarioExportacao::Cns,
                                u"01/01/2024"_s, u"31/01/2024"_s,
-                               CenarioExportacao::todosOsCartoes(), lote),
+                               CenarioExportacao::todosOsCartoes(), lote)
+                 .texto(),
              u"ok"_s);
     QCOMPARE(OperacaoEmAndamento::descricao(), u"sincronização"_s);
 }

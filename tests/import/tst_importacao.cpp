@@ -105,7 +105,7 @@ void TstImportacao::falhaNoDownloadNaoEscreveNada()
     ImportacaoTeste t(*m_servidor);
     QFile::remove(m_servidor->caminho(u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo()));
 
-    QCOMPARE(ImportaDoMobile(t.dm(), t.painel, ImportacaoTeste::Cns()),
+    QCOMPARE(ImportaDoMobile(t.dm(), t.painel, ImportacaoTeste::Cns()).texto(),
              u"Problemas ao baixar Base de Dados! "_s + ImportacaoTeste::NomeArquivo());
 
     QCOMPARE(t.conta(u"logs"_s), 0);

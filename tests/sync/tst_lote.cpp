@@ -212,10 +212,9 @@ void TstLote::tabletEnviaDuranteAExecucao()
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
 
-    QCOMPARE(
-        c.painel.problemas,
-        (QStringList{inicio(), u"BAIXANDO ARQUIVOS"_s, u"ENVIANDO ARQUIVOS"_s, CnsAna + u"Ana"_s,
-                     u"     -->> "_s + ResultadoTabletEnviouNovo, final_()}));
+    QCOMPARE(c.painel.problemas,
+             (QStringList{inicio(), u"BAIXANDO ARQUIVOS"_s, u"ENVIANDO ARQUIVOS"_s,
+                          CnsAna + u"Ana"_s, u"     -->> "_s + TextoTabletEnviouNovo, final_()}));
     QVERIFY(!novo.isEmpty());
     QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsAna)), novo);
     QCOMPARE(c.agenteNoArquivo(CnsCarla), u"3"_s);

@@ -150,8 +150,7 @@ void TstTransferencia::enviaSubstituiOArquivoDoServidor()
     preparaLocal(20);
     const QByteArray enviado = le(movel());
 
-    QString resultado;
-    EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns, resultado);
+    const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     QCOMPARE(resultado, u"ok"_s);
     QCOMPARE(m_servidor->le(NoServidor), enviado);
@@ -176,10 +175,9 @@ void TstTransferencia::baixaSubstituiOArquivoRecebido()
     m_servidor->grava(NoServidor, le(outro));
     preparaLocal(2);
 
-    QString erro;
-    BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns, erro);
+    const Resultado baixado = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns);
 
-    QCOMPARE(erro, QString());
+    QVERIFY(baixado.ok());
     QCOMPARE(le(movel()), le(outro));
     TDM &dm = m_amb->dm();
     QVERIFY(dm.FDConnection1.connected());
@@ -212,9 +210,9 @@ void TstTransferencia::semPastaAgenteSaude()
 
     QString texto;
     if (envio)
-        EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns, texto);
+        texto = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
     else
-        BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns, texto);
+        texto = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     if (envio) {
         QCOMPARE(texto, u"problemas ao enviar base de dados"_s);
@@ -240,8 +238,7 @@ void TstTransferencia::arquivoAusenteNoServidor()
     preparaServidor();
     preparaLocal(2);
 
-    QString erro;
-    BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns, erro);
+    const QString erro = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     QCOMPARE(erro, u"Problemas ao baixar Base de Dados! "_s + NomeAgente);
     QVERIFY(m_painel->mensagens.isEmpty());
@@ -277,9 +274,9 @@ void TstTransferencia::senhaErradaChegaAoChamador()
     QString texto;
     try {
         if (envio)
-            EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns, texto);
+            texto = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
         else
-            BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns, texto);
+            texto = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
         QFAIL("o login recusado deveria chegar ao chamador");
     } catch (const Erro &e) {
         QVERIFY2(e.mensagem().contains(u"recusou"_s), qPrintable(e.mensagem()));
@@ -312,8 +309,7 @@ void TstTransferencia::envioQuebradoMantemOArquivoAntigo()
     m_servidor->grava(NoServidor, antigo);
     preparaLocal(20);
 
-    QString resultado;
-    EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns, resultado);
+    const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     QCOMPARE(resultado, u"problemas ao enviar base de dados"_s);
     QCOMPARE(m_painel->mensagens.size(), 1);
@@ -331,8 +327,7 @@ void TstTransferencia::servidorQueNaoRenomeiaSobreArquivo()
     m_servidor->grava(NoServidor, "antigo"_ba);
     preparaLocal(5);
 
-    QString resultado;
-    EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns, resultado);
+    const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     QCOMPARE(resultado, u"ok"_s);
     QVERIFY(m_painel->mensagens.isEmpty());
@@ -355,8 +350,7 @@ void TstTransferencia::downloadQuebrado()
     m_servidor->grava(NoServidor, le(outro));
     preparaLocal(2);
 
-    QString erro;
-    BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns, erro);
+    const QString erro = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     QCOMPARE(erro, u"Problemas ao baixar Base de Dados! "_s + NomeAgente);
     QVERIFY(m_painel->mensagens.isEmpty());
@@ -383,15 +377,14 @@ void TstTransferencia::segundaTransferenciaRecusada()
     m_painel->clique = [&] {
         try {
             if (segundaEnvia)
-                EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns, textoDaSegunda);
+                textoDaSegunda = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
             else
-                BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns, textoDaSegunda);
+                textoDaSegunda = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
         } catch (const Erro &e) {
             recusa = e.mensagem();
         }
     };
-    QString resultado;
-    EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns, resultado);
+    const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     QVERIFY2(recusa.contains(u"em andamento"_s), qPrintable(recusa));
     QCOMPARE(textoDaSegunda, QString());
