@@ -203,7 +203,7 @@ QList<InsercaoMovel::Coluna> textos(const QStringList &nomes)
 {
     QList<InsercaoMovel::Coluna> c;
     for (const QString &n : nomes)
-        c.append({n, u"s"_s});
+        c.append({n, TipoCampo::Texto});
     return c;
 }
 

@@ -28,9 +28,9 @@ void grava(TDM &dm, const QList<Coluna> &colunas)
         q.clearSql();
         q.sql() << u"update or insert into ParametrosMobile("_s << u"values("_s;
         bool adicionado = false;
-        AdicionaCampoInsert(q, adicionado, u"Lancamento"_s, u"1"_s, u"i"_s);
+        AdicionaCampoInsert(q, adicionado, u"Lancamento"_s, u"1"_s, TipoCampo::Inteiro);
         for (const Coluna &c : colunas)
-            AdicionaCampoInsert(q, adicionado, c.nome, c.valor, u"s"_s);
+            AdicionaCampoInsert(q, adicionado, c.nome, c.valor, TipoCampo::Texto);
         q.sql()[0] += u')';
         q.sql()[1] += u");"_s;
         q.execSql();

@@ -36,10 +36,10 @@ QList<InsercaoMovel::Coluna> colunas()
 {
     QList<InsercaoMovel::Coluna> lista;
     for (const ColunaDomicilio &c : Antes)
-        lista.append({c.movel, c.host == u"codigo" ? u"i"_s : u"s"_s});
-    lista.append({u"TipoLogradouro"_s, u"s"_s});
+        lista.append({c.movel, c.host == u"codigo" ? TipoCampo::Inteiro : TipoCampo::Texto});
+    lista.append({u"TipoLogradouro"_s, TipoCampo::Texto});
     for (const ColunaDomicilio &c : Depois)
-        lista.append({c.movel, u"s"_s});
+        lista.append({c.movel, TipoCampo::Texto});
     return lista;
 }
 

@@ -98,26 +98,26 @@ void insereProfissional(EstadoExportacao &e, const Profissional &p)
     q.clearSql();
     q.sql() << u"insert into profissionais("_s << u"values("_s;
     bool adicionado = false;
-    const auto campo = [&](const QString &nome, const QString &valor, const QString &tipo) {
+    const auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo) {
         AdicionaCampoInsertMobile(q, adicionado, nome, valor, tipo);
     };
-    campo(u"codigo"_s, p.codigo, u"i"_s);
-    campo(u"nome"_s, p.nome, u"s"_s);
-    campo(u"codunidade"_s, p.codUnidade, u"i"_s);
-    campo(u"usuario"_s, p.usuario, u"s"_s);
-    campo(u"Area"_s, e.area, u"i"_s);
-    campo(u"MicroArea"_s, e.microArea, u"i"_s);
-    campo(u"Cns"_s, p.cns, u"s"_s);
-    campo(u"Cnpj"_s, e.cnpj, u"s"_s);
-    campo(u"Servidor"_s, e.servidor, u"s"_s);
-    campo(u"Porta"_s, e.porta, u"s"_s);
-    campo(u"Chave"_s, p.usuario, u"s"_s);
-    campo(u"SusTodos"_s, TextoOpcao(e.opcoes.CartaoSusTodos), u"s"_s);
-    campo(u"Sus7"_s, TextoOpcao(e.opcoes.CartaoSus7), u"s"_s);
-    campo(u"Sus8"_s, TextoOpcao(e.opcoes.CartaoSus8), u"s"_s);
-    campo(u"SusBranco"_s, TextoOpcao(e.opcoes.CartaoSusBranco), u"s"_s);
-    campo(u"SusBloqInc"_s, TextoOpcao(e.opcoes.CartaoSusBloqInc), u"s"_s);
-    campo(u"SusBloqAlt"_s, TextoOpcao(e.opcoes.CartaoSusBloqAlt), u"s"_s);
+    campo(u"codigo"_s, p.codigo, TipoCampo::Inteiro);
+    campo(u"nome"_s, p.nome, TipoCampo::Texto);
+    campo(u"codunidade"_s, p.codUnidade, TipoCampo::Inteiro);
+    campo(u"usuario"_s, p.usuario, TipoCampo::Texto);
+    campo(u"Area"_s, e.area, TipoCampo::Inteiro);
+    campo(u"MicroArea"_s, e.microArea, TipoCampo::Inteiro);
+    campo(u"Cns"_s, p.cns, TipoCampo::Texto);
+    campo(u"Cnpj"_s, e.cnpj, TipoCampo::Texto);
+    campo(u"Servidor"_s, e.servidor, TipoCampo::Texto);
+    campo(u"Porta"_s, e.porta, TipoCampo::Texto);
+    campo(u"Chave"_s, p.usuario, TipoCampo::Texto);
+    campo(u"SusTodos"_s, TextoOpcao(e.opcoes.CartaoSusTodos), TipoCampo::Texto);
+    campo(u"Sus7"_s, TextoOpcao(e.opcoes.CartaoSus7), TipoCampo::Texto);
+    campo(u"Sus8"_s, TextoOpcao(e.opcoes.CartaoSus8), TipoCampo::Texto);
+    campo(u"SusBranco"_s, TextoOpcao(e.opcoes.CartaoSusBranco), TipoCampo::Texto);
+    campo(u"SusBloqInc"_s, TextoOpcao(e.opcoes.CartaoSusBloqInc), TipoCampo::Texto);
+    campo(u"SusBloqAlt"_s, TextoOpcao(e.opcoes.CartaoSusBloqAlt), TipoCampo::Texto);
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
     q.execSql();
@@ -213,29 +213,33 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
     m.clearSql();
     m.sql() << u"insert into unidades("_s << u"values("_s;
     bool adicionado = false;
-    AdicionaCampoInsertMobile(m, adicionado, u"codigo"_s, q.fieldByName(u"codigo"_s), u"i"_s);
-    AdicionaCampoInsertMobile(m, adicionado, u"nome"_s, q.fieldByName(u"nome"_s), u"s"_s);
+    AdicionaCampoInsertMobile(m, adicionado, u"codigo"_s, q.fieldByName(u"codigo"_s),
+                              TipoCampo::Inteiro);
+    AdicionaCampoInsertMobile(m, adicionado, u"nome"_s, q.fieldByName(u"nome"_s), TipoCampo::Texto);
     m.sql()[0] += u')';
     m.sql()[1] += u");"_s;
     m.execSql();
     m.close();
     q.close();
 
-    copiaTabela(e, u"bairros"_s, u"bairros"_s, {{u"codigo"_s, u"i"_s}, {u"nome"_s, u"s"_s}},
+    copiaTabela(e, u"bairros"_s, u"bairros"_s,
+                {{u"codigo"_s, TipoCampo::Inteiro}, {u"nome"_s, TipoCampo::Texto}},
                 {u"codigo"_s, u"nome"_s}, [](CamposHost &c) {
                     return QStringList{c[0], c[1]};
                 });
     copiaTabela(e, u"localidade"_s, u"localidade"_s,
-                {{u"codigo"_s, u"i"_s},
-                 {u"nome"_s, u"s"_s},
-                 {u"codIbge"_s, u"s"_s},
-                 {u"Dne"_s, u"i"_s},
-                 {u"Uf"_s, u"s"_s}},
+                {{u"codigo"_s, TipoCampo::Inteiro},
+                 {u"nome"_s, TipoCampo::Texto},
+                 {u"codIbge"_s, TipoCampo::Texto},
+                 {u"Dne"_s, TipoCampo::Inteiro},
+                 {u"Uf"_s, TipoCampo::Texto}},
                 {u"codigo"_s, u"nome"_s, u"codIbge"_s, u"Dne"_s, u"Uf"_s}, [](CamposHost &c) {
                     return QStringList{c[0], c[1], c[2], c[3], UfMovel(c[4])};
                 });
     copiaTabela(e, u"cep"_s, u"cep"_s,
-                {{u"CodCep"_s, u"i"_s}, {u"CodLocalidade"_s, u"i"_s}, {u"Descricao"_s, u"s"_s}},
+                {{u"CodCep"_s, TipoCampo::Inteiro},
+                 {u"CodLocalidade"_s, TipoCampo::Inteiro},
+                 {u"Descricao"_s, TipoCampo::Texto}},
                 {u"CodCep"_s, u"CodLocalidade"_s, u"Descricao"_s}, [](CamposHost &c) {
                     return QStringList{CepMovel(c[0]), c[1], RemoveAcentos(c[2])};
                 });

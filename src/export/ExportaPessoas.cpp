@@ -125,61 +125,61 @@ QStringList nomesCampos()
 QList<InsercaoMovel::Coluna> colunasPessoas(bool comNacionalidade)
 {
     QList<InsercaoMovel::Coluna> colunas{
-        {u"codigo"_s, u"i"_s},
-        {u"Area"_s, u"i"_s},
-        {u"MicroArea"_s, u"i"_s},
-        {u"Familia"_s, u"i"_s},
-        {u"Cep"_s, u"s"_s},
-        {u"Bairro"_s, u"s"_s},
-        {u"TipoLogradouro"_s, u"s"_s},
-        {u"NomeLogradouro"_s, u"s"_s},
-        {u"Numero"_s, u"s"_s},
-        {u"cartaosus"_s, u"s"_s},
-        {u"nome"_s, u"s"_s},
-        {u"nomepesquisar"_s, u"s"_s},
-        {u"fone"_s, u"s"_s},
-        {u"cpf"_s, u"s"_s},
-        {u"identidade"_s, u"s"_s},
-        {u"DtNascimentoT"_s, u"s"_s},
-        {u"Sexo"_s, u"s"_s},
-        {u"CartaoSusResponsavel"_s, u"i"_s},
-        {u"EhResponsavel"_s, u"s"_s},
-        {u"CorRaca"_s, u"s"_s},
-        {u"Nis"_s, u"s"_s},
-        {u"Mae"_s, u"s"_s},
-        {u"Pai"_s, u"s"_s},
+        {u"codigo"_s, TipoCampo::Inteiro},
+        {u"Area"_s, TipoCampo::Inteiro},
+        {u"MicroArea"_s, TipoCampo::Inteiro},
+        {u"Familia"_s, TipoCampo::Inteiro},
+        {u"Cep"_s, TipoCampo::Texto},
+        {u"Bairro"_s, TipoCampo::Texto},
+        {u"TipoLogradouro"_s, TipoCampo::Texto},
+        {u"NomeLogradouro"_s, TipoCampo::Texto},
+        {u"Numero"_s, TipoCampo::Texto},
+        {u"cartaosus"_s, TipoCampo::Texto},
+        {u"nome"_s, TipoCampo::Texto},
+        {u"nomepesquisar"_s, TipoCampo::Texto},
+        {u"fone"_s, TipoCampo::Texto},
+        {u"cpf"_s, TipoCampo::Texto},
+        {u"identidade"_s, TipoCampo::Texto},
+        {u"DtNascimentoT"_s, TipoCampo::Texto},
+        {u"Sexo"_s, TipoCampo::Texto},
+        {u"CartaoSusResponsavel"_s, TipoCampo::Inteiro},
+        {u"EhResponsavel"_s, TipoCampo::Texto},
+        {u"CorRaca"_s, TipoCampo::Texto},
+        {u"Nis"_s, TipoCampo::Texto},
+        {u"Mae"_s, TipoCampo::Texto},
+        {u"Pai"_s, TipoCampo::Texto},
     };
     if (comNacionalidade)
-        colunas.append({u"Nacionalidade"_s, u"s"_s});
-    colunas << InsercaoMovel::Coluna{u"PaisNascimento"_s, u"s"_s}
-            << InsercaoMovel::Coluna{u"MunicipioNascimento"_s, u"s"_s}
-            << InsercaoMovel::Coluna{u"CepNascimento"_s, u"s"_s}
-            << InsercaoMovel::Coluna{u"UfNascimento"_s, u"s"_s}
-            << InsercaoMovel::Coluna{u"Email"_s, u"s"_s}
-            << InsercaoMovel::Coluna{u"gpsinsert"_s, u"s"_s}
-            << InsercaoMovel::Coluna{u"gpsupdate"_s, u"s"_s};
+        colunas.append({u"Nacionalidade"_s, TipoCampo::Texto});
+    colunas << InsercaoMovel::Coluna{u"PaisNascimento"_s, TipoCampo::Texto}
+            << InsercaoMovel::Coluna{u"MunicipioNascimento"_s, TipoCampo::Texto}
+            << InsercaoMovel::Coluna{u"CepNascimento"_s, TipoCampo::Texto}
+            << InsercaoMovel::Coluna{u"UfNascimento"_s, TipoCampo::Texto}
+            << InsercaoMovel::Coluna{u"Email"_s, TipoCampo::Texto}
+            << InsercaoMovel::Coluna{u"gpsinsert"_s, TipoCampo::Texto}
+            << InsercaoMovel::Coluna{u"gpsupdate"_s, TipoCampo::Texto};
     return colunas;
 }
 
 const QList<InsercaoMovel::Coluna> ColunasSocioDem = {
-    {u"codigo"_s, u"i"_s},
-    {u"ParentescoTitular"_s, u"s"_s},
-    {u"Ocupacao"_s, u"s"_s},
-    {u"FrequentaEscola"_s, u"s"_s},
-    {u"CursoEscolar"_s, u"s"_s},
-    {u"TemDeficiencia"_s, u"s"_s},
-    {u"DeficienciaAuditiva"_s, u"s"_s},
-    {u"DeficienciaVisual"_s, u"s"_s},
-    {u"DeficienciaIntelectual"_s, u"s"_s},
-    {u"DeficienciaFisica"_s, u"s"_s},
-    {u"DeficienciaOutra"_s, u"s"_s},
+    {u"codigo"_s, TipoCampo::Inteiro},
+    {u"ParentescoTitular"_s, TipoCampo::Texto},
+    {u"Ocupacao"_s, TipoCampo::Texto},
+    {u"FrequentaEscola"_s, TipoCampo::Texto},
+    {u"CursoEscolar"_s, TipoCampo::Texto},
+    {u"TemDeficiencia"_s, TipoCampo::Texto},
+    {u"DeficienciaAuditiva"_s, TipoCampo::Texto},
+    {u"DeficienciaVisual"_s, TipoCampo::Texto},
+    {u"DeficienciaIntelectual"_s, TipoCampo::Texto},
+    {u"DeficienciaFisica"_s, TipoCampo::Texto},
+    {u"DeficienciaOutra"_s, TipoCampo::Texto},
 };
 
 QList<InsercaoMovel::Coluna> colunasCondSaude()
 {
-    QList<InsercaoMovel::Coluna> colunas{{u"codigo"_s, u"i"_s}};
+    QList<InsercaoMovel::Coluna> colunas{{u"codigo"_s, TipoCampo::Inteiro}};
     for (const QString &c : ColunasCondicoesSaude)
-        colunas.append({c, u"s"_s});
+        colunas.append({c, TipoCampo::Texto});
     return colunas;
 }
 
@@ -191,7 +191,8 @@ struct Gravacao
           pessoasSemNacionalidade(e.dm.FDConnection1, u"pessoas"_s, colunasPessoas(false)),
           socioDem(e.dm.FDConnection1, u"pessoasSocioDem"_s, ColunasSocioDem),
           condSaude(e.dm.FDConnection1, u"pessoasCondSaude"_s, colunasCondSaude()),
-          sitRua(e.dm.FDConnection1, u"pessoasSitRua"_s, {{u"codigo"_s, u"i"_s}}), domicilios(e)
+          sitRua(e.dm.FDConnection1, u"pessoasSitRua"_s, {{u"codigo"_s, TipoCampo::Inteiro}}),
+          domicilios(e)
     {}
 
     InsercaoMovel pessoasComNacionalidade;

@@ -41,20 +41,21 @@ const QStringList NomesVisita = {
 };
 
 const QList<InsercaoMovel::Coluna> ColunasFaa = {
-    {u"Lancamento"_s, u"i"_s},   {u"CodUnidade"_s, u"s"_s},
-    {u"NumFaa"_s, u"s"_s},       {u"CodPessoa"_s, u"i"_s},
-    {u"EspecieAtend"_s, u"s"_s}, {u"Data"_s, u"s"_s},
-    {u"Hora"_s, u"t"_s},         {u"Motivo"_s, u"s"_s},
-    {u"TipoConsulta"_s, u"s"_s}, {u"CodProfissional"_s, u"i"_s},
-    {u"Atendido"_s, u"s"_s},     {u"DesfechoVisita"_s, u"s"_s},
-    {u"Peso"_s, u"f"_s},         {u"Altura"_s, u"f"_s},
-    {u"Usuario"_s, u"s"_s},      {u"DataLanc"_s, u"s"_s},
-    {u"gpsinsert"_s, u"s"_s},    {u"gpsupdate"_s, u"s"_s},
+    {u"Lancamento"_s, TipoCampo::Inteiro}, {u"CodUnidade"_s, TipoCampo::Texto},
+    {u"NumFaa"_s, TipoCampo::Texto},       {u"CodPessoa"_s, TipoCampo::Inteiro},
+    {u"EspecieAtend"_s, TipoCampo::Texto}, {u"Data"_s, TipoCampo::Texto},
+    {u"Hora"_s, TipoCampo::Hora},          {u"Motivo"_s, TipoCampo::Texto},
+    {u"TipoConsulta"_s, TipoCampo::Texto}, {u"CodProfissional"_s, TipoCampo::Inteiro},
+    {u"Atendido"_s, TipoCampo::Texto},     {u"DesfechoVisita"_s, TipoCampo::Texto},
+    {u"Peso"_s, TipoCampo::Decimal},       {u"Altura"_s, TipoCampo::Decimal},
+    {u"Usuario"_s, TipoCampo::Texto},      {u"DataLanc"_s, TipoCampo::Texto},
+    {u"gpsinsert"_s, TipoCampo::Texto},    {u"gpsupdate"_s, TipoCampo::Texto},
 };
 
 const QList<InsercaoMovel::Coluna> ColunasMotivos = {
-    {u"Lancamento"_s, u"i"_s}, {u"LancFaa"_s, u"i"_s},   {u"CodUnidade"_s, u"s"_s},
-    {u"NumFaa"_s, u"s"_s},     {u"CodMotivo"_s, u"i"_s},
+    {u"Lancamento"_s, TipoCampo::Inteiro}, {u"LancFaa"_s, TipoCampo::Inteiro},
+    {u"CodUnidade"_s, TipoCampo::Texto},   {u"NumFaa"_s, TipoCampo::Texto},
+    {u"CodMotivo"_s, TipoCampo::Inteiro},
 };
 
 enum CampoMotivo

@@ -16,17 +16,18 @@ namespace {
 QString marcador(const InsercaoMovel::Coluna &c)
 {
     const QString p = u":p"_s + c.nome;
-    if (c.tipo == u"i")
+    if (c.tipo == TipoCampo::Inteiro)
         return u"cast(%1 as numeric)"_s.arg(p);
-    if (c.tipo == u"f")
+    if (c.tipo == TipoCampo::Decimal)
         return u"case when instr(%1, '.') > 0 then cast(%1 as real) else cast(%1 as numeric) end"_s
             .arg(p);
     return p;
 }
 
-bool tipoConhecido(const QString &tipo)
+bool tipoConhecido(TipoCampo tipo)
 {
-    return tipo == u"i" || tipo == u"s" || tipo == u"t" || tipo == u"f";
+    return tipo == TipoCampo::Inteiro || tipo == TipoCampo::Texto || tipo == TipoCampo::Hora ||
+           tipo == TipoCampo::Decimal;
 }
 
 } // namespace
@@ -39,7 +40,8 @@ InsercaoMovel::InsercaoMovel(MobileConnection &conexao, const QString &tabela,
     QString valores;
     for (const Coluna &c : colunas) {
         if (!tipoConhecido(c.tipo))
-            throw Erro(u"Tipo de campo desconhecido para %1: \"%2\""_s.arg(c.nome, c.tipo));
+            throw Erro(u"Tipo de campo desconhecido para %1: \"%2\""_s.arg(
+                c.nome, CodigoTipoCampo(c.tipo)));
         if (!nomes.isEmpty()) {
             nomes += u',';
             valores += u',';
@@ -64,16 +66,16 @@ void InsercaoMovel::insere(const QStringList &valores)
                        .arg(m_colunas.size())
                        .arg(valores.size()));
     for (qsizetype i = 0; i < m_colunas.size(); ++i) {
-        const QString &tipo = m_colunas.at(i).tipo;
+        const TipoCampo tipo = m_colunas.at(i).tipo;
         const QString &valor = valores.at(i);
         Parametro &p = *m_parametros.at(i);
-        if (tipo == u"s")
+        if (tipo == TipoCampo::Texto)
             p.setAsText(valor);
-        else if (valor.isEmpty() || (tipo == u"t" && valor == MascaraHora))
+        else if (valor.isEmpty() || (tipo == TipoCampo::Hora && valor == MascaraHora))
             p.clear();
-        else if (tipo == u"i")
+        else if (tipo == TipoCampo::Inteiro)
             p.setAsText(InteiroDoInsert(valor));
-        else if (tipo == u"f")
+        else if (tipo == TipoCampo::Decimal)
             p.setAsText(DecimalDoInsert(m_colunas.at(i).nome, valor));
         else
             p.setAsText(valor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/MobileQuery.h"
+#include "sql/TipoCampo.h"
 
 #include <QList>
 #include <QString>
@@ -11,18 +12,17 @@ class Parametro;
 
 // One insert into a mobile table, repeated for many rows: the statement is prepared once
 // with a parameter per column, and each row only binds its values. Every column has the
-// type code of the column-by-column insert builder ("i" whole number, "s" text, "t" time,
-// "f" decimal) and each value is stored exactly as that builder's statement would store it:
-// "i" as the whole number (0 for what is not one, null for an empty text), "f" with a
-// decimal point (an invalid one raises naming the column), "t" null when empty or the
-// blank mask, "s" as given.
+// type of the column-by-column insert builder (Inteiro, Texto, Hora or Decimal) and each value
+// is stored exactly as that builder's statement would store it: a whole number as the number
+// (0 for what is not one, null for an empty text), a decimal with a decimal point (an invalid
+// one raises naming the column), a time null when empty or the blank mask, a text as given.
 class InsercaoMovel
 {
 public:
     struct Coluna
     {
         QString nome;
-        QString tipo;
+        TipoCampo tipo;
     };
 
     InsercaoMovel(MobileConnection &conexao, const QString &tabela, const QList<Coluna> &colunas);

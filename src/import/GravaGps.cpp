@@ -32,14 +32,14 @@ void GravaGps(Importacao &imp, const QString &tipo, const QString &operacao, con
     if (teste.isEmpty() && !posicao.isEmpty()) {
         const QString gravada = posicao == u"Localização" ? u"-- --"_s : posicao;
         Insercao q(imp, imp.dm.IBQuery1, u"insert into gps("_s);
-        q.campo(u"codprofissional"_s, codProfissional, u"i"_s);
-        q.campo(u"codpessoa"_s, codPessoa, u"i"_s);
-        q.campo(u"data"_s, data, u"d"_s);
-        q.campo(u"tipo"_s, tipo, u"s"_s);
-        q.campo(u"operacao"_s, operacao, u"s"_s);
-        q.campo(u"posicao"_s, gravada, u"s"_s);
-        q.campo(u"posicao1"_s, PalavraN(gravada, 1), u"s"_s);
-        q.campo(u"posicao2"_s, PalavraN(gravada, 2), u"s"_s);
+        q.campo(u"codprofissional"_s, codProfissional, TipoCampo::Inteiro);
+        q.campo(u"codpessoa"_s, codPessoa, TipoCampo::Inteiro);
+        q.campo(u"data"_s, data, TipoCampo::Data);
+        q.campo(u"tipo"_s, tipo, TipoCampo::Texto);
+        q.campo(u"operacao"_s, operacao, TipoCampo::Texto);
+        q.campo(u"posicao"_s, gravada, TipoCampo::Texto);
+        q.campo(u"posicao1"_s, PalavraN(gravada, 1), TipoCampo::Texto);
+        q.campo(u"posicao2"_s, PalavraN(gravada, 2), TipoCampo::Texto);
         q.executa();
     }
     teste.close();

@@ -78,22 +78,22 @@ void gravaDomicilio(Importacao &imp, const MobileQuery &r)
         ins.emplace(imp, imp.dm.IBQuery1, u"insert into familias("_s);
     else
         upd.emplace(imp, imp.dm.IBQuery1, u"Familias"_s);
-    auto campo = [&](const QString &nome, const QString &valor, const QString &tipo) {
+    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo) {
         if (insere)
             ins->campo(nome, valor, tipo);
         else
             upd->campo(nome, valor, tipo);
     };
 
-    campo(u"codigo"_s, imp.codigoAtual, u"i"_s);
+    campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
     for (const auto &[host, movel] : ColunasDomicilio)
-        campo(host, Campo(r, movel), u"s"_s);
+        campo(host, Campo(r, movel), TipoCampo::Texto);
     if (!insere)
-        campo(u"profissionalresponsavel"_s, imp.codProfissional, u"s"_s);
+        campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
-        campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), u"d"_s);
-    campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), u"s"_s);
-    campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), u"s"_s);
+        campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), TipoCampo::Data);
+    campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
+    campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
 
     if (insere)
         ins->executa();
@@ -108,20 +108,20 @@ void copiaEndereco(Importacao &imp, const MobileQuery &r)
     const QString bairro = codigoBairro(imp, Campo(r, u"bairro"_s));
 
     Atualizacao u(imp, imp.dm.IBQuery1, u"pessoas"_s);
-    u.campo(u"Area"_s, Campo(r, u"area"_s), u"s"_s);
-    u.campo(u"MicroArea"_s, Campo(r, u"Microarea"_s), u"s"_s);
-    u.campo(u"CepResidencia"_s, Campo(r, u"cep"_s).left(8), u"s"_s);
-    u.campo(u"EndNum"_s, Campo(r, u"Numero"_s), u"s"_s);
-    u.campo(u"StSemNumero"_s, Campo(r, u"StSemNumero"_s), u"s"_s);
-    u.campo(u"ComplementoEndereco"_s, Campo(r, u"ComplementoEndereco"_s), u"s"_s);
-    u.campo(u"PontoReferencia"_s, Campo(r, u"PontoReferencia"_s), u"s"_s);
+    u.campo(u"Area"_s, Campo(r, u"area"_s), TipoCampo::Texto);
+    u.campo(u"MicroArea"_s, Campo(r, u"Microarea"_s), TipoCampo::Texto);
+    u.campo(u"CepResidencia"_s, Campo(r, u"cep"_s).left(8), TipoCampo::Texto);
+    u.campo(u"EndNum"_s, Campo(r, u"Numero"_s), TipoCampo::Texto);
+    u.campo(u"StSemNumero"_s, Campo(r, u"StSemNumero"_s), TipoCampo::Texto);
+    u.campo(u"ComplementoEndereco"_s, Campo(r, u"ComplementoEndereco"_s), TipoCampo::Texto);
+    u.campo(u"PontoReferencia"_s, Campo(r, u"PontoReferencia"_s), TipoCampo::Texto);
     if (!bairro.isEmpty())
-        u.campo(u"CodBairro"_s, bairro, u"i"_s);
+        u.campo(u"CodBairro"_s, bairro, TipoCampo::Inteiro);
     u.campo(u"Endereco"_s, endereco(Campo(r, u"Tipologradouro"_s), Campo(r, u"Nomelogradouro"_s)),
-            u"s"_s);
-    u.campo(u"profissionalresponsavel"_s, imp.codProfissional, u"s"_s);
+            TipoCampo::Texto);
+    u.campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
-        u.campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), u"d"_s);
+        u.campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), TipoCampo::Data);
     u.executa(u"where codigo = :pcodigo or codtitular = :pcodigo"_s,
               {{u"pcodigo"_s, imp.codigoAtual}});
 }

@@ -107,26 +107,27 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
         ins.emplace(imp, imp.dm.IBQuery1, u"insert into pessoas("_s);
     else
         upd.emplace(imp, imp.dm.IBQuery1, u"pessoas"_s);
-    auto campo = [&](const QString &nome, const QString &valor, const QString &tipo) {
+    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo) {
         if (insere)
             ins->campo(nome, valor, tipo);
         else
             upd->campo(nome, valor, tipo);
     };
     auto data = [&](const QString &nome, const QString &valor, const QString &coluna) {
-        campo(nome, DataDoTablet(valor, coluna), u"d"_s);
+        campo(nome, DataDoTablet(valor, coluna), TipoCampo::Data);
     };
 
     if (insere)
-        campo(u"codigo"_s, imp.codigoAtual, u"i"_s);
-    campo(u"cartaosus"_s, Campo(r, u"cartaosus"_s).left(20), u"s"_s);
-    campo(u"nome"_s, Campo(r, u"nome"_s).left(40), u"s"_s);
-    campo(u"tipocadastro"_s, u"Pessoa"_s, u"s"_s);
-    campo(u"fone"_s, Campo(r, u"fone"_s), u"s"_s);
-    campo(u"cpf"_s, Campo(r, u"cpf"_s), u"s"_s);
-    campo(u"identidade"_s, Campo(r, u"identidade"_s), u"s"_s);
-    campo(u"Area"_s, InteiroDoTablet(Campo(r, u"Area"_s), u"Area"_s), u"i"_s);
-    campo(u"MicroArea"_s, InteiroDoTablet(Campo(r, u"MicroArea"_s), u"MicroArea"_s), u"i"_s);
+        campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
+    campo(u"cartaosus"_s, Campo(r, u"cartaosus"_s).left(20), TipoCampo::Texto);
+    campo(u"nome"_s, Campo(r, u"nome"_s).left(40), TipoCampo::Texto);
+    campo(u"tipocadastro"_s, u"Pessoa"_s, TipoCampo::Texto);
+    campo(u"fone"_s, Campo(r, u"fone"_s), TipoCampo::Texto);
+    campo(u"cpf"_s, Campo(r, u"cpf"_s), TipoCampo::Texto);
+    campo(u"identidade"_s, Campo(r, u"identidade"_s), TipoCampo::Texto);
+    campo(u"Area"_s, InteiroDoTablet(Campo(r, u"Area"_s), u"Area"_s), TipoCampo::Inteiro);
+    campo(u"MicroArea"_s, InteiroDoTablet(Campo(r, u"MicroArea"_s), u"MicroArea"_s),
+          TipoCampo::Inteiro);
     if (insere && !dataLanc.isEmpty())
         data(u"DtAtualizacao"_s, dataLanc, u"DataLanc"_s);
     if (!nascimento.isEmpty())
@@ -136,39 +137,40 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
         if (morte) {
             data(u"DtObito"_s, obito, u"DtObito"_s);
             data(u"DataDesativado"_s, obito, u"DtObito"_s);
-            campo(u"MotivoDesativado"_s, u"Óbito"_s, u"s"_s);
+            campo(u"MotivoDesativado"_s, u"Óbito"_s, TipoCampo::Texto);
         } else if (!insere) {
-            campo(u"DtObito"_s, QString(), u"d"_s);
+            campo(u"DtObito"_s, QString(), TipoCampo::Data);
         }
     }
-    campo(u"Sexo"_s, Campo(r, u"Sexo"_s).toUpper(), u"s"_s);
+    campo(u"Sexo"_s, Campo(r, u"Sexo"_s).toUpper(), TipoCampo::Texto);
     if (!ref.titular.isEmpty())
-        campo(u"CodTitular"_s, ref.titular, u"i"_s);
+        campo(u"CodTitular"_s, ref.titular, TipoCampo::Inteiro);
     const QString codigoRaca = raca(Campo(r, u"CorRaca"_s));
     if (!codigoRaca.isEmpty())
-        campo(u"Raca"_s, codigoRaca, u"s"_s);
-    campo(u"Nis"_s, Campo(r, u"nis"_s), u"s"_s);
-    campo(u"NomeMae"_s, Campo(r, u"mae"_s), u"s"_s);
-    campo(u"NomePai"_s, Campo(r, u"pai"_s), u"s"_s);
+        campo(u"Raca"_s, codigoRaca, TipoCampo::Texto);
+    campo(u"Nis"_s, Campo(r, u"nis"_s), TipoCampo::Texto);
+    campo(u"NomeMae"_s, Campo(r, u"mae"_s), TipoCampo::Texto);
+    campo(u"NomePai"_s, Campo(r, u"pai"_s), TipoCampo::Texto);
     if (Campo(r, u"nacionalidade"_s) == u"Brasileira")
-        campo(u"Nacionalidade"_s, u"010"_s, u"s"_s);
-    campo(u"naturalidade"_s, Campo(r, u"MunicipioNascimento"_s), u"s"_s);
+        campo(u"Nacionalidade"_s, u"010"_s, TipoCampo::Texto);
+    campo(u"naturalidade"_s, Campo(r, u"MunicipioNascimento"_s), TipoCampo::Texto);
     if (insere || !cep.isEmpty())
-        campo(u"CepMunicNasc"_s, cep, u"s"_s);
-    campo(u"UfNaturalidade"_s, uf, u"s"_s);
-    campo(u"Email"_s, Campo(r, u"email"_s), u"s"_s);
-    campo(u"profissionalresponsavel"_s, imp.codProfissional, u"s"_s);
+        campo(u"CepMunicNasc"_s, cep, TipoCampo::Texto);
+    campo(u"UfNaturalidade"_s, uf, TipoCampo::Texto);
+    campo(u"Email"_s, Campo(r, u"email"_s), TipoCampo::Texto);
+    campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
         data(insere ? u"DtCadastro"_s : u"DtAtualizacao"_s, dataLanc, u"DataLanc"_s);
-    campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), u"s"_s);
-    campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), u"s"_s);
-    campo(u"Parentesco"_s, Campo(r, u"parentescoTitular"_s), u"s"_s);
-    campo(u"Profissao"_s, Campo(r, u"Ocupacao"_s), u"s"_s);
-    campo(u"FrequentaEscola"_s, Campo(r, u"frequentaescola"_s) == u"Sim" ? u"S"_s : u"N"_s, u"s"_s);
+    campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
+    campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
+    campo(u"Parentesco"_s, Campo(r, u"parentescoTitular"_s), TipoCampo::Texto);
+    campo(u"Profissao"_s, Campo(r, u"Ocupacao"_s), TipoCampo::Texto);
+    campo(u"FrequentaEscola"_s, Campo(r, u"frequentaescola"_s) == u"Sim" ? u"S"_s : u"N"_s,
+          TipoCampo::Texto);
     if (!ref.grauInstrucao.isEmpty())
-        campo(u"grauinstrucao"_s, ref.grauInstrucao, u"i"_s);
+        campo(u"grauinstrucao"_s, ref.grauInstrucao, TipoCampo::Inteiro);
     if (!ref.deficiencia.isEmpty())
-        campo(u"CodDeficiencia"_s, ref.deficiencia, u"i"_s);
+        campo(u"CodDeficiencia"_s, ref.deficiencia, TipoCampo::Inteiro);
 
     if (insere)
         ins->executa();
@@ -185,9 +187,9 @@ void gravaCondicoesSaude(Importacao &imp, const QString &codigoMovel)
     leitor.fetchAll();
     if (leitor.recordCount() >= 1) {
         Insercao i(imp, imp.dm.IBQCondSaude, u"update or insert into pessoasCondSaude("_s);
-        i.campo(u"codigo"_s, imp.codigoAtual, u"i"_s);
+        i.campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
         for (const QString &coluna : ColunasCondicoesSaude)
-            i.campo(coluna, Campo(leitor, coluna), u"s"_s);
+            i.campo(coluna, Campo(leitor, coluna), TipoCampo::Texto);
         i.executa();
     }
     leitor.close();

@@ -27,9 +27,9 @@ void gravaMotivos(Importacao &imp, const QString &lancamento, const QString &num
         imp.painel.adicionaLog(u"insere faamotvisitas motivo = "_s + motivo);
         Insercao i(imp, imp.dm.IBQuery1, u"insert into FaaMotVisitas("_s);
         i.campo(u"CodUnidade"_s, InteiroDoTablet(Campo(motivos, u"CodUnidade"_s), u"CodUnidade"_s),
-                u"s"_s);
-        i.campo(u"NumFaa"_s, numero, u"s"_s);
-        i.campo(u"CodMotivo"_s, motivo, u"i"_s);
+                TipoCampo::Texto);
+        i.campo(u"NumFaa"_s, numero, TipoCampo::Texto);
+        i.campo(u"CodMotivo"_s, motivo, TipoCampo::Inteiro);
         i.executa();
     }
     motivos.close();
@@ -73,42 +73,42 @@ bool importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
     const QString dataLanc = Campo(r, u"DataLanc"_s);
 
     Insercao faa(imp, imp.dm.IBQuery1, u"insert into Faa("_s);
-    faa.campo(u"CodUnidade"_s, codUnidade, u"s"_s);
-    faa.campo(u"NumFaa"_s, numero, u"s"_s);
-    faa.campo(u"CodPessoa"_s, codPessoa, u"i"_s);
-    faa.campo(u"EspecieAtend"_s, Campo(r, u"EspecieAtend"_s), u"s"_s);
-    faa.campo(u"Data"_s, data, u"d"_s);
-    faa.campo(u"Hora"_s, Campo(r, u"Hora"_s), u"t"_s);
-    faa.campo(u"Motivo"_s, Campo(r, u"Motivo"_s), u"s"_s);
-    faa.campo(u"TipoConsulta"_s, Campo(r, u"TipoConsulta"_s), u"s"_s);
-    faa.campo(u"CodProfissional"_s, codProfissional, u"i"_s);
-    faa.campo(u"Atendido"_s, Campo(r, u"Atendido"_s), u"s"_s);
-    faa.campo(u"DesfechoVisita"_s, Campo(r, u"DesfechoVisita"_s), u"s"_s);
-    faa.campo(u"Usuario"_s, usuario, u"s"_s);
-    faa.campo(u"DataLanc"_s, DataDoTablet(dataLanc, u"DataLanc"_s), u"d"_s);
-    faa.campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), u"s"_s);
-    faa.campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), u"s"_s);
+    faa.campo(u"CodUnidade"_s, codUnidade, TipoCampo::Texto);
+    faa.campo(u"NumFaa"_s, numero, TipoCampo::Texto);
+    faa.campo(u"CodPessoa"_s, codPessoa, TipoCampo::Inteiro);
+    faa.campo(u"EspecieAtend"_s, Campo(r, u"EspecieAtend"_s), TipoCampo::Texto);
+    faa.campo(u"Data"_s, data, TipoCampo::Data);
+    faa.campo(u"Hora"_s, Campo(r, u"Hora"_s), TipoCampo::Hora);
+    faa.campo(u"Motivo"_s, Campo(r, u"Motivo"_s), TipoCampo::Texto);
+    faa.campo(u"TipoConsulta"_s, Campo(r, u"TipoConsulta"_s), TipoCampo::Texto);
+    faa.campo(u"CodProfissional"_s, codProfissional, TipoCampo::Inteiro);
+    faa.campo(u"Atendido"_s, Campo(r, u"Atendido"_s), TipoCampo::Texto);
+    faa.campo(u"DesfechoVisita"_s, Campo(r, u"DesfechoVisita"_s), TipoCampo::Texto);
+    faa.campo(u"Usuario"_s, usuario, TipoCampo::Texto);
+    faa.campo(u"DataLanc"_s, DataDoTablet(dataLanc, u"DataLanc"_s), TipoCampo::Data);
+    faa.campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
+    faa.campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
     faa.executa();
     GravaLog(imp, usuario, u"faa"_s, u"I"_s, codPessoa);
 
     LocalizaProfissional(imp, usuario, true);
 
     Insercao proced(imp, imp.dm.IBQuery1, u"insert into faaproced("_s);
-    proced.campo(u"NumFaa"_s, numero, u"s"_s);
-    proced.campo(u"CodUnidade"_s, codUnidade, u"i"_s);
-    proced.campo(u"Data"_s, data, u"d"_s);
-    proced.campo(u"CodProfissional"_s, codProfissional, u"i"_s);
-    proced.campo(u"CodProcedUnif"_s, imp.codProcedimento, u"s"_s);
-    proced.campo(u"Quantidade"_s, u"1"_s, u"i"_s);
+    proced.campo(u"NumFaa"_s, numero, TipoCampo::Texto);
+    proced.campo(u"CodUnidade"_s, codUnidade, TipoCampo::Inteiro);
+    proced.campo(u"Data"_s, data, TipoCampo::Data);
+    proced.campo(u"CodProfissional"_s, codProfissional, TipoCampo::Inteiro);
+    proced.campo(u"CodProcedUnif"_s, imp.codProcedimento, TipoCampo::Texto);
+    proced.campo(u"Quantidade"_s, u"1"_s, TipoCampo::Inteiro);
     proced.executa();
 
     Insercao triagem(imp, imp.dm.IBQuery1, u"insert into triagens("_s);
-    triagem.campo(u"Data"_s, data, u"d"_s);
-    triagem.campo(u"Peso"_s, Campo(r, u"Peso"_s), u"f"_s);
-    triagem.campo(u"Altura"_s, Campo(r, u"Altura"_s), u"f"_s);
-    triagem.campo(u"CodUnidade"_s, codUnidade, u"i"_s);
-    triagem.campo(u"NumFaa"_s, numero, u"s"_s);
-    triagem.campo(u"CodPessoa"_s, codPessoa, u"i"_s);
+    triagem.campo(u"Data"_s, data, TipoCampo::Data);
+    triagem.campo(u"Peso"_s, Campo(r, u"Peso"_s), TipoCampo::Decimal);
+    triagem.campo(u"Altura"_s, Campo(r, u"Altura"_s), TipoCampo::Decimal);
+    triagem.campo(u"CodUnidade"_s, codUnidade, TipoCampo::Inteiro);
+    triagem.campo(u"NumFaa"_s, numero, TipoCampo::Texto);
+    triagem.campo(u"CodPessoa"_s, codPessoa, TipoCampo::Inteiro);
     triagem.executa();
 
     gravaMotivos(imp, Campo(r, u"Lancamento"_s), numero);

@@ -147,7 +147,7 @@ Insercao::Insercao(Importacao &imp, HostQuery &literal, const QString &cabecalho
     : ColunasImportacao(imp, literal), m_cabecalho(cabecalho)
 {}
 
-void Insercao::campo(const QString &nome, const QString &valor, const QString &tipo)
+void Insercao::campo(const QString &nome, const QString &valor, TipoCampo tipo)
 {
     m_colunas.append({nome, valor, tipo, ValorCampoInsert(BancoDestino::Host, nome, valor, tipo)});
 }
@@ -186,7 +186,7 @@ Atualizacao::Atualizacao(Importacao &imp, HostQuery &literal, const QString &tab
     : ColunasImportacao(imp, literal), m_tabela(tabela)
 {}
 
-void Atualizacao::campo(const QString &nome, const QString &valor, const QString &tipo)
+void Atualizacao::campo(const QString &nome, const QString &valor, TipoCampo tipo)
 {
     ValorCampo v = ValorCampoUpdate(nome, valor, tipo);
     // An unknown code adds no line.
@@ -284,14 +284,14 @@ void MarcaTransmissao(Importacao &imp, const QString &tabela)
 
     if (existe) {
         Atualizacao u(imp, imp.dm.IBQuery1, tabela);
-        u.campo(u"TransmitirEsus"_s, u"Sim"_s, u"s"_s);
-        u.campo(u"ProfissionalResponsavel"_s, imp.codProfissional, u"s"_s);
+        u.campo(u"TransmitirEsus"_s, u"Sim"_s, TipoCampo::Texto);
+        u.campo(u"ProfissionalResponsavel"_s, imp.codProfissional, TipoCampo::Texto);
         u.executaPorCodigo(imp.codigoAtual);
     } else {
         Insercao i(imp, imp.dm.IBQuery1, u"insert into "_s + tabela + u'(');
-        i.campo(u"codigo"_s, imp.codigoAtual, u"i"_s);
-        i.campo(u"TransmitirEsus"_s, u"Sim"_s, u"s"_s);
-        i.campo(u"ProfissionalResponsavel"_s, imp.codProfissional, u"s"_s);
+        i.campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
+        i.campo(u"TransmitirEsus"_s, u"Sim"_s, TipoCampo::Texto);
+        i.campo(u"ProfissionalResponsavel"_s, imp.codProfissional, TipoCampo::Texto);
         i.executa();
     }
 }

@@ -95,7 +95,7 @@ QString InteiroDoTablet(const QString &valor, const QString &coluna);
 // The message of an error raised while one mobile record was written, naming the record.
 QString ErroNoRegistro(const QString &registro, const QString &mensagem);
 
-// Host inserts and updates assembled column by column with the builders' type codes
+// Host inserts and updates assembled column by column with the builders' column types
 // (AdicionaCampoInsert, AdicionaCampoUpdate), run as statements prepared once per run for
 // each list of columns: the values are bound as parameters that store exactly what the
 // builders' literals store (FormaParametrizadaDe). A value the builder refuses is refused
@@ -110,7 +110,7 @@ protected:
     {
         QString nome;
         QString valor;
-        QString tipo;
+        TipoCampo tipo;
         ValorCampo v;
     };
 
@@ -130,7 +130,7 @@ class Insercao : public ColunasImportacao
 {
 public:
     Insercao(Importacao &imp, HostQuery &literal, const QString &cabecalho);
-    void campo(const QString &nome, const QString &valor, const QString &tipo);
+    void campo(const QString &nome, const QString &valor, TipoCampo tipo);
     void executa();
 
 private:
@@ -142,7 +142,7 @@ class Atualizacao : public ColunasImportacao
 {
 public:
     Atualizacao(Importacao &imp, HostQuery &literal, const QString &tabela);
-    void campo(const QString &nome, const QString &valor, const QString &tipo);
+    void campo(const QString &nome, const QString &valor, TipoCampo tipo);
     // Ends the statement with the line "where codigo = " + `codigo` and runs it.
     void executaPorCodigo(const QString &codigo);
     // Ends the statement with its where line, binds the where line's parameters (name,

@@ -15,7 +15,7 @@ void defineParametro(ComandoSql &q, const QString &campo, TipoParametro tipo, co
 }
 
 void adicionaInsert(BancoDestino banco, ComandoSql &q, bool &adicionado, const QString &campo,
-                    const QString &valor, const QString &tipo)
+                    const QString &valor, TipoCampo tipo)
 {
     QStringList &linhas = q.sql();
     if (linhas.size() < 2)
@@ -39,19 +39,19 @@ void adicionaInsert(BancoDestino banco, ComandoSql &q, bool &adicionado, const Q
 } // namespace
 
 void AdicionaCampoInsert(HostQuery &q, bool &adicionado, const QString &campo, const QString &valor,
-                         const QString &tipo)
+                         TipoCampo tipo)
 {
     adicionaInsert(BancoDestino::Host, q, adicionado, campo, valor, tipo);
 }
 
 void AdicionaCampoInsertMobile(MobileQuery &q, bool &adicionado, const QString &campo,
-                               const QString &valor, const QString &tipo)
+                               const QString &valor, TipoCampo tipo)
 {
     adicionaInsert(BancoDestino::Movel, q, adicionado, campo, valor, tipo);
 }
 
 void AdicionaCampoUpdate(HostQuery &q, bool &adicionado, const QString &campo, const QString &valor,
-                         const QString &tipo)
+                         TipoCampo tipo)
 {
     const ValorCampo v = ValorCampoUpdate(campo, valor, tipo);
     if (v.forma == ValorCampo::Forma::Nenhum)

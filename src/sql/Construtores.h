@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sql/TipoCampo.h"
+
 #include <QString>
 
 class HostQuery;
@@ -12,21 +14,22 @@ class MobileQuery;
 // "update T set " and each call adds one "column=value" line. `adicionado` belongs to the
 // caller: false before the first column, it makes later calls write the separating comma.
 //
-// Type codes (compared exactly): "i" whole number, "s" text, "d" day/month/year date,
-// "t" time, "dt" date and time, "f" decimal, "snull" (updates only) text or null.
-// Parameters are named "p" + column. Values that become literals are checked first: a
+// Each column has its TipoCampo. Parameters are named "p" + column. Values that become literals are checked first: a
 // bad one raises Erro naming the column and the value, and leaves the statement as it was.
 
-// Host insert: "i" normalised to a whole number (0 for anything else), dates as literals.
+// Host insert: Inteiro normalised to a whole number (0 for anything else), dates as literals.
+// A type inserts do not take (TextoOuNulo) writes nothing but its comma, so the statement fails
+// when it runs.
 void AdicionaCampoInsert(HostQuery &q, bool &adicionado, const QString &campo, const QString &valor,
-                         const QString &tipo);
+                         TipoCampo tipo);
 
-// Host update: "i" written as given (it must be a number), dates and decimals as declared
-// parameters, "snull" quoted. An unknown code adds nothing and leaves `adicionado` alone.
+// Host update: Inteiro written as given (it must be a number), dates and decimals as declared
+// parameters, TextoOuNulo quoted. A type updates do not take (Hora, DataHora) adds nothing and
+// leaves `adicionado` alone.
 void AdicionaCampoUpdate(HostQuery &q, bool &adicionado, const QString &campo, const QString &valor,
-                         const QString &tipo);
+                         TipoCampo tipo);
 
 // Mobile insert: as the host insert, but texts and dates go as text parameters, so the
 // mobile database receives a date text as it came.
 void AdicionaCampoInsertMobile(MobileQuery &q, bool &adicionado, const QString &campo,
-                               const QString &valor, const QString &tipo);
+                               const QString &valor, TipoCampo tipo);

@@ -92,14 +92,14 @@ QString ValorCampo::sql(const QString &campo) const
 }
 
 ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QString &valor,
-                            const QString &tipo)
+                            TipoCampo tipo)
 {
-    if (tipo == u"i")
+    if (tipo == TipoCampo::Inteiro)
         return valor.isEmpty() ? nulo() : numero(InteiroDoInsert(valor));
-    if (tipo == u"s")
+    if (tipo == TipoCampo::Texto)
         return parametro(banco == BancoDestino::Host ? TipoParametro::String : TipoParametro::Texto,
                          valor);
-    if (tipo == u"d") {
+    if (tipo == TipoCampo::Data) {
         if (valor.isEmpty() || valor == MascaraData)
             return nulo();
         // The mobile database keeps the date text exactly as it came.
@@ -110,14 +110,14 @@ ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QStr
             valorInvalido(campo, valor);
         return texto(data.toString(u"MM/dd/yyyy"));
     }
-    if (tipo == u"t") {
+    if (tipo == TipoCampo::Hora) {
         if (valor.isEmpty() || valor == MascaraHora)
             return nulo();
         return parametro(TipoParametro::DataHora, valor);
     }
-    if (tipo == u"dt")
+    if (tipo == TipoCampo::DataHora)
         return parametro(TipoParametro::DataHora, valor);
-    if (tipo == u"f") {
+    if (tipo == TipoCampo::Decimal) {
         if (valor.isEmpty())
             return nulo();
         return numero(DecimalDoInsert(campo, valor));
@@ -125,25 +125,25 @@ ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QStr
     return {};
 }
 
-ValorCampo ValorCampoUpdate(const QString &campo, const QString &valor, const QString &tipo)
+ValorCampo ValorCampoUpdate(const QString &campo, const QString &valor, TipoCampo tipo)
 {
-    if (tipo == u"i") {
+    if (tipo == TipoCampo::Inteiro) {
         if (valor.isEmpty())
             return nulo();
         if (!EhDecimal(valor))
             valorInvalido(campo, valor);
         return numero(valor);
     }
-    if (tipo == u"s")
+    if (tipo == TipoCampo::Texto)
         return parametro(TipoParametro::String, valor);
-    if (tipo == u"snull")
+    if (tipo == TipoCampo::TextoOuNulo)
         return valor.isEmpty() ? nulo() : texto(valor);
-    if (tipo == u"d") {
+    if (tipo == TipoCampo::Data) {
         if (valor.isEmpty() || valor == MascaraData)
             return nulo();
         return parametro(TipoParametro::Data, valor);
     }
-    if (tipo == u"f") {
+    if (tipo == TipoCampo::Decimal) {
         if (valor.isEmpty())
             return nulo();
         return parametro(TipoParametro::Float, valor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Parametros.h"
+#include "sql/TipoCampo.h"
 
 #include <optional>
 
@@ -14,7 +15,7 @@ struct ValorCampo
 {
     enum class Forma
     {
-        // Unknown type code: the builders write no value at all.
+        // A type the builder does not take: it writes no value at all.
         Nenhum,
         Nulo,
         // A numeric literal: an optional "-", digits, at most one "." followed by digits.
@@ -43,23 +44,23 @@ enum class BancoDestino
 inline const QString MascaraData = QStringLiteral("  /  /    ");
 inline const QString MascaraHora = QStringLiteral("  :  ");
 
-// What an insert writes for an "i" value: the digits of an unsigned whole number without
+// What an insert writes for an Inteiro value: the digits of an unsigned whole number without
 // leading zeros (exact past 15 digits), 0 for anything else.
 QString InteiroDoInsert(const QString &valor);
 // A plain decimal literal: optional minus, digits, at most one point followed by digits.
 // Anything else could change the statement it is written into.
 bool EhDecimal(const QString &valor);
-// What an insert writes for an "f" value of column `campo`: the number with a decimal point
+// What an insert writes for a Decimal value of column `campo`: the number with a decimal point
 // in place of the comma. Raises Erro naming the column and the value when it is no plain
 // decimal.
 QString DecimalDoInsert(const QString &campo, const QString &valor);
 
-// The value of one column of an insert (codes "i", "s", "d", "t", "dt", "f") and of a host
-// update ("i", "s", "snull", "d", "f"). A value that would be written as a broken literal
+// The value of one column of an insert (every type but TextoOuNulo) and of a host update
+// (Inteiro, Texto, TextoOuNulo, Data, Decimal). A value that would be written as a broken literal
 // raises Erro naming the column and the value.
 ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QString &valor,
-                            const QString &tipo);
-ValorCampo ValorCampoUpdate(const QString &campo, const QString &valor, const QString &tipo);
+                            TipoCampo tipo);
+ValorCampo ValorCampoUpdate(const QString &campo, const QString &valor, TipoCampo tipo);
 
 // A text written into a statement as it is, where a number is expected (the code of a where
 // line): a numeric literal when it is one, nothing (Nenhum) otherwise.
@@ -81,7 +82,7 @@ ValorCampo ValorDataSQL(const QString &texto);
 // cast to a string of the connection's character set (`charset`), as a literal is; a numeric
 // literal becomes a parameter cast to the exact numeric the literal is (its digits and
 // scale), so the server converts it into the column the way it converts the literal; null
-// binds NULL. Nothing is returned for what has no such form: an unknown code, a number of
+// binds NULL. Nothing is returned for what has no such form: a type the builder does not take, a number of
 // more than 18 digits, a text longer than MaxTextoParametrizado.
 struct FormaParametrizada
 {

@@ -116,18 +116,20 @@ void TstRegras::insercaoIgualAoConstrutor_data()
 {
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("coluna");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<TipoCampo>("tipo");
     QTest::addColumn<QString>("valor");
 
     // A column of each kind the template has (INTEGER, TEXT, REAL) and one without a type.
+    using enum TipoCampo;
     const struct
     {
-        const char16_t *tabela, *coluna, *tipo;
+        const char16_t *tabela, *coluna;
+        TipoCampo tipo;
     } colunas[] = {
-        {u"faa", u"CodPessoa", u"i"},  {u"cep", u"CodCep", u"i"},    {u"faa", u"Peso", u"i"},
-        {u"faa", u"Peso", u"f"},       {u"faa", u"Motivo", u"f"},    {u"faa", u"Hora", u"t"},
-        {u"faa", u"CodUnidade", u"s"}, {u"faa", u"CodPessoa", u"s"}, {u"solta", u"v", u"i"},
-        {u"solta", u"v", u"f"},        {u"solta", u"v", u"t"},       {u"solta", u"v", u"s"}};
+        {u"faa", u"CodPessoa", Inteiro}, {u"cep", u"CodCep", Inteiro},  {u"faa", u"Peso", Inteiro},
+        {u"faa", u"Peso", Decimal},      {u"faa", u"Motivo", Decimal},  {u"faa", u"Hora", Hora},
+        {u"faa", u"CodUnidade", Texto},  {u"faa", u"CodPessoa", Texto}, {u"solta", u"v", Inteiro},
+        {u"solta", u"v", Decimal},       {u"solta", u"v", Hora},        {u"solta", u"v", Texto}};
     const QStringList valores{u""_s,
                               u"12"_s,
                               u"007"_s,
@@ -143,13 +145,14 @@ void TstRegras::insercaoIgualAoConstrutor_data()
                               u"99999999999999999999"_s};
     for (const auto &c : colunas) {
         for (const QString &v : valores) {
-            const QString tipo = QString::fromUtf16(c.tipo);
+            const TipoCampo tipo = c.tipo;
             // Decimal literals the builder refuses are checked on their own.
-            if (tipo == u"f" && !v.isEmpty() && v != u"12" && v != u"007" && v != u"0" &&
+            if (tipo == Decimal && !v.isEmpty() && v != u"12" && v != u"007" && v != u"0" &&
                 v != u"72,5" && v != u"72,0" && v != u"-1,25" && v != u"99999999999999999999")
                 continue;
             QTest::addRow("%s.%s %s [%s]", qPrintable(QString::fromUtf16(c.tabela)),
-                          qPrintable(QString::fromUtf16(c.coluna)), qPrintable(tipo), qPrintable(v))
+                          qPrintable(QString::fromUtf16(c.coluna)),
+                          qPrintable(CodigoTipoCampo(tipo)), qPrintable(v))
                 << QString::fromUtf16(c.tabela) << QString::fromUtf16(c.coluna) << tipo << v;
         }
     }
@@ -159,7 +162,7 @@ void TstRegras::insercaoIgualAoConstrutor()
 {
     QFETCH(QString, tabela);
     QFETCH(QString, coluna);
-    QFETCH(QString, tipo);
+    QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
 
     ModeloMovelTeste modelo;
@@ -172,13 +175,13 @@ void TstRegras::insercaoIgualAoConstrutor()
     MobileQuery q(&conexao);
     q.sql() << u"insert into "_s + tabela + u'(' << u"values("_s;
     bool adicionado = false;
-    AdicionaCampoInsertMobile(q, adicionado, chave, u"1"_s, u"i"_s);
+    AdicionaCampoInsertMobile(q, adicionado, chave, u"1"_s, TipoCampo::Inteiro);
     AdicionaCampoInsertMobile(q, adicionado, coluna, valor, tipo);
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
     q.execSql();
 
-    InsercaoMovel insercao(conexao, tabela, {{chave, u"i"_s}, {coluna, tipo}});
+    InsercaoMovel insercao(conexao, tabela, {{chave, TipoCampo::Inteiro}, {coluna, tipo}});
     insercao.insere({u"2"_s, valor});
 
     q.close();
@@ -200,7 +203,9 @@ void TstRegras::decimalInvalido()
     MobileConnection conexao;
     conexao.setParam(u"Database"_s, modelo.caminho());
     conexao.open();
-    InsercaoMovel insercao(conexao, u"faa"_s, {{u"Lancamento"_s, u"i"_s}, {u"Peso"_s, u"f"_s}});
+    InsercaoMovel insercao(
+        conexao, u"faa"_s,
+        {{u"Lancamento"_s, TipoCampo::Inteiro}, {u"Peso"_s, TipoCampo::Decimal}});
     for (const QString &v : {u"7a"_s, u"1,2,3"_s, u"1);drop table faa;--"_s}) {
         try {
             insercao.insere({u"1"_s, v});
@@ -209,7 +214,9 @@ void TstRegras::decimalInvalido()
             QCOMPARE(e.mensagem(), u"Valor inválido para o campo Peso: \"%1\""_s.arg(v));
         }
     }
-    QVERIFY_THROWS_EXCEPTION(Erro, InsercaoMovel(conexao, u"faa"_s, {{u"Peso"_s, u"x"_s}}));
+    // The types the insert builder writes as dates or not at all are not taken.
+    for (const TipoCampo tipo : {TipoCampo::Data, TipoCampo::DataHora, TipoCampo::TextoOuNulo})
+        QVERIFY_THROWS_EXCEPTION(Erro, InsercaoMovel(conexao, u"faa"_s, {{u"Peso"_s, tipo}}));
 }
 
 QTEST_GUILESS_MAIN(TstRegras)

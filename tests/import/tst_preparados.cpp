@@ -116,32 +116,35 @@ void TstPreparados::executa(const QString &sql)
 
 void TstPreparados::insercao_data()
 {
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<TipoCampo>("tipo");
     QTest::addColumn<QString>("valor");
 
-    const QList<std::pair<QString, QStringList>> casos = {
-        {u"i"_s,
+    const QList<std::pair<TipoCampo, QStringList>> casos = {
+        {TipoCampo::Inteiro,
          {u""_s, u"5"_s, u"007"_s, u"12a"_s, u"-5"_s, u"0"_s, u"2147483648"_s,
           u"123456789012345678"_s, u"12345678901234567890"_s}},
-        {u"f"_s,
+        {TipoCampo::Decimal,
          {u""_s, u"65,5"_s, u"60.3"_s, u"-0,25"_s, u"007,50"_s, u"1,005"_s, u"0,1"_s,
           u"1234567,891"_s, u"123456789,5"_s, u"0,000000000000000001"_s,
           u"1,2345678901234567891"_s}},
-        {u"d"_s, {u""_s, u"  /  /    "_s, u"25/12/2020"_s, u"1/2/2021"_s, u"29/02/2024"_s}},
-        {u"s"_s, {u""_s, u"abc"_s, u"O'Brien"_s, u"Ação "_s, u"12"_s}},
-        {u"t"_s, {u""_s, u"  :  "_s, u"10:15"_s, u"23:59:59"_s}},
-        {u"dt"_s, {u"25/12/2020 10:15"_s, u"31/01/2024"_s}},
-        {u"x"_s, {u"1"_s}},
+        {TipoCampo::Data,
+         {u""_s, u"  /  /    "_s, u"25/12/2020"_s, u"1/2/2021"_s, u"29/02/2024"_s}},
+        {TipoCampo::Texto, {u""_s, u"abc"_s, u"O'Brien"_s, u"Ação "_s, u"12"_s}},
+        {TipoCampo::Hora, {u""_s, u"  :  "_s, u"10:15"_s, u"23:59:59"_s}},
+        {TipoCampo::DataHora, {u"25/12/2020 10:15"_s, u"31/01/2024"_s}},
+        // Inserts do not take it: the builder leaves its comma alone, and both fail alike.
+        {TipoCampo::TextoOuNulo, {u"1"_s}},
     };
     for (const auto &[tipo, valores] : casos) {
         for (const QString &valor : valores)
-            QTest::addRow("%s \"%s\"", qPrintable(tipo), qPrintable(valor)) << tipo << valor;
+            QTest::addRow("%s \"%s\"", qPrintable(CodigoTipoCampo(tipo)), qPrintable(valor))
+                << tipo << valor;
     }
 }
 
 void TstPreparados::insercao()
 {
-    QFETCH(QString, tipo);
+    QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
 
     Importacao imp(dm(), m_painel);
@@ -152,7 +155,7 @@ void TstPreparados::insercao()
             q.clearSql();
             q.sql() << u"insert into t("_s << u"values("_s;
             bool adicionado = false;
-            AdicionaCampoInsert(q, adicionado, u"codigo"_s, u"1"_s, u"i"_s);
+            AdicionaCampoInsert(q, adicionado, u"codigo"_s, u"1"_s, TipoCampo::Inteiro);
             AdicionaCampoInsert(q, adicionado, coluna, valor, tipo);
             q.sql()[0] += u')';
             q.sql()[1] += u");"_s;
@@ -160,7 +163,7 @@ void TstPreparados::insercao()
         });
         const QString preparada = falha([&] {
             Insercao i(imp, dm().IBQuery1, u"insert into t("_s);
-            i.campo(u"codigo"_s, u"2"_s, u"i"_s);
+            i.campo(u"codigo"_s, u"2"_s, TipoCampo::Inteiro);
             i.campo(coluna, valor, tipo);
             i.executa();
         });
@@ -173,28 +176,30 @@ void TstPreparados::insercao()
 
 void TstPreparados::atualizacao_data()
 {
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<TipoCampo>("tipo");
     QTest::addColumn<QString>("valor");
 
-    const QList<std::pair<QString, QStringList>> casos = {
-        {u"i"_s,
+    const QList<std::pair<TipoCampo, QStringList>> casos = {
+        {TipoCampo::Inteiro,
          {u""_s, u"5"_s, u"007"_s, u"1.5"_s, u"-3"_s, u"2147483648"_s, u"0.125"_s,
           u"12345678901234567890"_s}},
-        {u"f"_s, {u""_s, u"65,5"_s, u"1,005"_s}},
-        {u"d"_s, {u""_s, u"  /  /    "_s, u"25/12/2020"_s}},
-        {u"s"_s, {u""_s, u"O'Brien"_s, u"7"_s}},
-        {u"snull"_s, {u""_s, u"O'Brien"_s, u"7"_s, u"25/12/2020"_s}},
-        {u"x"_s, {u"1"_s}},
+        {TipoCampo::Decimal, {u""_s, u"65,5"_s, u"1,005"_s}},
+        {TipoCampo::Data, {u""_s, u"  /  /    "_s, u"25/12/2020"_s}},
+        {TipoCampo::Texto, {u""_s, u"O'Brien"_s, u"7"_s}},
+        {TipoCampo::TextoOuNulo, {u""_s, u"O'Brien"_s, u"7"_s, u"25/12/2020"_s}},
+        // Updates do not take it: nothing is written, both ways.
+        {TipoCampo::Hora, {u"1"_s}},
     };
     for (const auto &[tipo, valores] : casos) {
         for (const QString &valor : valores)
-            QTest::addRow("%s \"%s\"", qPrintable(tipo), qPrintable(valor)) << tipo << valor;
+            QTest::addRow("%s \"%s\"", qPrintable(CodigoTipoCampo(tipo)), qPrintable(valor))
+                << tipo << valor;
     }
 }
 
 void TstPreparados::atualizacao()
 {
-    QFETCH(QString, tipo);
+    QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
 
     Importacao imp(dm(), m_painel);
@@ -241,19 +246,19 @@ void TstPreparados::linhasDaImportacao()
     Importacao imp(dm(), m_painel);
     for (const Triagem &t : triagens) {
         const auto campos = [&](auto &&campo) {
-            campo(u"Data"_s, t.data, u"d"_s);
-            campo(u"Peso"_s, t.peso, u"f"_s);
-            campo(u"Altura"_s, t.altura, u"f"_s);
-            campo(u"CodUnidade"_s, t.unidade, u"i"_s);
-            campo(u"NumFaa"_s, t.numero, u"s"_s);
-            campo(u"CodPessoa"_s, t.pessoa, u"i"_s);
+            campo(u"Data"_s, t.data, TipoCampo::Data);
+            campo(u"Peso"_s, t.peso, TipoCampo::Decimal);
+            campo(u"Altura"_s, t.altura, TipoCampo::Decimal);
+            campo(u"CodUnidade"_s, t.unidade, TipoCampo::Inteiro);
+            campo(u"NumFaa"_s, t.numero, TipoCampo::Texto);
+            campo(u"CodPessoa"_s, t.pessoa, TipoCampo::Inteiro);
         };
         HostQuery &q = dm().IBQuery1;
         q.close();
         q.clearSql();
         q.sql() << u"insert into triagens("_s << u"values("_s;
         bool adicionado = false;
-        campos([&](const QString &nome, const QString &valor, const QString &tipo) {
+        campos([&](const QString &nome, const QString &valor, TipoCampo tipo) {
             AdicionaCampoInsert(q, adicionado, nome, valor, tipo);
         });
         q.sql()[0] += u')';
@@ -261,7 +266,7 @@ void TstPreparados::linhasDaImportacao()
         q.execSql();
 
         Insercao i(imp, dm().IBQuery1, u"insert into triagens("_s);
-        campos([&](const QString &nome, const QString &valor, const QString &tipo) {
+        campos([&](const QString &nome, const QString &valor, TipoCampo tipo) {
             i.campo(nome, valor, tipo);
         });
         i.executa();
@@ -274,10 +279,10 @@ void TstPreparados::linhasDaImportacao()
     executa(u"insert into pessoas (codigo, nome) values (7, 'C')"_s);
     executa(u"insert into pessoas (codigo, nome, codtitular) values (8, 'D', 7)"_s);
     const auto endereco = [&](auto &&campo) {
-        campo(u"CepResidencia"_s, u"01310100"_s, u"s"_s);
-        campo(u"CodBairro"_s, u"3"_s, u"i"_s);
-        campo(u"Endereco"_s, u"RUA DAS FLORES"_s, u"s"_s);
-        campo(u"DtCadastro"_s, u"05/03/2024"_s, u"d"_s);
+        campo(u"CepResidencia"_s, u"01310100"_s, TipoCampo::Texto);
+        campo(u"CodBairro"_s, u"3"_s, TipoCampo::Inteiro);
+        campo(u"Endereco"_s, u"RUA DAS FLORES"_s, TipoCampo::Texto);
+        campo(u"DtCadastro"_s, u"05/03/2024"_s, TipoCampo::Data);
     };
     {
         HostQuery &q = dm().IBQuery1;
@@ -285,7 +290,7 @@ void TstPreparados::linhasDaImportacao()
         q.clearSql();
         q.sql() << u"update pessoas set "_s;
         bool adicionado = false;
-        endereco([&](const QString &nome, const QString &valor, const QString &tipo) {
+        endereco([&](const QString &nome, const QString &valor, TipoCampo tipo) {
             AdicionaCampoUpdate(q, adicionado, nome, valor, tipo);
         });
         q.sql() << u"where codigo = :pcodigo or codtitular = :pcodigo"_s;
@@ -293,7 +298,7 @@ void TstPreparados::linhasDaImportacao()
         q.execSql();
     }
     Atualizacao u(imp, dm().IBQuery1, u"pessoas"_s);
-    endereco([&](const QString &nome, const QString &valor, const QString &tipo) {
+    endereco([&](const QString &nome, const QString &valor, TipoCampo tipo) {
         u.campo(nome, valor, tipo);
     });
     u.executa(u"where codigo = :pcodigo or codtitular = :pcodigo"_s, {{u"pcodigo"_s, u"7"_s}});
@@ -378,11 +383,12 @@ void TstPreparados::log()
 void TstPreparados::valorRecusado_data()
 {
     QTest::addColumn<bool>("insere");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<TipoCampo>("tipo");
     QTest::addColumn<QString>("valor");
-    QTest::newRow("decimal que não é número") << true << u"f"_s << u"1);drop table t;--"_s;
-    QTest::newRow("data que não existe") << true << u"d"_s << u"31/02/2024"_s;
-    QTest::newRow("inteiro de atualização") << false << u"i"_s << u"1 or 1=1"_s;
+    QTest::newRow("decimal que não é número")
+        << true << TipoCampo::Decimal << u"1);drop table t;--"_s;
+    QTest::newRow("data que não existe") << true << TipoCampo::Data << u"31/02/2024"_s;
+    QTest::newRow("inteiro de atualização") << false << TipoCampo::Inteiro << u"1 or 1=1"_s;
 }
 
 // A value the builder refuses is refused with its message when the column is added, before
@@ -390,7 +396,7 @@ void TstPreparados::valorRecusado_data()
 void TstPreparados::valorRecusado()
 {
     QFETCH(bool, insere);
-    QFETCH(QString, tipo);
+    QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
 
     Importacao imp(dm(), m_painel);

@@ -78,7 +78,7 @@ private slots:
 private:
     ComandoSql &consulta(bool movel);
     void adiciona(bool movel, bool &adicionado, const QString &campo, const QString &valor,
-                  const QString &tipo);
+                  TipoCampo tipo);
     void executa(bool movel);
     // The column of the one row of t as text, "null" for NULL.
     QString gravado(bool movel, const QString &campo);
@@ -138,7 +138,7 @@ ComandoSql &TstConstrutores::consulta(bool movel)
 }
 
 void TstConstrutores::adiciona(bool movel, bool &adicionado, const QString &campo,
-                               const QString &valor, const QString &tipo)
+                               const QString &valor, TipoCampo tipo)
 {
     if (movel)
         AdicionaCampoInsertMobile(*m_fd, adicionado, campo, valor, tipo);
@@ -197,9 +197,9 @@ void TstConstrutores::insercaoDoExemplo()
     ComandoSql &q = consulta(movel);
     q.sql() << u"insert into T("_s << u"values("_s;
     bool adicionado = false;
-    adiciona(movel, adicionado, u"a"_s, u"5"_s, u"i"_s);
-    adiciona(movel, adicionado, u"b"_s, QString(), u"s"_s);
-    adiciona(movel, adicionado, u"c"_s, u"  /  /    "_s, u"d"_s);
+    adiciona(movel, adicionado, u"a"_s, u"5"_s, TipoCampo::Inteiro);
+    adiciona(movel, adicionado, u"b"_s, QString(), TipoCampo::Texto);
+    adiciona(movel, adicionado, u"c"_s, u"  /  /    "_s, TipoCampo::Data);
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
 
@@ -219,7 +219,7 @@ void TstConstrutores::insercaoDeUmCampo_data()
 {
     QTest::addColumn<bool>("movel");
     QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<TipoCampo>("tipo");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("parte");
     QTest::addColumn<int>("parametro");
@@ -227,78 +227,82 @@ void TstConstrutores::insercaoDeUmCampo_data()
 
     // Host insert.
     QTest::newRow("host i sem zeros a esquerda")
-        << false << u"a"_s << u"i"_s << u"007"_s << u"7"_s << SemParametro << u"7"_s;
-    QTest::newRow("host i vazio") << false << u"a"_s << u"i"_s << QString() << u"null"_s
+        << false << u"a"_s << TipoCampo::Inteiro << u"007"_s << u"7"_s << SemParametro << u"7"_s;
+    QTest::newRow("host i vazio") << false << u"a"_s << TipoCampo::Inteiro << QString() << u"null"_s
                                   << SemParametro << u"null"_s;
     QTest::newRow("host i nao numerico vira 0")
-        << false << u"a"_s << u"i"_s << u"12a"_s << u"0"_s << SemParametro << u"0"_s;
+        << false << u"a"_s << TipoCampo::Inteiro << u"12a"_s << u"0"_s << SemParametro << u"0"_s;
     QTest::newRow("host i negativo vira 0")
-        << false << u"a"_s << u"i"_s << u"-5"_s << u"0"_s << SemParametro << u"0"_s;
+        << false << u"a"_s << TipoCampo::Inteiro << u"-5"_s << u"0"_s << SemParametro << u"0"_s;
     QTest::newRow("host i entre brancos")
-        << false << u"a"_s << u"i"_s << u" 42 "_s << u"42"_s << SemParametro << u"42"_s;
+        << false << u"a"_s << TipoCampo::Inteiro << u" 42 "_s << u"42"_s << SemParametro << u"42"_s;
     QTest::newRow("host i 15 digitos")
-        << false << u"n"_s << u"i"_s << u"999999999999999"_s << u"999999999999999"_s << SemParametro
-        << u"999999999999999"_s;
+        << false << u"n"_s << TipoCampo::Inteiro << u"999999999999999"_s << u"999999999999999"_s
+        << SemParametro << u"999999999999999"_s;
     QTest::newRow("host i 18 digitos exatos")
-        << false << u"n"_s << u"i"_s << u"000123456789012345678"_s << u"123456789012345678"_s
-        << SemParametro << u"123456789012345678"_s;
+        << false << u"n"_s << TipoCampo::Inteiro << u"000123456789012345678"_s
+        << u"123456789012345678"_s << SemParametro << u"123456789012345678"_s;
     QTest::newRow("host s vazio fica texto vazio")
-        << false << u"b"_s << u"s"_s << QString() << u":pb"_s << String << QString();
+        << false << u"b"_s << TipoCampo::Texto << QString() << u":pb"_s << String << QString();
     QTest::newRow("host s apostrofo e dois-pontos")
-        << false << u"b"_s << u"s"_s << u"d'Ávila :pb"_s << u":pb"_s << String << u"d'Ávila :pb"_s;
+        << false << u"b"_s << TipoCampo::Texto << u"d'Ávila :pb"_s << u":pb"_s << String
+        << u"d'Ávila :pb"_s;
     QTest::newRow("host d literal mes primeiro")
-        << false << u"c"_s << u"d"_s << u"25/12/2020"_s << u"'12/25/2020'"_s << SemParametro
-        << u"25/12/2020"_s;
-    QTest::newRow("host d mascara vazia")
-        << false << u"c"_s << u"d"_s << u"  /  /    "_s << u"null"_s << SemParametro << u"null"_s;
-    QTest::newRow("host d vazio") << false << u"c"_s << u"d"_s << QString() << u"null"_s
+        << false << u"c"_s << TipoCampo::Data << u"25/12/2020"_s << u"'12/25/2020'"_s
+        << SemParametro << u"25/12/2020"_s;
+    QTest::newRow("host d mascara vazia") << false << u"c"_s << TipoCampo::Data << u"  /  /    "_s
+                                          << u"null"_s << SemParametro << u"null"_s;
+    QTest::newRow("host d vazio") << false << u"c"_s << TipoCampo::Data << QString() << u"null"_s
                                   << SemParametro << u"null"_s;
-    QTest::newRow("host t hora") << false << u"h"_s << u"t"_s << u"10:30"_s << u":ph"_s << DataHora
-                                 << u"10:30:00"_s;
-    QTest::newRow("host t data e hora") << false << u"d"_s << u"t"_s << u"25/12/2020 10:30"_s
-                                        << u":pd"_s << DataHora << u"25/12/2020 10:30:00"_s;
-    QTest::newRow("host t mascara vazia")
-        << false << u"h"_s << u"t"_s << u"  :  "_s << u"null"_s << SemParametro << u"null"_s;
-    QTest::newRow("host t vazio") << false << u"h"_s << u"t"_s << QString() << u"null"_s
+    QTest::newRow("host t hora") << false << u"h"_s << TipoCampo::Hora << u"10:30"_s << u":ph"_s
+                                 << DataHora << u"10:30:00"_s;
+    QTest::newRow("host t data e hora")
+        << false << u"d"_s << TipoCampo::Hora << u"25/12/2020 10:30"_s << u":pd"_s << DataHora
+        << u"25/12/2020 10:30:00"_s;
+    QTest::newRow("host t mascara vazia") << false << u"h"_s << TipoCampo::Hora << u"  :  "_s
+                                          << u"null"_s << SemParametro << u"null"_s;
+    QTest::newRow("host t vazio") << false << u"h"_s << TipoCampo::Hora << QString() << u"null"_s
                                   << SemParametro << u"null"_s;
     QTest::newRow("host dt sempre parametro")
-        << false << u"d"_s << u"dt"_s << u"25/12/2020 10:30:15"_s << u":pd"_s << DataHora
-        << u"25/12/2020 10:30:15"_s;
+        << false << u"d"_s << TipoCampo::DataHora << u"25/12/2020 10:30:15"_s << u":pd"_s
+        << DataHora << u"25/12/2020 10:30:15"_s;
     QTest::newRow("host dt vazio ainda parametro")
-        << false << u"d"_s << u"dt"_s << QString() << u":pd"_s << DataHora << u"null"_s;
-    QTest::newRow("host f virgula vira ponto")
-        << false << u"f"_s << u"f"_s << u"65,5"_s << u"65.5"_s << SemParametro << u"65,5"_s;
+        << false << u"d"_s << TipoCampo::DataHora << QString() << u":pd"_s << DataHora << u"null"_s;
+    QTest::newRow("host f virgula vira ponto") << false << u"f"_s << TipoCampo::Decimal << u"65,5"_s
+                                               << u"65.5"_s << SemParametro << u"65,5"_s;
     QTest::newRow("host f negativo com ponto")
-        << false << u"g"_s << u"f"_s << u"-0.25"_s << u"-0.25"_s << SemParametro << u"-0,25"_s;
-    QTest::newRow("host f vazio") << false << u"f"_s << u"f"_s << QString() << u"null"_s
+        << false << u"g"_s << TipoCampo::Decimal << u"-0.25"_s << u"-0.25"_s << SemParametro
+        << u"-0,25"_s;
+    QTest::newRow("host f vazio") << false << u"f"_s << TipoCampo::Decimal << QString() << u"null"_s
                                   << SemParametro << u"null"_s;
 
     // Mobile insert.
     QTest::newRow("movel i sem zeros a esquerda")
-        << true << u"a"_s << u"i"_s << u"007"_s << u"7"_s << SemParametro << u"7"_s;
+        << true << u"a"_s << TipoCampo::Inteiro << u"007"_s << u"7"_s << SemParametro << u"7"_s;
     QTest::newRow("movel i nao numerico vira 0")
-        << true << u"a"_s << u"i"_s << u"12a"_s << u"0"_s << SemParametro << u"0"_s;
+        << true << u"a"_s << TipoCampo::Inteiro << u"12a"_s << u"0"_s << SemParametro << u"0"_s;
     QTest::newRow("movel s vazio fica texto vazio")
-        << true << u"b"_s << u"s"_s << QString() << u":pb"_s << Texto << QString();
-    QTest::newRow("movel d texto como veio")
-        << true << u"c"_s << u"d"_s << u"25/12/2020"_s << u":pc"_s << Texto << u"25/12/2020"_s;
-    QTest::newRow("movel d mascara vazia")
-        << true << u"c"_s << u"d"_s << u"  /  /    "_s << u"null"_s << SemParametro << u"null"_s;
-    QTest::newRow("movel t hora") << true << u"h"_s << u"t"_s << u"10:30"_s << u":ph"_s << DataHora
-                                  << u"10:30"_s;
-    QTest::newRow("movel t mascara vazia")
-        << true << u"h"_s << u"t"_s << u"  :  "_s << u"null"_s << SemParametro << u"null"_s;
-    QTest::newRow("movel dt sempre parametro") << true << u"d"_s << u"dt"_s << u"25/12/2020 10:30"_s
-                                               << u":pd"_s << DataHora << u"25/12/2020 10:30"_s;
-    QTest::newRow("movel f virgula vira ponto")
-        << true << u"f"_s << u"f"_s << u"65,5"_s << u"65.5"_s << SemParametro << u"65.5"_s;
+        << true << u"b"_s << TipoCampo::Texto << QString() << u":pb"_s << Texto << QString();
+    QTest::newRow("movel d texto como veio") << true << u"c"_s << TipoCampo::Data << u"25/12/2020"_s
+                                             << u":pc"_s << Texto << u"25/12/2020"_s;
+    QTest::newRow("movel d mascara vazia") << true << u"c"_s << TipoCampo::Data << u"  /  /    "_s
+                                           << u"null"_s << SemParametro << u"null"_s;
+    QTest::newRow("movel t hora") << true << u"h"_s << TipoCampo::Hora << u"10:30"_s << u":ph"_s
+                                  << DataHora << u"10:30"_s;
+    QTest::newRow("movel t mascara vazia") << true << u"h"_s << TipoCampo::Hora << u"  :  "_s
+                                           << u"null"_s << SemParametro << u"null"_s;
+    QTest::newRow("movel dt sempre parametro")
+        << true << u"d"_s << TipoCampo::DataHora << u"25/12/2020 10:30"_s << u":pd"_s << DataHora
+        << u"25/12/2020 10:30"_s;
+    QTest::newRow("movel f virgula vira ponto") << true << u"f"_s << TipoCampo::Decimal << u"65,5"_s
+                                                << u"65.5"_s << SemParametro << u"65.5"_s;
 }
 
 void TstConstrutores::insercaoDeUmCampo()
 {
     QFETCH(bool, movel);
     QFETCH(QString, campo);
-    QFETCH(QString, tipo);
+    QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
     QFETCH(QString, parte);
     QFETCH(int, parametro);
@@ -338,11 +342,11 @@ void TstConstrutores::insercaoDeVariasColunasGuardaParametros()
     ComandoSql &q = consulta(movel);
     q.sql() << u"insert into t("_s << u"values("_s;
     bool adicionado = false;
-    adiciona(movel, adicionado, u"b"_s, u"um"_s, u"s"_s);
-    adiciona(movel, adicionado, u"h"_s, u"08:15"_s, u"t"_s);
-    adiciona(movel, adicionado, u"a"_s, u"3"_s, u"i"_s);
-    adiciona(movel, adicionado, u"d"_s, u"01/02/2021 09:05"_s, u"dt"_s);
-    adiciona(movel, adicionado, u"f"_s, u"1,5"_s, u"f"_s);
+    adiciona(movel, adicionado, u"b"_s, u"um"_s, TipoCampo::Texto);
+    adiciona(movel, adicionado, u"h"_s, u"08:15"_s, TipoCampo::Hora);
+    adiciona(movel, adicionado, u"a"_s, u"3"_s, TipoCampo::Inteiro);
+    adiciona(movel, adicionado, u"d"_s, u"01/02/2021 09:05"_s, TipoCampo::DataHora);
+    adiciona(movel, adicionado, u"f"_s, u"1,5"_s, TipoCampo::Decimal);
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
     QCOMPARE(q.sql(),
@@ -359,11 +363,13 @@ void TstConstrutores::insercaoDeVariasColunasGuardaParametros()
 void TstConstrutores::insercaoComCodigoDesconhecidoFalhaAoExecutar_data()
 {
     QTest::addColumn<bool>("movel");
-    QTest::addColumn<QString>("tipo");
-    const QStringList codigos{u"x"_s, u"S"_s, u"snull"_s, QString()};
+    QTest::addColumn<TipoCampo>("tipo");
+    // The one type inserts do not take.
+    const QList<TipoCampo> codigos{TipoCampo::TextoOuNulo};
     for (const bool movel : {false, true}) {
-        for (const QString &tipo : codigos) {
-            QTest::addRow("%s '%s'", movel ? "movel" : "host", qPrintable(tipo)) << movel << tipo;
+        for (const TipoCampo tipo : codigos) {
+            QTest::addRow("%s '%s'", movel ? "movel" : "host", qPrintable(CodigoTipoCampo(tipo)))
+                << movel << tipo;
         }
     }
 }
@@ -371,7 +377,7 @@ void TstConstrutores::insercaoComCodigoDesconhecidoFalhaAoExecutar_data()
 void TstConstrutores::insercaoComCodigoDesconhecidoFalhaAoExecutar()
 {
     QFETCH(bool, movel);
-    QFETCH(QString, tipo);
+    QFETCH(TipoCampo, tipo);
     ComandoSql &q = consulta(movel);
     q.sql() << u"insert into t("_s << u"values("_s;
     bool adicionado = false;
@@ -381,7 +387,7 @@ void TstConstrutores::insercaoComCodigoDesconhecidoFalhaAoExecutar()
     QCOMPARE(q.sql(), (QStringList{u"insert into t("_s, u"values("_s}));
     QVERIFY(!q.parametro(u"pb"_s));
 
-    adiciona(movel, adicionado, u"a"_s, u"5"_s, u"i"_s);
+    adiciona(movel, adicionado, u"a"_s, u"5"_s, TipoCampo::Inteiro);
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
     QCOMPARE(q.sql(), (QStringList{u"insert into t(,a)"_s, u"values(,5);"_s}));
@@ -392,42 +398,43 @@ void TstConstrutores::insercaoComCodigoDesconhecidoFalhaAoExecutar()
 void TstConstrutores::atualizacaoDeUmCampo_data()
 {
     QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<TipoCampo>("tipo");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("linha");
     QTest::addColumn<int>("parametro");
     QTest::addColumn<QString>("esperado");
 
-    QTest::newRow("i como veio") << u"a"_s << u"i"_s << u"007"_s << u"a=007"_s << SemParametro
-                                 << u"7"_s;
-    QTest::newRow("i vazio") << u"a"_s << u"i"_s << QString() << u"a=null"_s << SemParametro
-                             << u"null"_s;
+    QTest::newRow("i como veio") << u"a"_s << TipoCampo::Inteiro << u"007"_s << u"a=007"_s
+                                 << SemParametro << u"7"_s;
+    QTest::newRow("i vazio") << u"a"_s << TipoCampo::Inteiro << QString() << u"a=null"_s
+                             << SemParametro << u"null"_s;
     QTest::newRow("i com sinal e ponto")
-        << u"g"_s << u"i"_s << u"-3.5"_s << u"g=-3.5"_s << SemParametro << u"-3,5"_s;
-    QTest::newRow("s") << u"b"_s << u"s"_s << u"d'Ávila"_s << u"b=:pb"_s << String << u"d'Ávila"_s;
+        << u"g"_s << TipoCampo::Inteiro << u"-3.5"_s << u"g=-3.5"_s << SemParametro << u"-3,5"_s;
+    QTest::newRow("s") << u"b"_s << TipoCampo::Texto << u"d'Ávila"_s << u"b=:pb"_s << String
+                       << u"d'Ávila"_s;
     QTest::newRow("s vazio fica texto vazio")
-        << u"b"_s << u"s"_s << QString() << u"b=:pb"_s << String << QString();
-    QTest::newRow("snull vazio") << u"b"_s << u"snull"_s << QString() << u"b=null"_s << SemParametro
-                                 << u"null"_s;
+        << u"b"_s << TipoCampo::Texto << QString() << u"b=:pb"_s << String << QString();
+    QTest::newRow("snull vazio") << u"b"_s << TipoCampo::TextoOuNulo << QString() << u"b=null"_s
+                                 << SemParametro << u"null"_s;
     QTest::newRow("snull apostrofo dobrado")
-        << u"b"_s << u"snull"_s << u"d'Ávila: ok"_s << u"b='d''Ávila: ok'"_s << SemParametro
-        << u"d'Ávila: ok"_s;
+        << u"b"_s << TipoCampo::TextoOuNulo << u"d'Ávila: ok"_s << u"b='d''Ávila: ok'"_s
+        << SemParametro << u"d'Ávila: ok"_s;
     QTest::newRow("d parametro de data")
-        << u"c"_s << u"d"_s << u"25/12/2020"_s << u"c=:pc"_s << Data << u"25/12/2020"_s;
+        << u"c"_s << TipoCampo::Data << u"25/12/2020"_s << u"c=:pc"_s << Data << u"25/12/2020"_s;
     QTest::newRow("d mascara vazia")
-        << u"c"_s << u"d"_s << u"  /  /    "_s << u"c=null"_s << SemParametro << u"null"_s;
-    QTest::newRow("d vazio") << u"c"_s << u"d"_s << QString() << u"c=null"_s << SemParametro
-                             << u"null"_s;
+        << u"c"_s << TipoCampo::Data << u"  /  /    "_s << u"c=null"_s << SemParametro << u"null"_s;
+    QTest::newRow("d vazio") << u"c"_s << TipoCampo::Data << QString() << u"c=null"_s
+                             << SemParametro << u"null"_s;
     QTest::newRow("f parametro com virgula")
-        << u"f"_s << u"f"_s << u"65,5"_s << u"f=:pf"_s << Float << u"65,5"_s;
-    QTest::newRow("f vazio") << u"f"_s << u"f"_s << QString() << u"f=null"_s << SemParametro
-                             << u"null"_s;
+        << u"f"_s << TipoCampo::Decimal << u"65,5"_s << u"f=:pf"_s << Float << u"65,5"_s;
+    QTest::newRow("f vazio") << u"f"_s << TipoCampo::Decimal << QString() << u"f=null"_s
+                             << SemParametro << u"null"_s;
 }
 
 void TstConstrutores::atualizacaoDeUmCampo()
 {
     QFETCH(QString, campo);
-    QFETCH(QString, tipo);
+    QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
     QFETCH(QString, linha);
     QFETCH(int, parametro);
@@ -468,15 +475,14 @@ void TstConstrutores::atualizacaoIgnoraCodigosDesconhecidos()
     q.clearSql();
     q.sql() << u"update t set "_s;
     bool adicionado = false;
-    // Codes of the inserts only, and a wrong case: no line, and the flag stays false.
-    for (const QString &tipo : {u"t"_s, u"dt"_s, u"I"_s, u"x"_s})
+    // Types of the inserts only: no line, and the flag stays false.
+    for (const TipoCampo tipo : {TipoCampo::Hora, TipoCampo::DataHora})
         AdicionaCampoUpdate(q, adicionado, u"h"_s, u"10:30"_s, tipo);
     QVERIFY(!adicionado);
-    AdicionaCampoUpdate(q, adicionado, u"b"_s, u"novo"_s, u"s"_s);
-    AdicionaCampoUpdate(q, adicionado, u"a"_s, u"5"_s, u"S"_s);
+    AdicionaCampoUpdate(q, adicionado, u"b"_s, u"novo"_s, TipoCampo::Texto);
     QVERIFY(adicionado);
-    AdicionaCampoUpdate(q, adicionado, u"a"_s, u"5"_s, u"i"_s);
-    AdicionaCampoUpdate(q, adicionado, u"c"_s, u"25/12/2020"_s, u"d"_s);
+    AdicionaCampoUpdate(q, adicionado, u"a"_s, u"5"_s, TipoCampo::Inteiro);
+    AdicionaCampoUpdate(q, adicionado, u"c"_s, u"25/12/2020"_s, TipoCampo::Data);
     QCOMPARE(q.sql(), (QStringList{u"update t set "_s, u"b=:pb"_s, u",a=5"_s, u",c=:pc"_s}));
 
     q.sql() << u"where id = 1"_s;
@@ -491,34 +497,42 @@ void TstConstrutores::valorInvalidoNomeiaCampoEValor_data()
 {
     QTest::addColumn<int>("construtor");
     QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<TipoCampo>("tipo");
     QTest::addColumn<QString>("valor");
 
     QTest::newRow("insert d data inexistente")
-        << int(InsertHost) << u"c"_s << u"d"_s << u"31/02/2020"_s;
+        << int(InsertHost) << u"c"_s << TipoCampo::Data << u"31/02/2020"_s;
     QTest::newRow("insert d ano primeiro")
-        << int(InsertHost) << u"c"_s << u"d"_s << u"2020-12-25"_s;
+        << int(InsertHost) << u"c"_s << TipoCampo::Data << u"2020-12-25"_s;
     QTest::newRow("insert d com hora")
-        << int(InsertHost) << u"c"_s << u"d"_s << u"25/12/2020 10:00"_s;
-    QTest::newRow("insert f duas virgulas") << int(InsertHost) << u"f"_s << u"f"_s << u"65,5,1"_s;
-    QTest::newRow("insert f expoente") << int(InsertHost) << u"f"_s << u"f"_s << u"1e5"_s;
+        << int(InsertHost) << u"c"_s << TipoCampo::Data << u"25/12/2020 10:00"_s;
+    QTest::newRow("insert f duas virgulas")
+        << int(InsertHost) << u"f"_s << TipoCampo::Decimal << u"65,5,1"_s;
+    QTest::newRow("insert f expoente")
+        << int(InsertHost) << u"f"_s << TipoCampo::Decimal << u"1e5"_s;
     QTest::newRow("insert f comando")
-        << int(InsertHost) << u"f"_s << u"f"_s << u"1); delete from t; --"_s;
-    QTest::newRow("insert f so virgula") << int(InsertHost) << u"f"_s << u"f"_s << u"5,"_s;
-    QTest::newRow("movel f texto") << int(InsertMovel) << u"f"_s << u"f"_s << u"abc"_s;
-    QTest::newRow("movel f quebra de linha") << int(InsertMovel) << u"f"_s << u"f"_s << u"5\n"_s;
-    QTest::newRow("update i nao numerico") << int(Update) << u"a"_s << u"i"_s << u"12a"_s;
-    QTest::newRow("update i comando") << int(Update) << u"a"_s << u"i"_s << u"1 or 1=1"_s;
-    QTest::newRow("update i quebra de linha") << int(Update) << u"a"_s << u"i"_s << u"5\n"_s;
-    QTest::newRow("update i ponto sem casas") << int(Update) << u"a"_s << u"i"_s << u"5."_s;
-    QTest::newRow("update i virgula") << int(Update) << u"a"_s << u"i"_s << u"5,5"_s;
+        << int(InsertHost) << u"f"_s << TipoCampo::Decimal << u"1); delete from t; --"_s;
+    QTest::newRow("insert f so virgula")
+        << int(InsertHost) << u"f"_s << TipoCampo::Decimal << u"5,"_s;
+    QTest::newRow("movel f texto") << int(InsertMovel) << u"f"_s << TipoCampo::Decimal << u"abc"_s;
+    QTest::newRow("movel f quebra de linha")
+        << int(InsertMovel) << u"f"_s << TipoCampo::Decimal << u"5\n"_s;
+    QTest::newRow("update i nao numerico")
+        << int(Update) << u"a"_s << TipoCampo::Inteiro << u"12a"_s;
+    QTest::newRow("update i comando")
+        << int(Update) << u"a"_s << TipoCampo::Inteiro << u"1 or 1=1"_s;
+    QTest::newRow("update i quebra de linha")
+        << int(Update) << u"a"_s << TipoCampo::Inteiro << u"5\n"_s;
+    QTest::newRow("update i ponto sem casas")
+        << int(Update) << u"a"_s << TipoCampo::Inteiro << u"5."_s;
+    QTest::newRow("update i virgula") << int(Update) << u"a"_s << TipoCampo::Inteiro << u"5,5"_s;
 }
 
 void TstConstrutores::valorInvalidoNomeiaCampoEValor()
 {
     QFETCH(int, construtor);
     QFETCH(QString, campo);
-    QFETCH(QString, tipo);
+    QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
 
     const bool movel = construtor == InsertMovel;
@@ -546,20 +560,21 @@ void TstConstrutores::parametroInvalidoFalhaAoExecutar_data()
 {
     QTest::addColumn<bool>("update");
     QTest::addColumn<QString>("campo");
-    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<TipoCampo>("tipo");
     QTest::addColumn<QString>("valor");
 
-    QTest::newRow("update d data inexistente") << true << u"c"_s << u"d"_s << u"31/02/2020"_s;
-    QTest::newRow("update f texto") << true << u"f"_s << u"f"_s << u"abc"_s;
-    QTest::newRow("insert t hora inexistente") << false << u"h"_s << u"t"_s << u"25:99"_s;
-    QTest::newRow("insert dt texto") << false << u"d"_s << u"dt"_s << u"ontem"_s;
+    QTest::newRow("update d data inexistente")
+        << true << u"c"_s << TipoCampo::Data << u"31/02/2020"_s;
+    QTest::newRow("update f texto") << true << u"f"_s << TipoCampo::Decimal << u"abc"_s;
+    QTest::newRow("insert t hora inexistente") << false << u"h"_s << TipoCampo::Hora << u"25:99"_s;
+    QTest::newRow("insert dt texto") << false << u"d"_s << TipoCampo::DataHora << u"ontem"_s;
 }
 
 void TstConstrutores::parametroInvalidoFalhaAoExecutar()
 {
     QFETCH(bool, update);
     QFETCH(QString, campo);
-    QFETCH(QString, tipo);
+    QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
 
     HostQuery &q = m_amb->dm().IBQuery1;
