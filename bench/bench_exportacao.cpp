@@ -134,16 +134,16 @@ public:
     void adicionaLog(const QString &) override { ++linhas; }
     void limpaLog() override {}
     void adicionaProblema(const QString &) override {}
-    void setGauge1Maximo(qint64) override {}
-    void setGauge1Posicao(qint64) override {}
-    void setGauge2Maximo(qint64) override {}
-    void setGauge2Posicao(qint64) override {}
-    void setLFtp(const QString &texto) override
+    void setProgressoRegistrosMaximo(qint64) override {}
+    void setProgressoRegistros(qint64) override {}
+    void setProgressoAgentesMaximo(qint64) override {}
+    void setProgressoAgentes(qint64) override {}
+    void setPosicaoTransferencia(const QString &texto) override
     {
         if (texto == u"Conectando site FTP" && !envio.isValid())
             envio.start();
     }
-    void setLSituacao(const QString &) override {}
+    void setSituacao(const QString &) override {}
     void mensagem(const QString &texto, const QString &, Icone) override
     {
         saida() << "MENSAGEM " << texto << Qt::endl;

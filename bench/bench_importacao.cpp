@@ -389,7 +389,7 @@ Medida base(const QString &tablet, bool forcada, Confirmacao confirmacao)
 class PainelCronometrado : public PainelGravado
 {
 public:
-    void setLFtp(const QString &texto) override
+    void setPosicaoTransferencia(const QString &texto) override
     {
         if (texto.isEmpty() && !importacao.isValid())
             importacao.start();

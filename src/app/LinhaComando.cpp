@@ -127,8 +127,8 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
         const std::optional<Agente> agente = LocalizaAgente(dm.IBQLivre, codigo);
         const QString cns = agente ? agente->cns : QString();
 
-        painel.setGauge2Maximo(2);
-        painel.setGauge2Posicao(1);
+        painel.setProgressoAgentesMaximo(2);
+        painel.setProgressoAgentes(1);
         const Resultado resultado = ExportaParaMobile(dm, painel, codigo, cns, de, ate, parametros);
         if (!resultado.ok()) {
             // An early stop has already told its reason and has no text of its own.
@@ -136,7 +136,7 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
                 erros() << resultado.texto() << Qt::endl;
             return 1;
         }
-        painel.setGauge2Posicao(2);
+        painel.setProgressoAgentes(2);
         painel.mensagem(QStringLiteral("Processo concluído!"), QString(),
                         Painel::Icone::Informacao);
         return 0;

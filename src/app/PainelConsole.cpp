@@ -16,13 +16,13 @@ void PainelConsole::adicionaProblema(const QString &linha)
     m_saida << linha << Qt::endl;
 }
 
-void PainelConsole::setLFtp(const QString &texto)
+void PainelConsole::setPosicaoTransferencia(const QString &texto)
 {
     if (!texto.isEmpty())
         m_saida << texto << Qt::endl;
 }
 
-void PainelConsole::setLSituacao(const QString &texto)
+void PainelConsole::setSituacao(const QString &texto)
 {
     if (!texto.isEmpty())
         m_saida << texto << Qt::endl;

@@ -15,12 +15,12 @@ public:
     // Lines already written stay on the terminal.
     void limpaLog() override {}
     void adicionaProblema(const QString &linha) override;
-    void setGauge1Maximo(qint64) override {}
-    void setGauge1Posicao(qint64) override {}
-    void setGauge2Maximo(qint64) override {}
-    void setGauge2Posicao(qint64) override {}
-    void setLFtp(const QString &texto) override;
-    void setLSituacao(const QString &texto) override;
+    void setProgressoRegistrosMaximo(qint64) override {}
+    void setProgressoRegistros(qint64) override {}
+    void setProgressoAgentesMaximo(qint64) override {}
+    void setProgressoAgentes(qint64) override {}
+    void setPosicaoTransferencia(const QString &texto) override;
+    void setSituacao(const QString &texto) override;
     void mensagem(const QString &texto, const QString &titulo, Icone icone) override;
     ContaFtp contaFtp() const override { return m_conta; }
     void processaEventos() override;

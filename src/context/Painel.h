@@ -20,27 +20,29 @@ public:
 
     virtual ~Painel() = default;
 
-    // A line of the run log (the log pane).
+    // A line of the run log.
     virtual void adicionaLog(const QString &linha) = 0;
     // Empties the run log, as a run does before it starts writing its own lines.
     virtual void limpaLog() = 0;
     // A line of the problems list of the batch run.
     virtual void adicionaProblema(const QString &linha) = 0;
 
-    // The record gauge (Gauge1) and the agent gauge (Gauge2).
-    virtual void setGauge1Maximo(qint64 maximo) = 0;
-    virtual void setGauge1Posicao(qint64 posicao) = 0;
-    virtual void setGauge2Maximo(qint64 maximo) = 0;
-    virtual void setGauge2Posicao(qint64 posicao) = 0;
+    // How far the run is through the records of its current step, and through the agents of
+    // a batch run.
+    virtual void setProgressoRegistrosMaximo(qint64 maximo) = 0;
+    virtual void setProgressoRegistros(qint64 posicao) = 0;
+    virtual void setProgressoAgentesMaximo(qint64 maximo) = 0;
+    virtual void setProgressoAgentes(qint64 posicao) = 0;
 
-    // The transfer status (LFtp) and the agent status (LSituacao); shown at once.
-    virtual void setLFtp(const QString &texto) = 0;
-    virtual void setLSituacao(const QString &texto) = 0;
+    // Where the run stands: the transfer (or the record being written) and the agent being
+    // processed; shown at once.
+    virtual void setPosicaoTransferencia(const QString &texto) = 0;
+    virtual void setSituacao(const QString &texto) = 0;
 
     // A modal message: returns once the operator has closed it.
     virtual void mensagem(const QString &texto, const QString &titulo, Icone icone) = 0;
 
-    // The FTP account of the connection boxes, read at the moment of connecting.
+    // The FTP account the operator gave, read at the moment of connecting.
     virtual ContaFtp contaFtp() const = 0;
 
     // Lets the program answer the operator in the middle of a long run.

@@ -317,7 +317,7 @@ bool ExportaPessoas(EstadoExportacao &e)
     // read them one at a time and still size the gauge first.
     MontaSelectPessoas(q, e, true);
     const qint64 total = ContaLinhas(q);
-    e.painel.setGauge1Maximo(total);
+    e.painel.setProgressoRegistrosMaximo(total);
     if (total == 0)
         return false;
 
@@ -338,7 +338,7 @@ bool ExportaPessoas(EstadoExportacao &e)
             continue;
         const QString codigo = c[Codigo];
         e.painel.adicionaLog(u"insere pessoa "_s + codigo + u" - "_s + c[Nome]);
-        e.painel.setGauge1Posicao(q.recNo());
+        e.painel.setProgressoRegistros(q.recNo());
         e.painel.processaEventos();
 
         inserePessoa(g, c);

@@ -106,7 +106,7 @@ void ExportaVisitas(EstadoExportacao &e)
 
     MontaSelectVisitas(visitas, e, true);
     const qint64 total = ContaLinhas(visitas);
-    e.painel.setGauge1Maximo(total);
+    e.painel.setProgressoRegistrosMaximo(total);
     if (total == 0)
         return;
 
@@ -124,7 +124,7 @@ void ExportaVisitas(EstadoExportacao &e)
         if (!e.passaFiltroCartaoSus(v[CartaoSus]))
             continue;
         const QString numFaa = v[NumFaa];
-        e.painel.setGauge1Posicao(visitas.recNo());
+        e.painel.setProgressoRegistros(visitas.recNo());
         e.painel.processaEventos();
         e.painel.adicionaLog(u"insere faa "_s + numFaa);
 

@@ -100,7 +100,7 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const Ope
 Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome,
                                  const Relogio &relogio)
 {
-    painel.setLFtp(QString());
+    painel.setPosicaoTransferencia(QString());
     // The file comes from outside: one that is no mobile database ends the run here, before
     // the host is touched.
     try {

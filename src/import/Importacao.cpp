@@ -62,14 +62,14 @@ int AbreListaMovel(Importacao &imp, const QStringList &linhas, const QString &pa
     lista.fetchAll();
     lista.first();
     const int total = lista.recordCount();
-    imp.painel.setGauge1Maximo(total);
+    imp.painel.setProgressoRegistrosMaximo(total);
     return total;
 }
 
 void MostraPosicao(Importacao &imp, int posicao)
 {
-    imp.painel.setGauge1Posicao(posicao);
-    imp.painel.setLFtp(QString::number(posicao));
+    imp.painel.setProgressoRegistros(posicao);
+    imp.painel.setPosicaoTransferencia(QString::number(posicao));
 }
 
 QString Campo(const MobileQuery &registro, const QString &coluna)

@@ -11,9 +11,9 @@
 // ("99:99").
 QTime HorarioAgendado(const QString &texto);
 
-// Timer1Timer's decision, taken on every tick (every 30 seconds): whether the batch run starts
-// now. It does when no operation is under way (`emAndamento`: the one-operation mark, which a
-// running batch holds) and the clock's hours and minutes equal the run time of one of the
+// The schedule's decision, taken on every tick of its timer (every 30 seconds): whether the batch
+// run starts now. It does when no operation is under way (`emAndamento`: the one-operation mark,
+// which a running batch holds) and the clock's hours and minutes equal the run time of one of the
 // boxes (`horarios`, the texts of the three). Nothing else holds it back: a run that ends within
 // the minute of its time is started again by the next tick of that minute, one that lasts past it
 // is not.

@@ -2,10 +2,10 @@
 
 #include "context/ParametrosMobile.h"
 
-// What the batch run asks of the window besides the operator interface: its button
-// (BBaixarNuvemTodos, disabled while the run is under way), the clearing of the problems list
-// (MProblemas) when a run starts, and the eight option boxes, read as they are checked at the
-// moment each agent is exported.
+// What the batch run asks of the window besides the operator interface: the command that
+// starts it, disabled while the run is under way, the clearing of the problems list when a
+// run starts, and the eight export options, read as they stand at the moment each agent is
+// exported.
 class ControlesLote
 {
 public:

@@ -123,14 +123,14 @@ QString mensagemDe(const std::exception &e)
 void recebe(TDM &dm, Painel &painel, const OperacaoEmAndamento &marca, QString &nomeAtual)
 {
     const QList<Agente> agentes = leAgentes(dm, false);
-    painel.setGauge2Maximo(agentes.size());
+    painel.setProgressoAgentesMaximo(agentes.size());
     painel.adicionaProblema(u"BAIXANDO ARQUIVOS"_s);
     for (qsizetype i = 0; i < agentes.size(); ++i) {
         const Agente &agente = agentes.at(i);
         nomeAtual = agente.nome;
-        painel.setGauge2Posicao(i + 1);
+        painel.setProgressoAgentes(i + 1);
         gravaPodeEnviar(dm, agente.codigo, TextoOpcao(false));
-        painel.setLSituacao(u"Recebendo de: "_s + agente.nome);
+        painel.setSituacao(u"Recebendo de: "_s + agente.nome);
 
         const Resultado resultado = recebeAgente(dm, painel, agente.cns, marca);
         if (!resultado.ok())
@@ -148,8 +148,8 @@ void envia(TDM &dm, Painel &painel, ControlesLote &controles, const Relogio &rel
     for (qsizetype i = 0; i < agentes.size(); ++i) {
         const Agente &agente = agentes.at(i);
         nomeAtual = agente.nome;
-        painel.setGauge2Posicao(i + 1);
-        painel.setLSituacao(u"Enviando para: "_s + agente.nome);
+        painel.setProgressoAgentes(i + 1);
+        painel.setSituacao(u"Enviando para: "_s + agente.nome);
 
         const Resultado resultado = enviaAgente(dm, painel, agente, controles, relogio, marca);
         if (!resultado.ok())

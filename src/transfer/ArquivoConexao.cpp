@@ -42,12 +42,12 @@ bool PublicaArquivoConexao(TDM &dm, Painel &painel)
     const bool movelAberto = dm.FDConnection1.connected();
     dm.FDConnection1.close();
 
-    painel.setLFtp(QStringLiteral("Conectando site FTP"));
+    painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
     FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
     ftp.connect(painel.contaFtp());
     bool enviado = true;
     try {
-        painel.setLFtp(QStringLiteral("Copiando arquivo para FTP"));
+        painel.setPosicaoTransferencia(QStringLiteral("Copiando arquivo para FTP"));
         ftp.changeDir(QStringLiteral("downloads"));
         lembraTamanhoArquivoLocal(arquivo);
         EnviaSubstituindo(ftp, arquivo, NomeArquivo);

@@ -21,7 +21,8 @@ class Painel;
 // logged-in control connection that every step reuses; folders are entered one at a time.
 // Each request runs on a thread of its own while the window's thread shows its progress and
 // keeps answering (Painel::processaEventos, at least every tenth of a second however slow the
-// server), and during a transfer Gauge1 follows the bytes moved. Failures raise Erro.
+// server), and during a transfer the progress of records follows the bytes moved. Failures raise
+// Erro.
 //
 // Only one session may be under way in the whole program: the window answers clicks, the
 // tray and the timer in the middle of a transfer, and a second session started from there

@@ -32,17 +32,17 @@ void lembraTamanhoArquivoLocal(const QString &arquivo)
 
 void IdFTP1WorkBegin(Painel &painel, qint64 maximoCliente)
 {
-    painel.setGauge1Posicao(0);
-    painel.setGauge1Maximo(maximoCliente > 0 ? maximoCliente : tamanhoLembrado);
+    painel.setProgressoRegistros(0);
+    painel.setProgressoRegistrosMaximo(maximoCliente > 0 ? maximoCliente : tamanhoLembrado);
 }
 
 void IdFTP1Work(Painel &painel, qint64 contagem)
 {
-    painel.setGauge1Posicao(contagem);
+    painel.setProgressoRegistros(contagem);
     painel.processaEventos();
 }
 
 void IdFTP1WorkEnd(Painel &painel)
 {
-    painel.setGauge1Posicao(0);
+    painel.setProgressoRegistros(0);
 }

@@ -12,7 +12,7 @@ void setTamanhoArquivoFtp(qint64 tamanho);
 // Sets it to the size of a local file; raises Erro when the file cannot be read.
 void lembraTamanhoArquivoLocal(const QString &arquivo);
 
-// The FTP client's progress events, shown on Gauge1.
+// The FTP client's progress events, shown as the progress of records.
 // Work begin: position 0; maximum the client's when above 0, else the remembered size.
 void IdFTP1WorkBegin(Painel &painel, qint64 maximoCliente);
 // Work: position at the bytes moved so far, then the window answers pending events.

@@ -45,12 +45,12 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
     // Closed, the file is complete and nobody writes to it while it travels.
     dm.FDConnection1.close();
 
-    painel.setLFtp(QStringLiteral("Conectando site FTP"));
+    painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
     FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
     ftp.connect(painel.contaFtp());
     Resultado resultado = Resultado::sucesso();
     try {
-        painel.setLFtp(QStringLiteral("Copiando arquivo para FTP"));
+        painel.setPosicaoTransferencia(QStringLiteral("Copiando arquivo para FTP"));
         entraNaPastaDosAgentes(ftp);
         lembraTamanhoArquivoLocal(local);
         // In a batch run, a file the tablet replaced since this run downloaded it holds work
@@ -69,7 +69,7 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
 
     if (!dm.FDConnection1.connected())
         dm.FDConnection1.open();
-    painel.setLFtp(QString());
+    painel.setPosicaoTransferencia(QString());
     return resultado;
 }
 
@@ -80,12 +80,12 @@ Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
     const QString local = dm.FDConnection1.param(QStringLiteral("Database"));
     dm.FDConnection1.close();
 
-    painel.setLFtp(QStringLiteral("Conectando site FTP"));
+    painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
     FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
     ftp.connect(painel.contaFtp());
     Resultado resultado = Resultado::sucesso();
     try {
-        painel.setLFtp(QStringLiteral("Baixando arquivo do FTP"));
+        painel.setPosicaoTransferencia(QStringLiteral("Baixando arquivo do FTP"));
         entraNaPastaDosAgentes(ftp);
         apagaArquivoLocal(local);
         const qint64 tamanho = ftp.size(nome);

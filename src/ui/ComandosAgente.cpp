@@ -44,15 +44,15 @@ void TFMenuQueloIntegradorMobile::BTransferirParaMobileClick()
     } catch (const std::exception &) {
     }
 
-    painel().setGauge2Maximo(2);
-    painel().setGauge2Posicao(1);
+    painel().setProgressoAgentesMaximo(2);
+    painel().setProgressoAgentes(1);
     const Resultado resultado =
         ExportaParaMobile(DM(), painel(), ECodProfissional->text(), LCns->text(),
                           MEDataInicial->texto(), MEDataFinal->texto(), opcoes, *marca);
     marca.reset();
     // Any other result was already told by the export itself.
     if (resultado.ok()) {
-        painel().setGauge2Posicao(2);
+        painel().setProgressoAgentes(2);
         mensagem(u"Processo concluído!"_s);
     }
 }
@@ -62,12 +62,12 @@ void TFMenuQueloIntegradorMobile::BBaixarArquivoFtpClick()
     std::optional<OperacaoEmAndamento> marca;
     if (!tomaMarca(marca, u"importação"_s))
         return;
-    painel().setGauge2Maximo(2);
-    painel().setGauge2Posicao(1);
+    painel().setProgressoAgentesMaximo(2);
+    painel().setProgressoAgentes(1);
     const Resultado resultado = ImportaDoMobile(DM(), painel(), LCns->text(), *marca);
     marca.reset();
     if (resultado.ok()) {
-        painel().setGauge2Posicao(2);
+        painel().setProgressoAgentes(2);
         mensagem(u"Processo concluído!"_s);
     } else {
         mensagem(resultado.texto());

@@ -35,37 +35,37 @@ void PainelJanela::mostra(QProgressBar *gauge, const Escala &escala)
     gauge->setValue(static_cast<int>(qBound<qint64>(0, escala.posicao, maximo) / divisor));
 }
 
-void PainelJanela::setGauge1Maximo(qint64 maximo)
+void PainelJanela::setProgressoRegistrosMaximo(qint64 maximo)
 {
     m_gauge1.maximo = maximo;
     mostra(m_janela.Gauge1, m_gauge1);
 }
 
-void PainelJanela::setGauge1Posicao(qint64 posicao)
+void PainelJanela::setProgressoRegistros(qint64 posicao)
 {
     m_gauge1.posicao = posicao;
     mostra(m_janela.Gauge1, m_gauge1);
 }
 
-void PainelJanela::setGauge2Maximo(qint64 maximo)
+void PainelJanela::setProgressoAgentesMaximo(qint64 maximo)
 {
     m_gauge2.maximo = maximo;
     mostra(m_janela.Gauge2, m_gauge2);
 }
 
-void PainelJanela::setGauge2Posicao(qint64 posicao)
+void PainelJanela::setProgressoAgentes(qint64 posicao)
 {
     m_gauge2.posicao = posicao;
     mostra(m_janela.Gauge2, m_gauge2);
 }
 
-void PainelJanela::setLFtp(const QString &texto)
+void PainelJanela::setPosicaoTransferencia(const QString &texto)
 {
     m_janela.LFtp->setText(texto);
     m_janela.LFtp->repaint();
 }
 
-void PainelJanela::setLSituacao(const QString &texto)
+void PainelJanela::setSituacao(const QString &texto)
 {
     m_janela.LSituacao->setText(texto);
     m_janela.LSituacao->repaint();

@@ -15,12 +15,12 @@ public:
     void adicionaLog(const QString &linha) override;
     void limpaLog() override;
     void adicionaProblema(const QString &linha) override;
-    void setGauge1Maximo(qint64 maximo) override;
-    void setGauge1Posicao(qint64 posicao) override;
-    void setGauge2Maximo(qint64 maximo) override;
-    void setGauge2Posicao(qint64 posicao) override;
-    void setLFtp(const QString &texto) override;
-    void setLSituacao(const QString &texto) override;
+    void setProgressoRegistrosMaximo(qint64 maximo) override;
+    void setProgressoRegistros(qint64 posicao) override;
+    void setProgressoAgentesMaximo(qint64 maximo) override;
+    void setProgressoAgentes(qint64 posicao) override;
+    void setPosicaoTransferencia(const QString &texto) override;
+    void setSituacao(const QString &texto) override;
     void mensagem(const QString &texto, const QString &titulo, Icone icone) override;
     ContaFtp contaFtp() const override;
     void processaEventos() override;

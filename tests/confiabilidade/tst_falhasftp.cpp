@@ -78,9 +78,9 @@ QString hoje()
 class PainelCronometrado : public PainelGravado
 {
 public:
-    void setLFtp(const QString &texto) override
+    void setPosicaoTransferencia(const QString &texto) override
     {
-        PainelGravado::setLFtp(texto);
+        PainelGravado::setPosicaoTransferencia(texto);
         if (texto == u"Conectando site FTP") {
             m_relogio.start();
             m_ultimo = 0;
