@@ -15,8 +15,7 @@ Agenda::Agenda(QObject &dono, ContextoJanela &contexto, PaginaTodos &todos)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(u"Timer1"_s);
     Timer1->setInterval(30000);
-    connect(Timer1, &QTimer::timeout, this,
-            [this] { m_contexto.executa([this] { Timer1Timer(); }); });
+    m_contexto.liga(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 }
 

@@ -15,6 +15,7 @@ class Agenda : public QObject
 public:
     Agenda(QObject &dono, ContextoJanela &contexto, PaginaTodos &todos);
 
+    // The tick: the batch run starts at a scheduled minute while nothing else runs.
     void Timer1Timer();
 
 private:

@@ -24,8 +24,7 @@ Bandeja::Bandeja(TFMenuQueloIntegradorMobile &janela, ContextoJanela &contexto,
                              void (Bandeja::*handler)()) {
         QAction *a = PopupMenu1->addAction(texto);
         a->setObjectName(nome);
-        connect(a, &QAction::triggered, this,
-                [this, handler] { m_contexto.executa([&] { (this->*handler)(); }); });
+        m_contexto.liga(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
     Abrir1 = item(u"Abrir1"_s, u"Abrir"_s, &Bandeja::Abrir1Click);

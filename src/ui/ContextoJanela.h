@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include <QObject>
+
 class OperacaoEmAndamento;
 class QWidget;
 class TDM;
@@ -43,6 +45,9 @@ public:
     // Runs a handler: an error that escapes it has the host transaction rolled back and
     // reaches the application's error report.
     template <typename F> void executa(F &&handler) const;
+    // Runs `handler` through executa() whenever `emissor` sends `sinal`, while `dono` lives.
+    template <typename Emissor, typename Sinal, typename F>
+    void liga(Emissor *emissor, Sinal sinal, QObject *dono, F handler) const;
 
     // A handler that works on the data module takes the program's one-operation mark first.
     // While another operation holds it, the operator is told to wait ("Aguarde: já há uma
@@ -84,4 +89,10 @@ template <typename F> void ContextoJanela::executa(F &&handler) const
     } catch (const std::exception &e) {
         relataErro(e);
     }
+}
+
+template <typename Emissor, typename Sinal, typename F>
+void ContextoJanela::liga(Emissor *emissor, Sinal sinal, QObject *dono, F handler) const
+{
+    QObject::connect(emissor, sinal, dono, [this, handler] { executa(handler); });
 }

@@ -68,19 +68,17 @@ TFMenuQueloIntegradorMobile::TFMenuQueloIntegradorMobile(QWidget *parent)
         std::make_unique<PainelJanela>(*this, PainelJanela::Rodape{Memo1, Gauge1, Gauge2, LFtp},
                                        *TSProblemas, *TSTodos, *TSConexao);
     m_contexto->conecta(*m_painel);
+    // Both belong to the window, as its children.
     m_bandeja = new Bandeja(*this, *m_contexto, [this] { TSTodos->sincronizaTodos(); });
     new Agenda(*this, *m_contexto, *TSTodos);
-    connect(TSUnico, &PaginaUnico::agenteEscolhido, this,
-            &TFMenuQueloIntegradorMobile::HabilitaItens);
     // Logged out until a login, even if the first showing fails before it gets that far.
     DesabilitaItens();
     defineOrdemTab();
-    for (auto [botao, handler] : {std::pair{BValidar, &TFMenuQueloIntegradorMobile::BValidarClick},
-                                  std::pair{Button1, &TFMenuQueloIntegradorMobile::Button1Click},
-                                  std::pair{Button2, &TFMenuQueloIntegradorMobile::Button2Click}}) {
-        connect(botao, &QPushButton::clicked, this,
-                [this, handler] { m_contexto->executa([&] { (this->*handler)(); }); });
-    }
+    m_contexto->liga(BValidar, &QPushButton::clicked, this, [this] { BValidarClick(); });
+    m_contexto->liga(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    m_contexto->liga(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(TSUnico, &PaginaUnico::agenteEscolhido, this,
+            &TFMenuQueloIntegradorMobile::HabilitaItens);
 
     resize(691, 540);
     if (const QScreen *tela = QGuiApplication::primaryScreen())

@@ -30,11 +30,18 @@ struct ParametrosMobile;
 // find them by those names.
 //
 // The window holds the login strip at the top and the run's gauges and log at the bottom, and
-// puts together one class per page of PageControl1: PaginaUnico ("Selecionar um ACS"),
-// PaginaTodos ("Selecionar todos os ACS"), PaginaProblemas ("ACS com problemas de
-// recebimento"), PaginaOpcoes ("Opções"), PaginaConexao ("Conexão"). Bandeja is the tray and
-// the closing, Agenda the batch run's schedule; they all work through a ContextoJanela. Its own
-// files: FMenuQueloIntegradorMobile.cpp (controls, keys, showing and closing), Login.cpp.
+// puts the rest together from a class per subject:
+//   PaginaUnico      "Selecionar um ACS" (PaginaUnico.cpp, SelecaoAgente.cpp, ComandosAgente.cpp)
+//   PaginaTodos      "Selecionar todos os ACS" (PaginaTodos.cpp, Lote.cpp: the batch run)
+//   PaginaProblemas  "ACS com problemas de recebimento"
+//   PaginaOpcoes     "Opções"
+//   PaginaConexao    "Conexão"
+//   Bandeja          the tray icon, its menu, and what closing the window does
+//   Agenda           the batch run's schedule
+//   ContextoJanela   what they all work with: data module, mark, boxes, error report
+//   PainelJanela     the window as the engine's operator interface
+// The window's own files: FMenuQueloIntegradorMobile.cpp (controls, tab order, Enter as Tab,
+// showing and closing, start at logon), Login.cpp (show handler, login, enabling).
 class TFMenuQueloIntegradorMobile : public QWidget
 {
     Q_OBJECT

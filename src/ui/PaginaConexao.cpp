@@ -56,10 +56,8 @@ PaginaConexao::PaginaConexao(ContextoJanela &contexto, QWidget *parent)
     l->addWidget(Memo2);
     l->addStretch(1);
 
-    connect(BGravarConexao, &QPushButton::clicked, this,
-            [this] { m_contexto.executa([this] { BGravarConexaoClick(); }); });
-    connect(Button3, &QPushButton::clicked, this,
-            [this] { m_contexto.executa([this] { Button3Click(); }); });
+    m_contexto.liga(BGravarConexao, &QPushButton::clicked, this, [this] { BGravarConexaoClick(); });
+    m_contexto.liga(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
 }
 
 void PaginaConexao::preencheContaFtp()

@@ -59,10 +59,9 @@ PaginaOpcoes::PaginaOpcoes(ContextoJanela &contexto, QWidget *parent)
     l->addStretch(1);
     l->addLayout(botoes);
 
-    connect(BGravarDados, &QPushButton::clicked, this,
-            [this] { m_contexto.executa([this] { BGravarDadosClick(); }); });
-    connect(CBCartaoSusTodos, &QCheckBox::toggled, this,
-            [this] { m_contexto.executa([this] { CBCartaoSusTodosClick(); }); });
+    m_contexto.liga(BGravarDados, &QPushButton::clicked, this, [this] { BGravarDadosClick(); });
+    m_contexto.liga(CBCartaoSusTodos, &QCheckBox::toggled, this,
+                    [this] { CBCartaoSusTodosClick(); });
 }
 
 void PaginaOpcoes::leOpcoes(ParametrosMobile &p) const

@@ -49,10 +49,9 @@ PaginaTodos::PaginaTodos(ContextoJanela &contexto, PaginaProblemas &problemas, Q
     l->addWidget(GBAgendamento);
     l->addLayout(direita, 1);
 
-    connect(BGravar, &QPushButton::clicked, this,
-            [this] { m_contexto.executa([this] { BGravarClick(); }); });
-    connect(BBaixarNuvemTodos, &QPushButton::clicked, this,
-            [this] { m_contexto.executa([this] { BBaixarNuvemTodosClick(); }); });
+    m_contexto.liga(BGravar, &QPushButton::clicked, this, [this] { BGravarClick(); });
+    m_contexto.liga(BBaixarNuvemTodos, &QPushButton::clicked, this,
+                    [this] { BBaixarNuvemTodosClick(); });
 }
 
 void PaginaTodos::leHorarios(ParametrosMobile &p) const

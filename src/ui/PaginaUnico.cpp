@@ -84,12 +84,11 @@ PaginaUnico::PaginaUnico(ContextoJanela &contexto, QWidget *parent)
     for (QWidget *campo :
          std::initializer_list<QWidget *>{ECodProfissional, MEDataInicial, MEDataFinal})
         campo->installEventFilter(this);
-    connect(SPProfissional, &QToolButton::clicked, this,
-            [this] { m_contexto.executa([this] { SPProfissionalClick(); }); });
-    connect(BTransferirParaMobile, &QPushButton::clicked, this,
-            [this] { m_contexto.executa([this] { BTransferirParaMobileClick(); }); });
-    connect(BBaixarArquivoFtp, &QPushButton::clicked, this,
-            [this] { m_contexto.executa([this] { BBaixarArquivoFtpClick(); }); });
+    m_contexto.liga(SPProfissional, &QToolButton::clicked, this, [this] { SPProfissionalClick(); });
+    m_contexto.liga(BTransferirParaMobile, &QPushButton::clicked, this,
+                    [this] { BTransferirParaMobileClick(); });
+    m_contexto.liga(BBaixarArquivoFtp, &QPushButton::clicked, this,
+                    [this] { BBaixarArquivoFtpClick(); });
 }
 
 void PaginaUnico::habilitaItens()
