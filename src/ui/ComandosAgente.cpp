@@ -6,70 +6,74 @@
 #include "context/ParametrosMobileHost.h"
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
-#include "ui/FMenuQueloIntegradorMobile.h"
+#include "ui/ContextoJanela.h"
 #include "ui/MaskEdit.h"
+#include "ui/PaginaUnico.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
-void TFMenuQueloIntegradorMobile::BTransferirParaMobileClick()
+void PaginaUnico::BTransferirParaMobileClick()
 {
     // Only that the fields are filled: the dates were checked when they were left.
     if (MEDataInicial->texto() == MEDataInicial->textoVazio()) {
-        mensagem(u"Informe a data inicial!"_s);
+        m_contexto.mensagem(u"Informe a data inicial!"_s);
         MEDataInicial->setFocus();
         return;
     }
     if (MEDataFinal->texto() == MEDataFinal->textoVazio()) {
-        mensagem(u"Informe a data final!"_s);
+        m_contexto.mensagem(u"Informe a data final!"_s);
         MEDataFinal->setFocus();
         return;
     }
     if (ECodProfissional->text().isEmpty()) {
-        mensagem(u"Informe o profissional!"_s);
+        m_contexto.mensagem(u"Informe o profissional!"_s);
         ECodProfissional->setFocus();
         return;
     }
 
     std::optional<OperacaoEmAndamento> marca;
-    if (!tomaMarca(marca, u"exportação"_s))
+    if (!m_contexto.tomaMarca(marca, u"exportação"_s))
         return;
+    TDM &dm = m_contexto.DM();
+    Painel &painel = m_contexto.painel();
     // The options on screen are the ones exported; keeping them for the next start is a
     // convenience, and a host that cannot store them does not stop the export.
-    const ParametrosMobile opcoes = parametrosDosControles();
+    const ParametrosMobile opcoes = m_contexto.parametrosDosControles();
     try {
-        GravaOpcoesExportacao(DM(), opcoes);
+        GravaOpcoesExportacao(dm, opcoes);
     } catch (const std::exception &) {
     }
 
-    painel().setProgressoAgentesMaximo(2);
-    painel().setProgressoAgentes(1);
+    painel.setProgressoAgentesMaximo(2);
+    painel.setProgressoAgentes(1);
     const Resultado resultado =
-        ExportaParaMobile(DM(), painel(), ECodProfissional->text(), LCns->text(),
+        ExportaParaMobile(dm, painel, ECodProfissional->text(), LCns->text(),
                           MEDataInicial->texto(), MEDataFinal->texto(), opcoes, *marca);
     marca.reset();
     // Any other result was already told by the export itself.
     if (resultado.ok()) {
-        painel().setProgressoAgentes(2);
-        mensagem(u"Processo concluído!"_s);
+        painel.setProgressoAgentes(2);
+        m_contexto.mensagem(u"Processo concluído!"_s);
     }
 }
 
-void TFMenuQueloIntegradorMobile::BBaixarArquivoFtpClick()
+void PaginaUnico::BBaixarArquivoFtpClick()
 {
     std::optional<OperacaoEmAndamento> marca;
-    if (!tomaMarca(marca, u"importação"_s))
+    if (!m_contexto.tomaMarca(marca, u"importação"_s))
         return;
-    painel().setProgressoAgentesMaximo(2);
-    painel().setProgressoAgentes(1);
-    const Resultado resultado = ImportaDoMobile(DM(), painel(), LCns->text(), *marca);
+    Painel &painel = m_contexto.painel();
+    painel.setProgressoAgentesMaximo(2);
+    painel.setProgressoAgentes(1);
+    const Resultado resultado = ImportaDoMobile(m_contexto.DM(), painel, LCns->text(), *marca);
     marca.reset();
     if (resultado.ok()) {
-        painel().setProgressoAgentes(2);
-        mensagem(u"Processo concluído!"_s);
+        painel.setProgressoAgentes(2);
+        m_contexto.mensagem(u"Processo concluído!"_s);
     } else {
-        mensagem(resultado.texto());
+        m_contexto.mensagem(resultado.texto());
     }
 }

@@ -4,20 +4,17 @@
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/ParametrosMobileHost.h"
-#include "transfer/ContaConexao.h"
-#include "ui/CaixaMensagem.h"
+#include "ui/ContextoJanela.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
-#include "ui/MaskEdit.h"
+#include "ui/PaginaConexao.h"
+#include "ui/PaginaOpcoes.h"
+#include "ui/PaginaTodos.h"
+#include "ui/PaginaUnico.h"
 #include "ui/RelatorioErros.h"
 #include "ui/Versao.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -41,26 +38,26 @@ void TFMenuQueloIntegradorMobile::FormShow()
                    u"         Compativel com Quelo "_s + VersaoQueloMinima + u" ou superior"_s);
     PageControl1->setCurrentWidget(TSUnico);
     mostraConexao(false);
-    preencheContaFtp();
+    TSConexao->preencheContaFtp();
     // Logged out means a password must be typed again: one left in its box from before the
     // window went to the tray would let anybody who opens it in with one click.
     ESenha->clear();
 
     std::optional<OperacaoEmAndamento> marca;
-    if (!tomaMarca(marca, u"leitura das configurações"_s)) {
+    if (!m_contexto->tomaMarca(marca, u"leitura das configurações"_s)) {
         // The running operation keeps its connections and reads the options from the
         // controls as they are: the window only returns to the logged-out state.
         DesabilitaItens();
         return;
     }
     // Its errors reach the application's report; the settings are then not loaded.
-    DM().ConfiguraConexoes();
+    m_contexto->DM().ConfiguraConexoes();
     DesabilitaItens();
 
     ParametrosMobile parametros = parametrosDosControles();
     QString erro;
     try {
-        CarregaParametrosMobile(DM(), parametros);
+        CarregaParametrosMobile(m_contexto->DM(), parametros);
     } catch (const std::exception &e) {
         // The columns read before the failure keep their new values.
         erro = TextoDoErro(e);
@@ -68,20 +65,12 @@ void TFMenuQueloIntegradorMobile::FormShow()
     marca.reset();
     mostraParametros(parametros);
     if (!erro.isEmpty())
-        mostraErroDigitado(erro);
-}
-
-void TFMenuQueloIntegradorMobile::preencheContaFtp()
-{
-    const ContaFtp conta = LeContaFtp(DM().configuracao());
-    EUser->setText(conta.usuario);
-    EPassword->setText(conta.senha);
-    EHost->setText(conta.host);
+        m_contexto->mostraErroDigitado(erro);
 }
 
 bool TFMenuQueloIntegradorMobile::usuarioCadastrado(const QString &usuario, const QString &senha)
 {
-    TDM &dm = DM();
+    TDM &dm = m_contexto->DM();
     HostQuery &q = dm.IBQuery1;
     q.close();
     q.clearSql();
@@ -107,13 +96,13 @@ bool TFMenuQueloIntegradorMobile::usuarioCadastrado(const QString &usuario, cons
 void TFMenuQueloIntegradorMobile::BValidarClick()
 {
     std::optional<OperacaoEmAndamento> marca;
-    if (!tomaMarca(marca, u"login"_s))
+    if (!m_contexto->tomaMarca(marca, u"login"_s))
         return;
     DesabilitaItens();
-    preencheContaFtp();
+    TSConexao->preencheContaFtp();
 
     // No service password in the deployment: no service mode.
-    const QString senhaServico = DM().configuracao().senhaServico();
+    const QString senhaServico = m_contexto->DM().configuracao().senhaServico();
     const auto ehServico = [&] {
         return !senhaServico.isEmpty() && ESenha->text() == senhaServico;
     };
@@ -127,22 +116,21 @@ void TFMenuQueloIntegradorMobile::BValidarClick()
                 if (!ehServico())
                     HabilitaItens();
                 PageControl1->setCurrentWidget(TSUnico);
-                if (ECodProfissional->isEnabled())
-                    ECodProfissional->setFocus();
+                TSUnico->focaCodigo();
             }
         }
     } catch (const std::exception &e) {
-        desfazTransacaoHost();
+        m_contexto->desfazTransacaoHost();
         erro = TextoDoErro(e);
     }
     marca.reset();
 
     if (!erro.isEmpty()) {
-        mostraErroDigitado(erro);
+        m_contexto->mostraErroDigitado(erro);
         return;
     }
     if (recusado) {
-        mensagem(u"Usuário ou Senha incorretos!"_s);
+        m_contexto->mensagem(u"Usuário ou Senha incorretos!"_s);
         EUsuario->clear();
         ESenha->clear();
         EUsuario->setFocus();
@@ -152,24 +140,14 @@ void TFMenuQueloIntegradorMobile::BValidarClick()
 
 void TFMenuQueloIntegradorMobile::HabilitaItens()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             ECodProfissional, SPProfissional, CBIncluirTodasAreas, CBIncluirTodasMicro,
-             CBCartaoSusTodos, CBCartaoSus7, CBCartaoSus8, GBAgendamento, CBCartaoSusBranco,
-             CBCartaoSusBloqAlt, CBCartaoSusBloqInc})
-        w->setEnabled(true);
-    if (!ECodProfissional->text().isEmpty() && !LNomeProfissional->text().isEmpty()) {
-        for (QWidget *w : std::initializer_list<QWidget *>{BTransferirParaMobile, BBaixarArquivoFtp,
-                                                           MEDataInicial, MEDataFinal})
-            w->setEnabled(true);
-    }
+    TSUnico->habilitaItens();
+    TSOpcoes->setOpcoesHabilitadas(true);
+    TSTodos->setAgendamentoHabilitado(true);
 }
 
 void TFMenuQueloIntegradorMobile::DesabilitaItens()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             ECodProfissional, SPProfissional, BTransferirParaMobile, BBaixarArquivoFtp,
-             MEDataInicial, MEDataFinal, CBIncluirTodasAreas, CBIncluirTodasMicro, CBCartaoSusTodos,
-             CBCartaoSus7, CBCartaoSus8, CBCartaoSusBranco, CBCartaoSusBloqAlt, CBCartaoSusBloqInc,
-             GBAgendamento})
-        w->setEnabled(false);
+    TSUnico->desabilitaItens();
+    TSOpcoes->setOpcoesHabilitadas(false);
+    TSTodos->setAgendamentoHabilitado(false);
 }

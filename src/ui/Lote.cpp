@@ -1,13 +1,12 @@
-// The batch run of every agent marked for tablets, from its button, the tray command and the
-// schedule's timer.
+// The batch run of every agent marked for tablets, from its button, the tray's command and the
+// schedule.
 #include "context/OperacaoEmAndamento.h"
 #include "sync/ControlesLote.h"
 #include "sync/SincronizacaoLote.h"
-#include "ui/CaixaMensagem.h"
-#include "ui/FMenuQueloIntegradorMobile.h"
-#include "ui/MaskEdit.h"
+#include "ui/ContextoJanela.h"
+#include "ui/PaginaProblemas.h"
+#include "ui/PaginaTodos.h"
 
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -16,43 +15,36 @@ namespace {
 class ControlesJanela : public ControlesLote
 {
 public:
-    explicit ControlesJanela(TFMenuQueloIntegradorMobile &janela) : m_janela(janela) {}
+    ControlesJanela(QPushButton &botao, PaginaProblemas &problemas, const ContextoJanela &contexto)
+        : m_botao(botao), m_problemas(problemas), m_contexto(contexto)
+    {}
 
-    void setBotaoHabilitado(bool habilitado) override
+    void setBotaoHabilitado(bool habilitado) override { m_botao.setEnabled(habilitado); }
+    void limpaProblemas() override { m_problemas.limpaProblemas(); }
+    OpcoesExportacao opcoesExportacao() const override
     {
-        m_janela.BBaixarNuvemTodos->setEnabled(habilitado);
+        return m_contexto.parametrosDosControles();
     }
-    void limpaProblemas() override { m_janela.MProblemas->clear(); }
-    OpcoesExportacao opcoesExportacao() const override { return m_janela.parametrosDosControles(); }
 
 private:
-    TFMenuQueloIntegradorMobile &m_janela;
+    QPushButton &m_botao;
+    PaginaProblemas &m_problemas;
+    const ContextoJanela &m_contexto;
 };
 
 } // namespace
 
-void TFMenuQueloIntegradorMobile::BBaixarNuvemTodosClick()
+void PaginaTodos::BBaixarNuvemTodosClick()
 {
     sincronizaTodos();
 }
 
-void TFMenuQueloIntegradorMobile::sincronizaTodos()
+void PaginaTodos::sincronizaTodos()
 {
-    ControlesJanela controles(*this);
+    ControlesJanela controles(*BBaixarNuvemTodos, m_problemas, m_contexto);
     // A single-agent command or a run already under way holds the data module and the FTP
     // client: nothing is started, and whoever asked is told why.
-    if (SincronizaTodos(DM(), painel(), controles, m_relogio) == FimSincronizacao::Recusada)
-        CaixaMensagem::mostra(this, OperacaoEmAndamento::aviso(), QString(), Painel::Icone::Aviso);
-}
-
-void TFMenuQueloIntegradorMobile::Timer1Timer()
-{
-    const QStringList horarios{MEHorario1->texto(), MEHorario2->texto(), MEHorario3->texto()};
-    if (HoraDeSincronizar(horarios, OperacaoEmAndamento::ativa(), m_relogio))
-        sincronizaTodos();
-}
-
-void TFMenuQueloIntegradorMobile::setRelogio(Relogio relogio)
-{
-    m_relogio = std::move(relogio);
+    if (SincronizaTodos(m_contexto.DM(), m_contexto.painel(), controles, m_contexto.relogio()) ==
+        FimSincronizacao::Recusada)
+        m_contexto.mensagem(OperacaoEmAndamento::aviso(), QString(), Painel::Icone::Aviso);
 }

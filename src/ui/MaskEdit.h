@@ -7,6 +7,8 @@
 // the settings table and the commands compare against; unfilled places show "_".
 class MaskEdit : public QLineEdit
 {
+    Q_OBJECT
+
 public:
     // `mascara`: "9" for a digit place, anything else is a separator kept in the text.
     explicit MaskEdit(const QString &mascara, QWidget *parent = nullptr);

@@ -1,29 +1,30 @@
 #include "ui/PainelJanela.h"
 
 #include "ui/CaixaMensagem.h"
-#include "ui/FMenuQueloIntegradorMobile.h"
+#include "ui/PaginaConexao.h"
+#include "ui/PaginaProblemas.h"
+#include "ui/PaginaTodos.h"
 
 #include <limits>
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
 void PainelJanela::adicionaLog(const QString &linha)
 {
-    m_janela.Memo1->appendPlainText(linha);
+    m_rodape.Memo1->appendPlainText(linha);
 }
 
 void PainelJanela::limpaLog()
 {
-    m_janela.Memo1->clear();
+    m_rodape.Memo1->clear();
 }
 
 void PainelJanela::adicionaProblema(const QString &linha)
 {
-    m_janela.MProblemas->appendPlainText(linha);
+    m_problemas.adicionaProblema(linha);
 }
 
 void PainelJanela::mostra(QProgressBar *gauge, const Escala &escala)
@@ -38,37 +39,36 @@ void PainelJanela::mostra(QProgressBar *gauge, const Escala &escala)
 void PainelJanela::setProgressoRegistrosMaximo(qint64 maximo)
 {
     m_gauge1.maximo = maximo;
-    mostra(m_janela.Gauge1, m_gauge1);
+    mostra(m_rodape.Gauge1, m_gauge1);
 }
 
 void PainelJanela::setProgressoRegistros(qint64 posicao)
 {
     m_gauge1.posicao = posicao;
-    mostra(m_janela.Gauge1, m_gauge1);
+    mostra(m_rodape.Gauge1, m_gauge1);
 }
 
 void PainelJanela::setProgressoAgentesMaximo(qint64 maximo)
 {
     m_gauge2.maximo = maximo;
-    mostra(m_janela.Gauge2, m_gauge2);
+    mostra(m_rodape.Gauge2, m_gauge2);
 }
 
 void PainelJanela::setProgressoAgentes(qint64 posicao)
 {
     m_gauge2.posicao = posicao;
-    mostra(m_janela.Gauge2, m_gauge2);
+    mostra(m_rodape.Gauge2, m_gauge2);
 }
 
 void PainelJanela::setPosicaoTransferencia(const QString &texto)
 {
-    m_janela.LFtp->setText(texto);
-    m_janela.LFtp->repaint();
+    m_rodape.LFtp->setText(texto);
+    m_rodape.LFtp->repaint();
 }
 
 void PainelJanela::setSituacao(const QString &texto)
 {
-    m_janela.LSituacao->setText(texto);
-    m_janela.LSituacao->repaint();
+    m_todos.setSituacao(texto);
 }
 
 void PainelJanela::mensagem(const QString &texto, const QString &titulo, Icone icone)
@@ -78,7 +78,7 @@ void PainelJanela::mensagem(const QString &texto, const QString &titulo, Icone i
 
 ContaFtp PainelJanela::contaFtp() const
 {
-    return {m_janela.EUser->text(), m_janela.EPassword->text(), m_janela.EHost->text()};
+    return m_conexao.contaFtp();
 }
 
 void PainelJanela::processaEventos()

@@ -2,15 +2,33 @@
 
 #include "context/Painel.h"
 
+class PaginaConexao;
+class PaginaProblemas;
+class PaginaTodos;
+class QLabel;
+class QPlainTextEdit;
 class QProgressBar;
-class TFMenuQueloIntegradorMobile;
+class QWidget;
 
 // The window's face for the runs: log lines in Memo1, problems in MProblemas, the gauges,
 // LFtp and LSituacao, modal boxes over the window, and the account of the connection boxes.
 class PainelJanela : public Painel
 {
 public:
-    explicit PainelJanela(TFMenuQueloIntegradorMobile &janela) : m_janela(janela) {}
+    // The window's bottom strip.
+    struct Rodape
+    {
+        QPlainTextEdit *Memo1;
+        QProgressBar *Gauge1;
+        QProgressBar *Gauge2;
+        QLabel *LFtp;
+    };
+
+    PainelJanela(QWidget &janela, const Rodape &rodape, PaginaProblemas &problemas,
+                 PaginaTodos &todos, const PaginaConexao &conexao)
+        : m_janela(janela), m_rodape(rodape), m_problemas(problemas), m_todos(todos),
+          m_conexao(conexao)
+    {}
 
     void adicionaLog(const QString &linha) override;
     void limpaLog() override;
@@ -34,7 +52,11 @@ private:
     };
     static void mostra(QProgressBar *gauge, const Escala &escala);
 
-    TFMenuQueloIntegradorMobile &m_janela;
+    QWidget &m_janela;
+    Rodape m_rodape;
+    PaginaProblemas &m_problemas;
+    PaginaTodos &m_todos;
+    const PaginaConexao &m_conexao;
     Escala m_gauge1;
     Escala m_gauge2;
 };

@@ -5,10 +5,11 @@
 #include "context/OperacaoEmAndamento.h"
 #include "mobile/CopiaAgente.h"
 #include "ui/CaixaMensagem.h"
-#include "ui/FMenuQueloIntegradorMobile.h"
+#include "ui/ContextoJanela.h"
 #include "ui/FProcura.h"
 #include "ui/ListaConsulta.h"
 #include "ui/MaskEdit.h"
+#include "ui/PaginaUnico.h"
 #include "ui/RelatorioErros.h"
 
 #include <QLabel>
@@ -39,16 +40,16 @@ void desfazSeAtiva(HostTransaction &tr)
 
 } // namespace
 
-void TFMenuQueloIntegradorMobile::ECodProfissionalExit()
+void PaginaUnico::ECodProfissionalExit()
 {
     if (ECodProfissional->text().isEmpty() || m_saindoDoCodigo)
         return;
     const QScopedValueRollback saindo(m_saindoDoCodigo, true);
     std::optional<OperacaoEmAndamento> marca;
-    if (!tomaMarca(marca, u"escolha do profissional"_s))
+    if (!m_contexto.tomaMarca(marca, u"escolha do profissional"_s))
         return;
 
-    TDM &dm = DM();
+    TDM &dm = m_contexto.DM();
     bool achou = false;
     try {
         reiniciaTransacao(dm.IBTransaction);
@@ -70,7 +71,7 @@ void TFMenuQueloIntegradorMobile::ECodProfissionalExit()
             // A fresh copy of the working database under the agent's file name, which the
             // mobile connection now points at.
             CopiaBancoAgente(dm, cns);
-            HabilitaItens();
+            emit agenteEscolhido();
             achou = true;
         }
         desfazSeAtiva(dm.IBTransaction);
@@ -81,17 +82,17 @@ void TFMenuQueloIntegradorMobile::ECodProfissionalExit()
     marca.reset();
 
     if (!achou) {
-        CaixaMensagem::mostra(this, u"Codigo não cadastrado"_s, QString(), Painel::Icone::Erro);
+        m_contexto.mensagem(u"Codigo não cadastrado"_s, QString(), Painel::Icone::Erro);
         ECodProfissional->setFocus();
     }
 }
 
-bool TFMenuQueloIntegradorMobile::preparaProcura()
+bool PaginaUnico::preparaProcura()
 {
     std::optional<OperacaoEmAndamento> marca;
-    if (!tomaMarca(marca, u"procura do profissional"_s))
+    if (!m_contexto.tomaMarca(marca, u"procura do profissional"_s))
         return false;
-    TFProcura &procura = FProcura();
+    TFProcura &procura = m_contexto.FProcura();
     reiniciaTransacao(procura.IBTProcura);
     procura.IBQProcura.close();
     procura.DBLookupListBox1->reinicia();
@@ -107,9 +108,9 @@ bool TFMenuQueloIntegradorMobile::preparaProcura()
     return true;
 }
 
-void TFMenuQueloIntegradorMobile::SPProfissionalClick()
+void PaginaUnico::SPProfissionalClick()
 {
-    TFProcura &procura = FProcura();
+    TFProcura &procura = m_contexto.FProcura();
     try {
         // The mark is held while the search is set up, not while the operator looks: a
         // scheduled run may start meanwhile, and the dialog reads in its own transaction.
@@ -129,7 +130,7 @@ void TFMenuQueloIntegradorMobile::SPProfissionalClick()
     }
 }
 
-void TFMenuQueloIntegradorMobile::ajustaData(MaskEdit *campo)
+void PaginaUnico::ajustaData(MaskEdit *campo)
 {
     // Read as day/month/year whatever blanks were left among the digits, and written back
     // in full; anything that is no date (the blank mask too) empties the field.
@@ -139,12 +140,12 @@ void TFMenuQueloIntegradorMobile::ajustaData(MaskEdit *campo)
     campo->setText(dia.isValid() ? dataParaTexto(dia) : QString());
 }
 
-void TFMenuQueloIntegradorMobile::MEDataInicialExit()
+void PaginaUnico::MEDataInicialExit()
 {
     ajustaData(MEDataInicial);
 }
 
-void TFMenuQueloIntegradorMobile::MEDataFinalExit()
+void PaginaUnico::MEDataFinalExit()
 {
     ajustaData(MEDataFinal);
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -17,7 +18,7 @@ JanelaTeste::JanelaTeste(const Configuracao &configuracao)
 {
     // The schedule runs on the tests' own clock, through Timer1Timer; the real one would start
     // a batch run in any test that happens to run at a scheduled minute.
-    janela().Timer1->stop();
+    controle<QTimer>(janela(), "Timer1")->stop();
 }
 
 JanelaTeste::~JanelaTeste() = default;
@@ -44,16 +45,22 @@ void JanelaTeste::abre()
     QVERIFY(QTest::qWaitForWindowActive(&janela()));
 }
 
+void JanelaTeste::mostraPagina(const char *pagina)
+{
+    controle<QTabWidget>(janela(), "PageControl1")
+        ->setCurrentWidget(controle<QWidget>(janela(), pagina));
+}
+
 void JanelaTeste::login(const QString &usuario, const QString &senha)
 {
-    janela().EUsuario->setText(usuario);
-    janela().ESenha->setText(senha);
-    QTest::mouseClick(janela().BValidar, Qt::LeftButton);
+    controle<QLineEdit>(janela(), "EUsuario")->setText(usuario);
+    controle<QLineEdit>(janela(), "ESenha")->setText(senha);
+    QTest::mouseClick(controle<QPushButton>(janela(), "BValidar"), Qt::LeftButton);
 }
 
 void JanelaTeste::escolhe(const QString &codigo)
 {
-    QLineEdit *campo = janela().ECodProfissional;
+    auto *campo = controle<QLineEdit>(janela(), "ECodProfissional");
     QVERIFY(campo->isEnabled());
     campo->setFocus();
     QTRY_VERIFY(campo->hasFocus());
@@ -64,7 +71,8 @@ void JanelaTeste::escolhe(const QString &codigo)
 
 void JanelaTeste::naProcura(const std::function<void(TFProcura &)> &acao)
 {
-    QVERIFY(janela().SPProfissional->isEnabled());
+    auto *botao = controle<QToolButton>(janela(), "SPProfissional");
+    QVERIFY(botao->isEnabled());
     TFProcura &dialogo = procura();
     QTimer::singleShot(0, &dialogo, [&dialogo, acao] {
         // Not qWaitForWindowActive: a dialog counts as active while its parent window is.
@@ -75,5 +83,5 @@ void JanelaTeste::naProcura(const std::function<void(TFProcura &)> &acao)
         if (dialogo.isVisible())
             dialogo.reject();
     });
-    QTest::mouseClick(janela().SPProfissional, Qt::LeftButton);
+    QTest::mouseClick(botao, Qt::LeftButton);
 }

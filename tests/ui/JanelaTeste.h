@@ -5,11 +5,23 @@
 #include <functional>
 #include <memory>
 
+#include <QObject>
+
 class Configuracao;
 class Programa;
 class TDM;
 class TFMenuQueloIntegradorMobile;
 class TFProcura;
+
+// The window's control (or other object) of that name, as the operators' guides name it; without
+// a name, its one object of class T. A missing one ends the test program, naming what is missing.
+template <class T> T *controle(QObject &janela, const char *nome = nullptr)
+{
+    T *achado = janela.findChild<T *>(nome ? QString::fromLatin1(nome) : QString());
+    if (!achado)
+        qFatal("no %s %s in the window", T::staticMetaObject.className(), nome ? nome : "");
+    return achado;
+}
 
 // The running program for a window test: its three objects on a deployment folder, with the
 // message boxes recorded instead of shown. Failures inside the helpers fail the test;
@@ -29,6 +41,8 @@ public:
     TFProcura &procura();
     TDM &dm();
 
+    // Brings the page of PageControl1 of that name to the front.
+    void mostraPagina(const char *pagina);
     // Types the user and password and clicks "Login".
     void login(const QString &usuario, const QString &senha);
     // Types the code into the empty code field and leaves it with Tab.

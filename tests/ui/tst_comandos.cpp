@@ -59,17 +59,17 @@ void TstComandos::verificacoesDaExportacao()
     auto &j = t.janela();
     t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
     t.escolhe(u"10"_s);
-    j.MEDataInicial->setText(de);
-    j.MEDataFinal->setText(ate);
-    j.ECodProfissional->setText(codigo);
+    controle<MaskEdit>(j, "MEDataInicial")->setText(de);
+    controle<MaskEdit>(j, "MEDataFinal")->setText(ate);
+    controle<QLineEdit>(j, "ECodProfissional")->setText(codigo);
 
-    QTest::mouseClick(j.BTransferirParaMobile, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(j, "BTransferirParaMobile"), Qt::LeftButton);
 
     QCOMPARE(t.caixas.textos(), QStringList{mensagem});
     QCOMPARE(QApplication::focusWidget()->objectName(), foco);
     // Stopped before anything was saved or sent.
     QCOMPARE(c.linhasHost(u"select * from ParametrosMobile"_s), QStringList());
-    QCOMPARE(j.Gauge2->value(), 0);
+    QCOMPARE(controle<QProgressBar>(j, "Gauge2")->value(), 0);
 }
 
 void TstComandos::exportacaoCompleta()
@@ -81,24 +81,25 @@ void TstComandos::exportacaoCompleta()
     auto &j = t.janela();
     t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
     t.escolhe(u"10"_s);
-    j.MEDataInicial->setText(u"01/01/2024"_s);
-    j.MEDataFinal->setText(u"31/01/2024"_s);
-    j.PageControl1->setCurrentWidget(j.TSOpcoes);
-    QTest::mouseClick(j.CBCartaoSusTodos, Qt::LeftButton);
-    j.PageControl1->setCurrentWidget(j.TSUnico);
+    controle<MaskEdit>(j, "MEDataInicial")->setText(u"01/01/2024"_s);
+    controle<MaskEdit>(j, "MEDataFinal")->setText(u"31/01/2024"_s);
+    t.mostraPagina("TSOpcoes");
+    QTest::mouseClick(controle<QCheckBox>(j, "CBCartaoSusTodos"), Qt::LeftButton);
+    t.mostraPagina("TSUnico");
     t.caixas.mensagens.clear();
     // An import asked for while the export answers the window is refused, not started.
-    QMetaObject::invokeMethod(j.BBaixarArquivoFtp, &QPushButton::click, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(controle<QPushButton>(j, "BBaixarArquivoFtp"), &QPushButton::click,
+                              Qt::QueuedConnection);
 
-    QTest::mouseClick(j.BTransferirParaMobile, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(j, "BTransferirParaMobile"), Qt::LeftButton);
 
     QCOMPARE(t.caixas.textos(),
              (QStringList{u"Aguarde: já há uma operação em andamento (exportação)."_s,
                           u"Processo concluído!"_s}));
     QVERIFY(c.enviado());
-    QCOMPARE(j.Gauge2->maximum(), 2);
-    QCOMPARE(j.Gauge2->value(), 2);
-    QVERIFY(!j.Memo1->toPlainText().isEmpty());
+    QCOMPARE(controle<QProgressBar>(j, "Gauge2")->maximum(), 2);
+    QCOMPARE(controle<QProgressBar>(j, "Gauge2")->value(), 2);
+    QVERIFY(!controle<QPlainTextEdit>(j, "Memo1")->toPlainText().isEmpty());
     // The options on screen were kept before the export.
     QCOMPARE(c.linhasHost(u"select * from ParametrosMobile"_s),
              QStringList{u"1||||Não|Não|Sim|Sim|Sim|Não|Não|Não"_s});
@@ -116,12 +117,12 @@ void TstComandos::importacaoMostraOResultado()
     t.escolhe(u"10"_s);
 
     // Nothing on the server for this agent: the import's reason is shown as it came.
-    QTest::mouseClick(j.BBaixarArquivoFtp, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(j, "BBaixarArquivoFtp"), Qt::LeftButton);
 
     QCOMPARE(t.caixas.textos(),
              QStringList{u"Problemas ao baixar Base de Dados! "_s + CenarioJanela::CopiaAgente});
-    QCOMPARE(j.Gauge2->maximum(), 2);
-    QCOMPARE(j.Gauge2->value(), 1);
+    QCOMPARE(controle<QProgressBar>(j, "Gauge2")->maximum(), 2);
+    QCOMPARE(controle<QProgressBar>(j, "Gauge2")->value(), 1);
 }
 
 QTEST_MAIN(TstComandos)

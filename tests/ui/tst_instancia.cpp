@@ -107,7 +107,7 @@ void TstInstancia::segundaCopiaTrazAPrimeira()
 
     QTRY_VERIFY(j.isVisible() && !j.isMinimized());
     // Shown again from hidden, the window went through its show handler: logged out.
-    QCOMPARE(j.ECodProfissional->isEnabled(), !escondida);
+    QCOMPARE(controle<QLineEdit>(j, "ECodProfissional")->isEnabled(), !escondida);
 }
 
 void TstInstancia::outraSessaoETravaAbandonada()

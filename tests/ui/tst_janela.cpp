@@ -21,28 +21,39 @@ namespace {
 
 bool conexaoVisivel(TFMenuQueloIntegradorMobile &j)
 {
-    return j.PageControl1->isTabVisible(j.PageControl1->indexOf(j.TSConexao));
+    auto *abas = controle<QTabWidget>(j, "PageControl1");
+    return abas->isTabVisible(abas->indexOf(controle<QWidget>(j, "TSConexao")));
+}
+
+QList<QWidget *> controles(TFMenuQueloIntegradorMobile &j,
+                           std::initializer_list<const char *> nomes)
+{
+    QList<QWidget *> lista;
+    for (const char *nome : nomes)
+        lista << controle<QWidget>(j, nome);
+    return lista;
 }
 
 // The controls a login enables, and those enabled once an agent is chosen.
 QList<QWidget *> operador(TFMenuQueloIntegradorMobile &j)
 {
-    return {j.ECodProfissional,    j.SPProfissional,    j.CBIncluirTodasAreas,
-            j.CBIncluirTodasMicro, j.CBCartaoSusTodos,  j.CBCartaoSus7,
-            j.CBCartaoSus8,        j.CBCartaoSusBranco, j.CBCartaoSusBloqAlt,
-            j.CBCartaoSusBloqInc,  j.GBAgendamento};
+    return controles(j, {"ECodProfissional", "SPProfissional", "CBIncluirTodasAreas",
+                         "CBIncluirTodasMicro", "CBCartaoSusTodos", "CBCartaoSus7", "CBCartaoSus8",
+                         "CBCartaoSusBranco", "CBCartaoSusBloqAlt", "CBCartaoSusBloqInc",
+                         "GBAgendamento"});
 }
 
 QList<QWidget *> doAgente(TFMenuQueloIntegradorMobile &j)
 {
-    return {j.BTransferirParaMobile, j.BBaixarArquivoFtp, j.MEDataInicial, j.MEDataFinal};
+    return controles(
+        j, {"BTransferirParaMobile", "BBaixarArquivoFtp", "MEDataInicial", "MEDataFinal"});
 }
 
 // Usable whether or not anyone is logged in.
 QList<QWidget *> sempre(TFMenuQueloIntegradorMobile &j)
 {
-    return {j.EUsuario,          j.ESenha,  j.BValidar, j.BGravarDados,
-            j.BBaixarNuvemTodos, j.Button1, j.Button2};
+    return controles(j, {"EUsuario", "ESenha", "BValidar", "BGravarDados", "BBaixarNuvemTodos",
+                         "Button1", "Button2"});
 }
 
 QStringList habilitados(const QList<QWidget *> &controles)
@@ -128,10 +139,10 @@ void TstJanela::login()
         QVERIFY(conexaoVisivel(j));
     } else if (antes == u"usuario") {
         t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
-        QVERIFY(j.ECodProfissional->isEnabled());
+        QVERIFY(controle<QLineEdit>(j, "ECodProfissional")->isEnabled());
     }
     t.caixas.mensagens.clear();
-    j.PageControl1->setCurrentWidget(j.TSOpcoes);
+    t.mostraPagina("TSOpcoes");
 
     t.login(usuario, senha);
 
@@ -139,13 +150,14 @@ void TstJanela::login()
     QCOMPARE(habilitados(operador(j)), logado ? nomes(operador(j)) : QStringList());
     QCOMPARE(conexaoVisivel(j), conexao);
     if (logado) {
-        QCOMPARE(j.PageControl1->currentWidget(), j.TSUnico);
-        QCOMPARE(QApplication::focusWidget(), j.ECodProfissional);
+        QCOMPARE(controle<QTabWidget>(j, "PageControl1")->currentWidget(),
+                 controle<QWidget>(j, "TSUnico"));
+        QCOMPARE(QApplication::focusWidget(), controle<QWidget>(j, "ECodProfissional"));
     }
     if (!mensagens.isEmpty()) {
-        QVERIFY(j.EUsuario->text().isEmpty());
-        QVERIFY(j.ESenha->text().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), j.EUsuario);
+        QVERIFY(controle<QLineEdit>(j, "EUsuario")->text().isEmpty());
+        QVERIFY(controle<QLineEdit>(j, "ESenha")->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), controle<QWidget>(j, "EUsuario"));
     }
 }
 
@@ -164,8 +176,8 @@ void TstJanela::habilitacaoAntesEDepoisDoAgente()
     QCOMPARE(habilitados(operador(j) + doAgente(j)), nomes(operador(j)));
 
     t.escolhe(u"10"_s);
-    QCOMPARE(j.LNomeProfissional->text(), u"Ana Agente"_s);
-    QCOMPARE(j.LCns->text(), CenarioExportacao::Cns);
+    QCOMPARE(controle<QLabel>(j, "LNomeProfissional")->text(), u"Ana Agente"_s);
+    QCOMPARE(controle<QLabel>(j, "LCns")->text(), CenarioExportacao::Cns);
     QCOMPARE(habilitados(operador(j) + doAgente(j)), nomes(operador(j) + doAgente(j)));
     QCOMPARE(habilitados(sempre(j)), nomes(sempre(j)));
 
@@ -187,15 +199,14 @@ void TstJanela::parametrosCarregadosNosControles()
     auto &j = t.janela();
 
     QCOMPARE(t.caixas.mensagens.size(), 0);
-    QCOMPARE(j.MEHorario1->texto(), u"07:30"_s);
-    QCOMPARE(j.MEHorario2->texto(), u"  :  "_s);
-    QCOMPARE(j.MEHorario3->texto(), u"  :  "_s);
-    const QList<QCheckBox *> caixas = {
-        j.CBIncluirTodasAreas, j.CBIncluirTodasMicro, j.CBCartaoSusTodos,   j.CBCartaoSus7,
-        j.CBCartaoSus8,        j.CBCartaoSusBranco,   j.CBCartaoSusBloqAlt, j.CBCartaoSusBloqInc};
+    QCOMPARE(controle<MaskEdit>(j, "MEHorario1")->texto(), u"07:30"_s);
+    QCOMPARE(controle<MaskEdit>(j, "MEHorario2")->texto(), u"  :  "_s);
+    QCOMPARE(controle<MaskEdit>(j, "MEHorario3")->texto(), u"  :  "_s);
     QList<bool> marcadas;
-    for (const QCheckBox *cb : caixas)
-        marcadas << cb->isChecked();
+    for (const char *caixa :
+         {"CBIncluirTodasAreas", "CBIncluirTodasMicro", "CBCartaoSusTodos", "CBCartaoSus7",
+          "CBCartaoSus8", "CBCartaoSusBranco", "CBCartaoSusBloqAlt", "CBCartaoSusBloqInc"})
+        marcadas << controle<QCheckBox>(j, caixa)->isChecked();
     QCOMPARE(marcadas, (QList<bool>{true, false, true, false, true, false, true, false}));
 }
 
@@ -205,26 +216,27 @@ void TstJanela::parametrosGravadosDosControles()
     JanelaTeste t(c.configuracao());
     t.abre();
     auto &j = t.janela();
+    const auto caixa = [&j](const char *nome) { return controle<QCheckBox>(j, nome); };
     // Before any login the options are saved as loaded: an empty table, every box clear.
-    QTest::mouseClick(j.BGravarDados, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(j, "BGravarDados"), Qt::LeftButton);
     QCOMPARE(c.linhasHost(u"select * from ParametrosMobile"_s),
              QStringList{u"1||||Não|Não|Não|Não|Não|Não|Não|Não"_s});
 
     t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
-    j.PageControl1->setCurrentWidget(j.TSOpcoes);
+    t.mostraPagina("TSOpcoes");
     // Checking "Todos os Cartões" by hand checks 7 and 8; unchecking it leaves them.
-    QTest::mouseClick(j.CBCartaoSusTodos, Qt::LeftButton);
-    QVERIFY(j.CBCartaoSus7->isChecked() && j.CBCartaoSus8->isChecked());
-    QTest::mouseClick(j.CBCartaoSusTodos, Qt::LeftButton);
-    QVERIFY(j.CBCartaoSus7->isChecked() && j.CBCartaoSus8->isChecked());
-    QTest::mouseClick(j.CBIncluirTodasMicro, Qt::LeftButton);
-    QTest::mouseClick(j.CBCartaoSusBloqInc, Qt::LeftButton);
-    QTest::mouseClick(j.BGravarDados, Qt::LeftButton);
+    QTest::mouseClick(caixa("CBCartaoSusTodos"), Qt::LeftButton);
+    QVERIFY(caixa("CBCartaoSus7")->isChecked() && caixa("CBCartaoSus8")->isChecked());
+    QTest::mouseClick(caixa("CBCartaoSusTodos"), Qt::LeftButton);
+    QVERIFY(caixa("CBCartaoSus7")->isChecked() && caixa("CBCartaoSus8")->isChecked());
+    QTest::mouseClick(caixa("CBIncluirTodasMicro"), Qt::LeftButton);
+    QTest::mouseClick(caixa("CBCartaoSusBloqInc"), Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(j, "BGravarDados"), Qt::LeftButton);
 
-    j.PageControl1->setCurrentWidget(j.TSTodos);
-    j.MEHorario1->setText(u"0800"_s);
-    j.MEHorario3->setText(u"18:45"_s);
-    QTest::mouseClick(j.BGravar, Qt::LeftButton);
+    t.mostraPagina("TSTodos");
+    controle<MaskEdit>(j, "MEHorario1")->setText(u"0800"_s);
+    controle<MaskEdit>(j, "MEHorario3")->setText(u"18:45"_s);
+    QTest::mouseClick(controle<QPushButton>(j, "BGravar"), Qt::LeftButton);
 
     QCOMPARE(t.caixas.mensagens.size(), 0);
     QCOMPARE(c.linhasHost(u"select * from ParametrosMobile"_s),

@@ -6,6 +6,8 @@
 #include "fixtures/ModeloMovelTeste.h"
 #include "platform/InicioAutomatico.h"
 #include "transfer/ContaConexao.h"
+#include "ui/Agenda.h"
+#include "ui/Bandeja.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/MaskEdit.h"
 
@@ -43,7 +45,10 @@ struct LoteNaJanela
         t->janela().setRelogio(c.relogio);
     }
 
-    QStringList problemas() const { return t->janela().MProblemas->toPlainText().split(u'\n'); }
+    QStringList problemas() const
+    {
+        return controle<QPlainTextEdit>(t->janela(), "MProblemas")->toPlainText().split(u'\n');
+    }
     QStringList linhasEsperadas() const
     {
         const QString agora = dataParaTexto(QDate::currentDate()) + u" às 08:00:05"_s;
@@ -98,19 +103,20 @@ void TstLoteJanela::botaoSincronizaSemLogin()
 {
     LoteNaJanela l;
     auto &j = l.t->janela();
-    QVERIFY(!j.BTransferirParaMobile->isEnabled());
-    QVERIFY(j.BBaixarNuvemTodos->isEnabled());
+    auto *lote = controle<QPushButton>(j, "BBaixarNuvemTodos");
+    QVERIFY(!controle<QPushButton>(j, "BTransferirParaMobile")->isEnabled());
+    QVERIFY(lote->isEnabled());
     // An option box changed on screen and never saved is what the run exports.
-    j.CBCartaoSusBloqInc->setChecked(true);
+    controle<QCheckBox>(j, "CBCartaoSusBloqInc")->setChecked(true);
 
     bool botaoDuranteORun = true;
-    duranteOLote(&j, [&] { botaoDuranteORun = j.BBaixarNuvemTodos->isEnabled(); });
-    QTest::mouseClick(j.BBaixarNuvemTodos, Qt::LeftButton);
+    duranteOLote(&j, [&] { botaoDuranteORun = lote->isEnabled(); });
+    QTest::mouseClick(lote, Qt::LeftButton);
 
     QVERIFY(!botaoDuranteORun);
-    QVERIFY(j.BBaixarNuvemTodos->isEnabled());
+    QVERIFY(lote->isEnabled());
     QCOMPARE(l.problemas(), l.linhasEsperadas());
-    QCOMPARE(j.LSituacao->text(), u"Enviando para: Ana"_s);
+    QCOMPARE(controle<QLabel>(j, "LSituacao")->text(), u"Enviando para: Ana"_s);
     QVERIFY(l.t->caixas.mensagens.isEmpty());
     QCOMPARE(l.c.linhas(u"select nome from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"NOVA DA ANA"_s});
@@ -123,17 +129,18 @@ void TstLoteJanela::comandoDaBandejaDuranteUmaExecucao()
 {
     LoteNaJanela l;
     auto &j = l.t->janela();
-    j.MEHorario1->setText(u"08:00"_s);
+    auto *atualizar = controle<QAction>(j, "Atualizar1");
+    controle<MaskEdit>(j, "MEHorario1")->setText(u"08:00"_s);
 
     // In the middle of a run the tray command starts nothing and says why; the schedule's tick
     // at its minute starts nothing and says nothing.
     qsizetype caixasNoTick = -1;
     duranteOLote(&j, [&] {
-        j.Atualizar1->trigger();
-        j.Timer1Timer();
+        atualizar->trigger();
+        controle<Agenda>(j)->Timer1Timer();
         caixasNoTick = l.t->caixas.mensagens.size();
     });
-    j.Atualizar1->trigger();
+    atualizar->trigger();
 
     QCOMPARE(l.t->caixas.textos(),
              QStringList{u"Aguarde: já há uma operação em andamento (sincronização)."_s});
@@ -147,16 +154,17 @@ void TstLoteJanela::agendamentoPeloRelogio()
 {
     LoteNaJanela l;
     auto &j = l.t->janela();
-    QCOMPARE(j.Timer1->interval(), 30000);
-    j.MEHorario2->setText(u"08:00"_s);
+    auto *agenda = controle<Agenda>(j);
+    QCOMPARE(controle<QTimer>(j, "Timer1")->interval(), 30000);
+    controle<MaskEdit>(j, "MEHorario2")->setText(u"08:00"_s);
 
     // Another minute, then the scheduled one.
     j.setRelogio([] { return QDateTime(QDate::currentDate(), QTime(8, 1)); });
-    j.Timer1Timer();
-    QCOMPARE(j.MProblemas->toPlainText(), QString());
+    agenda->Timer1Timer();
+    QCOMPARE(controle<QPlainTextEdit>(j, "MProblemas")->toPlainText(), QString());
 
     j.setRelogio(l.c.relogio);
-    j.Timer1Timer();
+    agenda->Timer1Timer();
     QCOMPARE(l.problemas(), l.linhasEsperadas());
 }
 
@@ -169,10 +177,11 @@ void TstLoteJanela::fecharTerminaAposAExecucao()
     // ends.
     bool fimAntesDoFechar = true;
     duranteOLote(&j, [&] {
-        fimAntesDoFechar = j.MProblemas->toPlainText().contains(u"FINAL"_s);
-        j.Fechar1->trigger();
+        fimAntesDoFechar =
+            controle<QPlainTextEdit>(j, "MProblemas")->toPlainText().contains(u"FINAL"_s);
+        controle<QAction>(j, "Fechar1")->trigger();
     });
-    QTimer::singleShot(0, j.BBaixarNuvemTodos, &QPushButton::click);
+    QTimer::singleShot(0, controle<QPushButton>(j, "BBaixarNuvemTodos"), &QPushButton::click);
     QTimer vigia;
     vigia.setSingleShot(true);
     QObject::connect(&vigia, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
@@ -189,18 +198,19 @@ void TstLoteJanela::fecharSemBandejaMinimiza()
     JanelaTeste t(c.configuracao());
     t.abre();
     auto &j = t.janela();
-    j.setUsaBandeja(false);
+    auto *codigo = controle<QLineEdit>(j, "ECodProfissional");
+    controle<Bandeja>(j)->setUsaBandeja(false);
     t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
-    QVERIFY(j.ECodProfissional->isEnabled());
+    QVERIFY(codigo->isEnabled());
 
     // The window cannot hide where no tray brings it back: it is minimised, and "Abrir"
     // restores it without the show handler, so the operator stays logged in.
     QVERIFY(!j.close());
     QVERIFY(j.isVisible());
     QTRY_VERIFY(j.isMinimized());
-    j.Abrir1->trigger();
+    controle<QAction>(j, "Abrir1")->trigger();
     QTRY_VERIFY(!j.isMinimized());
-    QVERIFY(j.ECodProfissional->isEnabled());
+    QVERIFY(codigo->isEnabled());
 }
 
 void TstLoteJanela::fecharComBandejaEsconde()
@@ -209,20 +219,22 @@ void TstLoteJanela::fecharComBandejaEsconde()
     JanelaTeste t(c.configuracao());
     t.abre();
     auto &j = t.janela();
-    j.setUsaBandeja(true);
+    auto *codigo = controle<QLineEdit>(j, "ECodProfissional");
+    auto *bandeja = controle<Bandeja>(j);
+    bandeja->setUsaBandeja(true);
     t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
-    QVERIFY(j.ECodProfissional->isEnabled());
+    QVERIFY(codigo->isEnabled());
 
     // Hidden into the tray, the program goes on; brought back, it shows logged out, and the
     // password must be typed again.
     QVERIFY(!j.close());
     QVERIFY(!j.isVisible());
-    j.TrayIcon1DblClick();
+    bandeja->TrayIcon1DblClick();
     QVERIFY(j.isVisible());
-    QVERIFY(!j.ECodProfissional->isEnabled());
-    QCOMPARE(j.ESenha->text(), QString());
-    QTest::mouseClick(j.BValidar, Qt::LeftButton);
-    QVERIFY(!j.ECodProfissional->isEnabled());
+    QVERIFY(!codigo->isEnabled());
+    QCOMPARE(controle<QLineEdit>(j, "ESenha")->text(), QString());
+    QTest::mouseClick(controle<QPushButton>(j, "BValidar"), Qt::LeftButton);
+    QVERIFY(!codigo->isEnabled());
 }
 
 void TstLoteJanela::iniciarComOSistema()
@@ -240,12 +252,12 @@ void TstLoteJanela::iniciarComOSistema()
         casa.filePath(u"autostart/"_s) + ArquivoAutostart(u"Quelo Integrador Mobile"_s);
 
     // Twice on, one entry; twice off, none; neither says anything.
-    QTest::mouseClick(j.Button1, Qt::LeftButton);
-    QTest::mouseClick(j.Button1, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(j, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(j, "Button1"), Qt::LeftButton);
     QVERIFY(QFile::exists(entrada));
     QCOMPARE(QDir(casa.filePath(u"autostart"_s)).entryList(QDir::Files).size(), 1);
-    QTest::mouseClick(j.Button2, Qt::LeftButton);
-    QTest::mouseClick(j.Button2, Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(j, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(controle<QPushButton>(j, "Button2"), Qt::LeftButton);
     QVERIFY(!QFile::exists(entrada));
     QVERIFY(t.caixas.mensagens.isEmpty());
 }

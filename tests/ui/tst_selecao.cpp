@@ -63,7 +63,7 @@ void TstSelecao::init()
     m_t = std::make_unique<JanelaTeste>(m_c->configuracao());
     m_t->abre();
     m_t->login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
-    QVERIFY(m_t->janela().ECodProfissional->isEnabled());
+    QVERIFY(controle<QLineEdit>(m_t->janela(), "ECodProfissional")->isEnabled());
 }
 
 void TstSelecao::cleanup()
@@ -82,11 +82,11 @@ void TstSelecao::codigoNaoCadastrado()
     QCOMPARE(m_t->caixas.mensagens[0].texto, u"Codigo não cadastrado"_s);
     QCOMPARE(m_t->caixas.mensagens[0].titulo, QString());
     QCOMPARE(m_t->caixas.mensagens[0].icone, Painel::Icone::Erro);
-    QVERIFY(j.ECodProfissional->hasFocus());
+    QVERIFY(controle<QLineEdit>(j, "ECodProfissional")->hasFocus());
     // The agent chosen before stays, with his commands.
-    QCOMPARE(j.LNomeProfissional->text(), u"Ana Agente"_s);
-    QCOMPARE(j.LCns->text(), CenarioExportacao::Cns);
-    QVERIFY(j.BTransferirParaMobile->isEnabled());
+    QCOMPARE(controle<QLabel>(j, "LNomeProfissional")->text(), u"Ana Agente"_s);
+    QCOMPARE(controle<QLabel>(j, "LCns")->text(), CenarioExportacao::Cns);
+    QVERIFY(controle<QPushButton>(j, "BTransferirParaMobile")->isEnabled());
     QVERIFY(!m_t->dm().IBTransaction.inTransaction());
 }
 
@@ -147,7 +147,7 @@ void TstSelecao::modosDeProcura()
     });
     QCOMPARE(lista, achados);
     // Escape chooses nothing.
-    QVERIFY(m_t->janela().ECodProfissional->text().isEmpty());
+    QVERIFY(controle<QLineEdit>(m_t->janela(), "ECodProfissional")->text().isEmpty());
     QVERIFY(!m_t->procura().IBTProcura.inTransaction());
 }
 
@@ -183,10 +183,10 @@ void TstSelecao::escolhaNaProcura()
         QVERIFY(!p.isVisible());
     });
     QCOMPARE(m_t->procura().ProcuraRetorno, u"23"_s);
-    QCOMPARE(j.ECodProfissional->text(), u"23"_s);
-    QCOMPARE(j.LNomeProfissional->text(), u"MARIANA SOUZA"_s);
-    QCOMPARE(j.LCns->text(), u"700000000000023"_s);
-    QVERIFY(j.BTransferirParaMobile->isEnabled());
+    QCOMPARE(controle<QLineEdit>(j, "ECodProfissional")->text(), u"23"_s);
+    QCOMPARE(controle<QLabel>(j, "LNomeProfissional")->text(), u"MARIANA SOUZA"_s);
+    QCOMPARE(controle<QLabel>(j, "LCns")->text(), u"700000000000023"_s);
+    QVERIFY(controle<QPushButton>(j, "BTransferirParaMobile")->isEnabled());
     QVERIFY(!m_t->procura().IBTProcura.inTransaction());
     QCOMPARE(m_t->caixas.mensagens.size(), 0);
 }
@@ -208,7 +208,8 @@ void TstSelecao::datas()
     QFETCH(QString, aoSair);
     auto &j = m_t->janela();
     m_t->escolhe(u"10"_s);
-    for (MaskEdit *campoData : {j.MEDataInicial, j.MEDataFinal}) {
+    for (MaskEdit *campoData :
+         {controle<MaskEdit>(j, "MEDataInicial"), controle<MaskEdit>(j, "MEDataFinal")}) {
         campoData->setFocus();
         QTRY_VERIFY(campoData->hasFocus());
         campoData->setText(digitado);
