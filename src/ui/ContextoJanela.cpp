@@ -90,12 +90,8 @@ void ContextoJanela::gravaParametros(void (*grava)(TDM &, const ParametrosMobile
 
 void ContextoJanela::desfazTransacaoHost() const
 {
-    if (!m_dm || !m_dm->IBTransaction.inTransaction())
-        return;
-    try {
-        m_dm->IBTransaction.rollback();
-    } catch (const Erro &) {
-    }
+    if (m_dm)
+        m_dm->IBTransaction.rollbackQuietly();
 }
 
 void ContextoJanela::relataErro(const std::exception &erro) const

@@ -183,12 +183,7 @@ bool TFProcura::eventFilter(QObject *objeto, QEvent *evento)
 
 void TFProcura::mostraErro(const std::exception &erro)
 {
-    if (IBTProcura.inTransaction()) {
-        try {
-            IBTProcura.rollback();
-        } catch (const std::exception &) {
-        }
-    }
+    IBTProcura.rollbackQuietly();
     CaixaMensagem::mostra(nullptr, TextoDoErro(erro), u"Erro, verifique os dados digitados"_s,
                           Painel::Icone::Erro);
 }

@@ -1,6 +1,7 @@
 // Choosing the agent: by code or with the search dialog, the agent's copy of the working
 // mobile database, and the date fields.
 #include "base/Regional.h"
+#include "context/Agente.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "mobile/CopiaAgente.h"
@@ -18,28 +19,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-void reiniciaTransacao(HostTransaction &tr)
-{
-    if (tr.inTransaction())
-        tr.rollback();
-    tr.startTransaction();
-}
-
-void desfazSeAtiva(HostTransaction &tr)
-{
-    if (!tr.inTransaction())
-        return;
-    try {
-        tr.rollback();
-    } catch (const std::exception &) {
-        // The error that brought us here is the one to report.
-    }
-}
-
-} // namespace
-
 void PaginaUnico::ECodProfissionalExit()
 {
     if (ECodProfissional->text().isEmpty() || m_saindoDoCodigo)
@@ -52,31 +31,20 @@ void PaginaUnico::ECodProfissionalExit()
     TDM &dm = m_contexto.DM();
     bool achou = false;
     try {
-        reiniciaTransacao(dm.IBTransaction);
-        HostQuery &q = dm.IBQuery1;
-        q.close();
-        q.clearSql();
-        // The code goes as a parameter of integer type: whatever is typed never becomes
-        // part of the statement, and a code that is no whole number is refused.
-        q.sql() << u"select NOME, cns from PROFISSIONAIS where codigo = :pcodigo"_s;
-        q.prepare();
-        q.paramByName(u"pcodigo"_s).setAsString(ECodProfissional->text());
-        q.open();
-        const QString nome = q.fieldByName(u"NOME"_s);
-        const QString cns = q.fieldByName(u"cns"_s);
-        q.close();
-        if (!nome.isEmpty()) {
-            LNomeProfissional->setText(nome);
-            LCns->setText(cns);
+        dm.IBTransaction.restart();
+        const std::optional<Agente> agente = LocalizaAgente(dm.IBQuery1, ECodProfissional->text());
+        if (agente && !agente->nome.isEmpty()) {
+            LNomeProfissional->setText(agente->nome);
+            LCns->setText(agente->cns);
             // A fresh copy of the working database under the agent's file name, which the
             // mobile connection now points at.
-            CopiaBancoAgente(dm, cns);
+            CopiaBancoAgente(dm, agente->cns);
             emit agenteEscolhido();
             achou = true;
         }
-        desfazSeAtiva(dm.IBTransaction);
+        dm.IBTransaction.rollbackQuietly();
     } catch (...) {
-        desfazSeAtiva(dm.IBTransaction);
+        dm.IBTransaction.rollbackQuietly();
         throw;
     }
     marca.reset();
@@ -93,7 +61,7 @@ bool PaginaUnico::preparaProcura()
     if (!m_contexto.tomaMarca(marca, u"procura do profissional"_s))
         return false;
     TFProcura &procura = m_contexto.FProcura();
-    reiniciaTransacao(procura.IBTProcura);
+    procura.IBTProcura.restart();
     procura.IBQProcura.close();
     procura.DBLookupListBox1->reinicia();
     procura.IBQProcura.clearSql();
@@ -122,9 +90,9 @@ void PaginaUnico::SPProfissionalClick()
             ECodProfissional->setText(procura.ProcuraRetorno);
             ECodProfissionalExit();
         }
-        desfazSeAtiva(procura.IBTProcura);
+        procura.IBTProcura.rollbackQuietly();
     } catch (const std::exception &e) {
-        desfazSeAtiva(procura.IBTProcura);
+        procura.IBTProcura.rollbackQuietly();
         CaixaMensagem::mostra(nullptr, TextoDoErro(e), u"Erro, verifique os dados digitados"_s,
                               Painel::Icone::Erro);
     }
