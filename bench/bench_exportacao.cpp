@@ -19,9 +19,9 @@
 #include "export/ExportaParaMobile.h"
 #include "export/ExportaPessoas.h"
 #include "export/ExportaVisitas.h"
-#include "export/InsercaoMovel.h"
+#include "export/InsercaoMobile.h"
 #include "fixtures/ServidorFtp.h"
-#include "mobile/ModeloMovel.h"
+#include "mobile/ModeloMobile.h"
 
 #include <sys/resource.h>
 
@@ -123,7 +123,7 @@ int gera(const QString &dir, const TamanhoMunicipio &t)
     db.open();
     MunicipioSintetico::Gerador(db, t).gera();
     db.close();
-    CriaModeloMovel(pasta(dir, u"modelo.db"_s));
+    CriaModeloMobile(pasta(dir, u"modelo.db"_s));
     return 0;
 }
 
@@ -184,11 +184,11 @@ int exporta(const QString &dir)
 
 // Every row of a forward-only host select, its first columns bound as texts to a prepared
 // mobile insert.
-void copia(HostQuery &q, const QList<InsercaoMovel *> &destinos)
+void copia(HostQuery &q, const QList<InsercaoMobile *> &destinos)
 {
     q.open();
     for (; !q.eof(); q.next()) {
-        for (InsercaoMovel *d : destinos) {
+        for (InsercaoMobile *d : destinos) {
             QStringList v;
             v.reserve(d->colunas());
             for (int i = 0; i < d->colunas(); ++i)
@@ -199,9 +199,9 @@ void copia(HostQuery &q, const QList<InsercaoMovel *> &destinos)
     q.close();
 }
 
-QList<InsercaoMovel::Coluna> textos(const QStringList &nomes)
+QList<InsercaoMobile::Coluna> textos(const QStringList &nomes)
 {
-    QList<InsercaoMovel::Coluna> c;
+    QList<InsercaoMobile::Coluna> c;
     for (const QString &n : nomes)
         c.append({n, TipoCampo::Texto});
     return c;
@@ -236,7 +236,7 @@ int base(const QString &dir)
     MobileConnection &m = dm.FDConnection1;
     HostQuery &q = dm.IBQuery1;
     const auto insercao = [&](const QString &tabela, int colunas) {
-        return std::make_unique<InsercaoMovel>(m, tabela, textos(primeiras(tabela, colunas, m)));
+        return std::make_unique<InsercaoMobile>(m, tabela, textos(primeiras(tabela, colunas, m)));
     };
 
     QElapsedTimer relogio;

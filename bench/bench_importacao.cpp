@@ -21,7 +21,7 @@
 #include "db/MobileQuery.h"
 #include "fixtures/BancoHostTeste.h"
 #include "fixtures/ImportacaoTeste.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
 #include "mobile/CondicoesSaude.h"
@@ -71,7 +71,7 @@ QString posicao(int i)
 // visits spread over the people, one per person and day, with up to two reasons.
 void geraTablet(const QString &caminho, const Tamanho &t)
 {
-    ModeloMovelTeste::criaVersao(caminho, VersaoAtualBancoMovel);
+    ModeloMobileTeste::criaVersao(caminho, VersaoAtualBancoMobile);
     TrabalhoTablet tablet(caminho);
     const QDate inicio(2024, 1, 1);
     for (int i = 1; i <= t.pessoas; ++i) {
@@ -167,9 +167,9 @@ private:
     int m_n;
 };
 
-QString dmy(const QString &movel)
+QString dmy(const QString &mobile)
 {
-    return movel.mid(8, 2) + u'/' + movel.mid(5, 2) + u'/' + movel.left(4);
+    return mobile.mid(8, 2) + u'/' + mobile.mid(5, 2) + u'/' + mobile.left(4);
 }
 
 struct Medida
@@ -221,10 +221,10 @@ Medida base(const QString &tablet, bool forcada, Confirmacao confirmacao)
     db.setParam(u"user_name"_s, BancoHostTeste::usuario());
     db.open();
     HostTransaction tr(&db);
-    MobileConnection movel;
-    movel.setParam(u"Database"_s, tablet);
-    movel.open();
-    MobileQuery lista(&movel), detalhe(&movel);
+    MobileConnection mobile;
+    mobile.setParam(u"Database"_s, tablet);
+    mobile.open();
+    MobileQuery lista(&mobile), detalhe(&mobile);
 
     const QString p = ImportacaoTeste::CodProfissional();
     const QString agora = dataHoraParaTexto(QDateTime::currentDateTime());

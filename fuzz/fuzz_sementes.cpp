@@ -5,7 +5,7 @@
 //   fuzz_sementes PASTA
 
 #include "BancadaImportacao.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/TabletComTrabalho.h"
 
 #include <QCoreApplication>
@@ -55,9 +55,9 @@ int main(int argc, char **argv)
     TabletComTrabalho::cria(comTrabalho);
     grava(pasta, u"arquivo-com-trabalho"_s,
           BancadaImportacao::arquivoInteiro(compacto(comTrabalho)));
-    for (const int versao : ModeloMovelTeste::versoes()) {
+    for (const int versao : ModeloMobileTeste::versoes()) {
         const QString modelo = tmp.filePath(u"v%1.db"_s.arg(versao));
-        ModeloMovelTeste::criaVersao(modelo, versao);
+        ModeloMobileTeste::criaVersao(modelo, versao);
         grava(pasta, u"arquivo-versao-%1"_s.arg(versao),
               BancadaImportacao::arquivoInteiro(compacto(modelo)));
     }

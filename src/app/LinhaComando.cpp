@@ -10,7 +10,7 @@
 #include "context/ParametrosMobileHost.h"
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
-#include "mobile/ModeloMovel.h"
+#include "mobile/ModeloMobile.h"
 #include "sync/ControlesLote.h"
 #include "sync/SincronizacaoLote.h"
 #include "transfer/ArquivoConexao.h"
@@ -178,7 +178,7 @@ int criaModelo(const QStringList &argumentos)
         return 2;
     }
     try {
-        CriaModeloMovel(argumentos.first());
+        CriaModeloMobile(argumentos.first());
         saida() << "Banco modelo criado: " << argumentos.first() << Qt::endl;
         return 0;
     } catch (const std::exception &e) {

@@ -32,14 +32,14 @@ const QList<ColunaDomicilio> Depois =
         {u"gpsupdate"_s, u"gpsupdate"_s},
     };
 
-QList<InsercaoMovel::Coluna> colunas()
+QList<InsercaoMobile::Coluna> colunas()
 {
-    QList<InsercaoMovel::Coluna> lista;
+    QList<InsercaoMobile::Coluna> lista;
     for (const ColunaDomicilio &c : Antes)
-        lista.append({c.movel, c.host == u"codigo" ? TipoCampo::Inteiro : TipoCampo::Texto});
+        lista.append({c.mobile, c.host == u"codigo" ? TipoCampo::Inteiro : TipoCampo::Texto});
     lista.append({u"TipoLogradouro"_s, TipoCampo::Texto});
     for (const ColunaDomicilio &c : Depois)
-        lista.append({c.movel, TipoCampo::Texto});
+        lista.append({c.mobile, TipoCampo::Texto});
     return lista;
 }
 

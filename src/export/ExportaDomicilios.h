@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/InsercaoMovel.h"
+#include "export/InsercaoMobile.h"
 #include "export/LeituraHost.h"
 
 #include <QString>
@@ -23,6 +23,6 @@ public:
 
 private:
     HostQuery &m_query;
-    InsercaoMovel m_insercao;
+    InsercaoMobile m_insercao;
     CamposHost m_campos;
 };

@@ -9,7 +9,7 @@
 #include "context/Painel.h"
 #include "export/ExportaPessoas.h"
 #include "export/ExportaVisitas.h"
-#include "export/InsercaoMovel.h"
+#include "export/InsercaoMobile.h"
 #include "export/LeituraHost.h"
 #include "export/RegrasExportacao.h"
 #include "mobile/AtualizaEstrutura.h"
@@ -59,7 +59,7 @@ private:
     MobileTransaction &m_tr;
 };
 
-void executaMovel(MobileQuery &q, const QString &comando)
+void executaMobile(MobileQuery &q, const QString &comando)
 {
     q.close();
     q.clearSql();
@@ -79,7 +79,7 @@ void esvaziaModelo(TDM &dm)
     for (const QString &tabela : {u"FaaMotVisitas"_s, u"Faa"_s, u"pessoas"_s, u"pessoasCondSaude"_s,
                                   u"pessoasSitRua"_s, u"pessoasSocioDem"_s, u"domicilios"_s,
                                   u"profissionais"_s, u"bairros"_s, u"usuarios"_s, u"log"_s})
-        executaMovel(dm.FDQuery1, u"delete from "_s + tabela);
+        executaMobile(dm.FDQuery1, u"delete from "_s + tabela);
 }
 
 struct Profissional
@@ -126,13 +126,13 @@ void insereProfissional(EstadoExportacao &e, const Profissional &p)
 
 // Every row of a host reference table into its mobile table, one row at a time.
 template <typename Linha>
-void copiaTabela(EstadoExportacao &e, const QString &tabelaMovel, const QString &tabelaHost,
-                 const QList<InsercaoMovel::Coluna> &colunas, const QStringList &camposHost,
+void copiaTabela(EstadoExportacao &e, const QString &tabelaMobile, const QString &tabelaHost,
+                 const QList<InsercaoMobile::Coluna> &colunas, const QStringList &camposHost,
                  Linha linha)
 {
     TDM &dm = e.dm;
-    executaMovel(dm.FDQuery1, u"delete from "_s + tabelaMovel);
-    InsercaoMovel insercao(dm.FDConnection1, tabelaMovel, colunas);
+    executaMobile(dm.FDQuery1, u"delete from "_s + tabelaMobile);
+    InsercaoMobile insercao(dm.FDConnection1, tabelaMobile, colunas);
     HostQuery &q = dm.IBQuery1;
     SoAvanco avanco(q);
     abreHost(q, {u"select * from "_s + tabelaHost});
@@ -203,7 +203,7 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
     m.execSql();
     m.close();
 
-    executaMovel(m, u"delete from unidades"_s);
+    executaMobile(m, u"delete from unidades"_s);
     abreHost(q, {u"select * from unidades where codigo = :punidade"_s});
     q.paramByName(u"punidade"_s).setAsText(e.codUnidade);
     q.open();
@@ -234,14 +234,14 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
                  {u"Dne"_s, TipoCampo::Inteiro},
                  {u"Uf"_s, TipoCampo::Texto}},
                 {u"codigo"_s, u"nome"_s, u"codIbge"_s, u"Dne"_s, u"Uf"_s}, [](CamposHost &c) {
-                    return QStringList{c[0], c[1], c[2], c[3], UfMovel(c[4])};
+                    return QStringList{c[0], c[1], c[2], c[3], UfMobile(c[4])};
                 });
     copiaTabela(e, u"cep"_s, u"cep"_s,
                 {{u"CodCep"_s, TipoCampo::Inteiro},
                  {u"CodLocalidade"_s, TipoCampo::Inteiro},
                  {u"Descricao"_s, TipoCampo::Texto}},
                 {u"CodCep"_s, u"CodLocalidade"_s, u"Descricao"_s}, [](CamposHost &c) {
-                    return QStringList{CepMovel(c[0]), c[1], RemoveAcentos(c[2])};
+                    return QStringList{CepMobile(c[0]), c[1], RemoveAcentos(c[2])};
                 });
 
     if (!ExportaPessoas(e))

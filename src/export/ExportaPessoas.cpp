@@ -6,7 +6,7 @@
 #include "context/Painel.h"
 #include "export/EstadoExportacao.h"
 #include "export/ExportaDomicilios.h"
-#include "export/InsercaoMovel.h"
+#include "export/InsercaoMobile.h"
 #include "export/LeituraHost.h"
 #include "export/RegrasExportacao.h"
 #include "mobile/CondicoesSaude.h"
@@ -122,9 +122,9 @@ QStringList nomesCampos()
     return nomes;
 }
 
-QList<InsercaoMovel::Coluna> colunasPessoas(bool comNacionalidade)
+QList<InsercaoMobile::Coluna> colunasPessoas(bool comNacionalidade)
 {
-    QList<InsercaoMovel::Coluna> colunas{
+    QList<InsercaoMobile::Coluna> colunas{
         {u"codigo"_s, TipoCampo::Inteiro},
         {u"Area"_s, TipoCampo::Inteiro},
         {u"MicroArea"_s, TipoCampo::Inteiro},
@@ -151,17 +151,17 @@ QList<InsercaoMovel::Coluna> colunasPessoas(bool comNacionalidade)
     };
     if (comNacionalidade)
         colunas.append({u"Nacionalidade"_s, TipoCampo::Texto});
-    colunas << InsercaoMovel::Coluna{u"PaisNascimento"_s, TipoCampo::Texto}
-            << InsercaoMovel::Coluna{u"MunicipioNascimento"_s, TipoCampo::Texto}
-            << InsercaoMovel::Coluna{u"CepNascimento"_s, TipoCampo::Texto}
-            << InsercaoMovel::Coluna{u"UfNascimento"_s, TipoCampo::Texto}
-            << InsercaoMovel::Coluna{u"Email"_s, TipoCampo::Texto}
-            << InsercaoMovel::Coluna{u"gpsinsert"_s, TipoCampo::Texto}
-            << InsercaoMovel::Coluna{u"gpsupdate"_s, TipoCampo::Texto};
+    colunas << InsercaoMobile::Coluna{u"PaisNascimento"_s, TipoCampo::Texto}
+            << InsercaoMobile::Coluna{u"MunicipioNascimento"_s, TipoCampo::Texto}
+            << InsercaoMobile::Coluna{u"CepNascimento"_s, TipoCampo::Texto}
+            << InsercaoMobile::Coluna{u"UfNascimento"_s, TipoCampo::Texto}
+            << InsercaoMobile::Coluna{u"Email"_s, TipoCampo::Texto}
+            << InsercaoMobile::Coluna{u"gpsinsert"_s, TipoCampo::Texto}
+            << InsercaoMobile::Coluna{u"gpsupdate"_s, TipoCampo::Texto};
     return colunas;
 }
 
-const QList<InsercaoMovel::Coluna> ColunasSocioDem = {
+const QList<InsercaoMobile::Coluna> ColunasSocioDem = {
     {u"codigo"_s, TipoCampo::Inteiro},
     {u"ParentescoTitular"_s, TipoCampo::Texto},
     {u"Ocupacao"_s, TipoCampo::Texto},
@@ -175,9 +175,9 @@ const QList<InsercaoMovel::Coluna> ColunasSocioDem = {
     {u"DeficienciaOutra"_s, TipoCampo::Texto},
 };
 
-QList<InsercaoMovel::Coluna> colunasCondSaude()
+QList<InsercaoMobile::Coluna> colunasCondSaude()
 {
-    QList<InsercaoMovel::Coluna> colunas{{u"codigo"_s, TipoCampo::Inteiro}};
+    QList<InsercaoMobile::Coluna> colunas{{u"codigo"_s, TipoCampo::Inteiro}};
     for (const QString &c : ColunasCondicoesSaude)
         colunas.append({c, TipoCampo::Texto});
     return colunas;
@@ -195,11 +195,11 @@ struct Gravacao
           domicilios(e)
     {}
 
-    InsercaoMovel pessoasComNacionalidade;
-    InsercaoMovel pessoasSemNacionalidade;
-    InsercaoMovel socioDem;
-    InsercaoMovel condSaude;
-    InsercaoMovel sitRua;
+    InsercaoMobile pessoasComNacionalidade;
+    InsercaoMobile pessoasSemNacionalidade;
+    InsercaoMobile socioDem;
+    InsercaoMobile condSaude;
+    InsercaoMobile sitRua;
     ExportacaoDomicilios domicilios;
 };
 
@@ -226,10 +226,10 @@ void inserePessoa(Gravacao &g, CamposHost &c)
     };
     const QString nome = c[Nome];
     v << nome << NormalizaTexto(nome) << c[Fone] << c[Cpf] << c[Identidade].left(14)
-      << DataMovel(c[DtNascimento]) << SexoMovel(c[Sexo])
+      << DataMobile(c[DtNascimento]) << SexoMobile(c[Sexo])
       << (titular.isEmpty() ? cartaoSus : titular)
       << (titular.isEmpty() ? TextoOpcao(true) : TextoOpcao(codigo == c[CodTitular]))
-      << CorRacaMovel(c[Raca]) << c[Nis] << c[NomeMae] << c[NomePai];
+      << CorRacaMobile(c[Raca]) << c[Nis] << c[NomeMae] << c[NomePai];
     if (brasileira)
         v << u"Brasileira"_s;
     v << c[NomePais] << c[Naturalidade] << c[CepMunicNasc] << c[UfNaturalidade] << c[Email]

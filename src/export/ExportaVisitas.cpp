@@ -3,7 +3,7 @@
 #include "context/DM.h"
 #include "context/Painel.h"
 #include "export/EstadoExportacao.h"
-#include "export/InsercaoMovel.h"
+#include "export/InsercaoMobile.h"
 #include "export/LeituraHost.h"
 #include "export/RegrasExportacao.h"
 
@@ -40,7 +40,7 @@ const QStringList NomesVisita = {
     u"gpsinsert"_s,      u"gpsupdate"_s,  u"cartaosus"_s,
 };
 
-const QList<InsercaoMovel::Coluna> ColunasFaa = {
+const QList<InsercaoMobile::Coluna> ColunasFaa = {
     {u"Lancamento"_s, TipoCampo::Inteiro}, {u"CodUnidade"_s, TipoCampo::Texto},
     {u"NumFaa"_s, TipoCampo::Texto},       {u"CodPessoa"_s, TipoCampo::Inteiro},
     {u"EspecieAtend"_s, TipoCampo::Texto}, {u"Data"_s, TipoCampo::Texto},
@@ -52,7 +52,7 @@ const QList<InsercaoMovel::Coluna> ColunasFaa = {
     {u"gpsinsert"_s, TipoCampo::Texto},    {u"gpsupdate"_s, TipoCampo::Texto},
 };
 
-const QList<InsercaoMovel::Coluna> ColunasMotivos = {
+const QList<InsercaoMobile::Coluna> ColunasMotivos = {
     {u"Lancamento"_s, TipoCampo::Inteiro}, {u"LancFaa"_s, TipoCampo::Inteiro},
     {u"CodUnidade"_s, TipoCampo::Texto},   {u"NumFaa"_s, TipoCampo::Texto},
     {u"CodMotivo"_s, TipoCampo::Inteiro},
@@ -110,8 +110,8 @@ void ExportaVisitas(EstadoExportacao &e)
     if (total == 0)
         return;
 
-    InsercaoMovel faa(dm.FDConnection1, u"Faa"_s, ColunasFaa);
-    InsercaoMovel faaMotivos(dm.FDConnection1, u"FaaMotVisitas"_s, ColunasMotivos);
+    InsercaoMobile faa(dm.FDConnection1, u"Faa"_s, ColunasFaa);
+    InsercaoMobile faaMotivos(dm.FDConnection1, u"FaaMotVisitas"_s, ColunasMotivos);
     MontaSelectMotivos(motivos);
     motivos.prepare();
     CamposHost m(motivos, {u"CodUnidade"_s, u"NumFaa"_s, u"CodMotivo"_s});
@@ -136,7 +136,7 @@ void ExportaVisitas(EstadoExportacao &e)
             numFaa,
             v[CodPessoa],
             v[EspecieAtend],
-            DataMovel(v[Data]),
+            DataMobile(v[Data]),
             v[Hora],
             v[Motivo],
             v[TipoConsulta],

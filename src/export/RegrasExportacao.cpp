@@ -35,7 +35,7 @@ QString TipoLogradouro(const QString &endereco)
     return u"RUA"_s;
 }
 
-QString DataMovel(const QString &data)
+QString DataMobile(const QString &data)
 {
     QDate d = textoParaData(data);
     if (!d.isValid())
@@ -43,12 +43,12 @@ QString DataMovel(const QString &data)
     return d.toString(u"yyyy/MM/dd");
 }
 
-QString SexoMovel(const QString &sexo)
+QString SexoMobile(const QString &sexo)
 {
     return sexo.toUpper() == u"FEMININO" ? u"Feminino"_s : u"Masculino"_s;
 }
 
-QString CorRacaMovel(const QString &raca)
+QString CorRacaMobile(const QString &raca)
 {
     if (raca == u"01")
         return u"Branca"_s;
@@ -63,12 +63,12 @@ QString CorRacaMovel(const QString &raca)
     return u"Sem Informação"_s;
 }
 
-QString UfMovel(const QString &uf)
+QString UfMobile(const QString &uf)
 {
     return TrocaCaractere(uf.trimmed(), u"/"_s, QString()).left(2);
 }
 
-QString CepMovel(const QString &codCep)
+QString CepMobile(const QString &codCep)
 {
     QString digitos;
     for (const QChar c : codCep) {

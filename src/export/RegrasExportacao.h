@@ -16,17 +16,17 @@ QString TipoLogradouro(const QString &endereco);
 
 // A host date ("dd/mm/yyyy") as the tablet keeps it, "yyyy/mm/dd". A missing date is day
 // zero of the date system, 1899/12/30.
-QString DataMovel(const QString &data);
+QString DataMobile(const QString &data);
 
 // "Feminino" for any spelling of feminino, "Masculino" for everything else (empty too).
-QString SexoMovel(const QString &sexo);
+QString SexoMobile(const QString &sexo);
 
 // The colour/race name of a host code "01" to "05", "Sem Informação" for any other.
-QString CorRacaMovel(const QString &raca);
+QString CorRacaMobile(const QString &raca);
 
 // A locality's state: trimmed, without "/", at most two characters.
-QString UfMovel(const QString &uf);
+QString UfMobile(const QString &uf);
 
 // A postal code as the tablets have always been given it: the number its digits make, so
 // "01310-100" and "01310100" are both 1310100.
-QString CepMovel(const QString &codCep);
+QString CepMobile(const QString &codCep);

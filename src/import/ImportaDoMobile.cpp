@@ -62,7 +62,7 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const Relogio &relogio)
         }
         // Numbers already written back belong to visits the host keeps.
         try {
-            imp.gravaMovel();
+            imp.gravaMobile();
         } catch (const Erro &) {
             // Those visits are found as already recorded by the next run.
         }

@@ -86,8 +86,8 @@ void gravaDomicilio(Importacao &imp, const MobileQuery &r)
     };
 
     campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
-    for (const auto &[host, movel] : ColunasDomicilio)
-        campo(host, Campo(r, movel), TipoCampo::Texto);
+    for (const auto &[host, mobile] : ColunasDomicilio)
+        campo(host, Campo(r, mobile), TipoCampo::Texto);
     if (!insere)
         campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
@@ -190,7 +190,7 @@ void registraDomiciliosSemPessoa(Importacao &imp)
 
 void ImportaDomicilios(Importacao &imp)
 {
-    const int total = AbreListaMovel(
+    const int total = AbreListaMobile(
         imp,
         {u"select d.*, p.CartaoSus, p.nome, p.dtnascimentot"_s, u"from Domicilios d"_s,
          u"inner join pessoas p on p.Codigo = d.Codigo"_s, u"where d.DataLanc <> :pdatalanc"_s},

@@ -179,10 +179,10 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
 }
 
 // Replaces the host health conditions with the tablet's, when the tablet has them.
-void gravaCondicoesSaude(Importacao &imp, const QString &codigoMovel)
+void gravaCondicoesSaude(Importacao &imp, const QString &codigoMobile)
 {
     MobileQuery &leitor = imp.dm.FDQCondSaude;
-    leitor.paramByName(u"pcodigo"_s).setAsString(codigoMovel);
+    leitor.paramByName(u"pcodigo"_s).setAsString(codigoMobile);
     leitor.open();
     leitor.fetchAll();
     if (leitor.recordCount() >= 1) {
@@ -240,11 +240,11 @@ void importaPessoa(Importacao &imp, const MobileQuery &r)
 void ImportaPessoas(Importacao &imp)
 {
     const int total =
-        AbreListaMovel(imp,
-                       {u"select p.*, psd.* "_s, u"from pessoas p "_s,
-                        u"left outer join PessoasSocioDem psd on psd.codigo = p.codigo "_s,
-                        u"where p.DataLanc <> :pdatalanc"_s},
-                       u"pdatalanc"_s, u"as pessoas"_s);
+        AbreListaMobile(imp,
+                        {u"select p.*, psd.* "_s, u"from pessoas p "_s,
+                         u"left outer join PessoasSocioDem psd on psd.codigo = p.codigo "_s,
+                         u"where p.DataLanc <> :pdatalanc"_s},
+                        u"pdatalanc"_s, u"as pessoas"_s);
     MobileQuery &lista = imp.dm.FDQuery1;
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
         MostraPosicao(imp, posicao);

@@ -127,7 +127,7 @@ void gravaNumeroNoTablet(Importacao &imp, const QString &lancamento, const QStri
     for (const QString &sql :
          {u"update faa set NumFaa = :pnumfaa where lancamento = :plancamento"_s,
           u"update faaMotVisitas set NumFaa = :pnumfaa where lancFaa = :plancamento"_s}) {
-        MobileQuery &q = imp.consultaMovel({sql});
+        MobileQuery &q = imp.consultaMobile({sql});
         q.paramByName(u"pnumfaa"_s).setAsString(numero);
         q.paramByName(u"plancamento"_s).setAsString(lancamento);
         q.execSql();
@@ -155,7 +155,7 @@ void registraVisitasSemPessoa(Importacao &imp)
 
 void ImportaVisitas(Importacao &imp)
 {
-    const int total = AbreListaMovel(
+    const int total = AbreListaMobile(
         imp,
         {u"select faa.*, p.cartaosus, p.nome, p.dtnascimentoT "_s, u"from faa "_s,
          u"inner join pessoas p on p.codigo = faa.codpessoa"_s, u"where "_s + FiltroSemNumero},
@@ -186,6 +186,6 @@ void ImportaVisitas(Importacao &imp)
                 e.mensagem()));
         }
     }
-    imp.gravaMovel();
+    imp.gravaMobile();
     registraVisitasSemPessoa(imp);
 }

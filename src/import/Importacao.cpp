@@ -29,10 +29,10 @@ HostQuery &Importacao::consulta(const QStringList &linhas)
     return *q;
 }
 
-MobileQuery &Importacao::consultaMovel(const QStringList &linhas)
+MobileQuery &Importacao::consultaMobile(const QStringList &linhas)
 {
     const QString chave = linhas.join(u'\n');
-    std::shared_ptr<MobileQuery> &q = m_consultasMovel[chave];
+    std::shared_ptr<MobileQuery> &q = m_consultasMobile[chave];
     if (!q) {
         q = std::make_shared<MobileQuery>(&dm.FDConnection1);
         q->sql() = linhas;
@@ -40,14 +40,14 @@ MobileQuery &Importacao::consultaMovel(const QStringList &linhas)
     return *q;
 }
 
-void Importacao::gravaMovel()
+void Importacao::gravaMobile()
 {
     if (dm.FDTransaction1.active())
         dm.FDTransaction1.commit();
 }
 
-int AbreListaMovel(Importacao &imp, const QStringList &linhas, const QString &parametro,
-                   const QString &oQue)
+int AbreListaMobile(Importacao &imp, const QStringList &linhas, const QString &parametro,
+                    const QString &oQue)
 {
     MobileQuery &lista = imp.dm.FDQuery1;
     lista.close();

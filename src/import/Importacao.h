@@ -50,25 +50,25 @@ public:
     // and only re-bound after that.
     HostQuery &consulta(const QStringList &linhas);
     // The same for a statement on the mobile file.
-    MobileQuery &consultaMovel(const QStringList &linhas);
+    MobileQuery &consultaMobile(const QStringList &linhas);
     // How many distinct host statements the run has used so far, each prepared once.
     qsizetype consultas() const { return m_consultas.size(); }
 
     // Commits the mobile file's pending writes; done before the run waits on the operator
     // and before it stops, so what was written there stays whatever happens next.
-    void gravaMovel();
+    void gravaMobile();
 
 private:
     QHash<QString, std::shared_ptr<HostQuery>> m_consultas;
-    QHash<QString, std::shared_ptr<MobileQuery>> m_consultasMovel;
+    QHash<QString, std::shared_ptr<MobileQuery>> m_consultasMobile;
 };
 
 // The record loop every step runs: the list on FDQuery1 (`linhas`, the marker parameter
 // `parametro` bound to the empty text) opened and read whole, the gauge's maximum set to
 // its size. Returns the number of rows. A file that cannot give the list raises Erro naming
 // what was being read (`oQue`: "as pessoas" ...).
-int AbreListaMovel(Importacao &imp, const QStringList &linhas, const QString &parametro,
-                   const QString &oQue);
+int AbreListaMobile(Importacao &imp, const QStringList &linhas, const QString &parametro,
+                    const QString &oQue);
 
 // The 1-based position of the current row, on the gauge and on the status label.
 void MostraPosicao(Importacao &imp, int posicao);

@@ -50,7 +50,7 @@ void LocalizaProfissional(Importacao &imp, const QString &usuario, bool avisa)
     }
     q.close();
     if (codigo.isEmpty() && avisa) {
-        imp.gravaMovel();
+        imp.gravaMobile();
         imp.painel.mensagem(u"Por favor, altere o cadastro do profissional ("_s + usuario +
                                 u"), adicionando o codigo de procedimento utilizador por ele!"_s,
                             QString(), Painel::Icone::Nenhum);

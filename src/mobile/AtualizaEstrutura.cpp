@@ -145,12 +145,12 @@ void AtualizaEstruturaMobile(TDM &dm)
         marca(q, passo.versao);
     }
 
-    if (versao < VersaoAtualBancoMovel) {
+    if (versao < VersaoAtualBancoMobile) {
         criaTabela(q, {u"CREATE TABLE [Cep](", u"[CodCep] TEXT(8),", u"[CodLocalidade] INTEGER,",
                        u"[Descricao] TEXT(70));"});
         criaTabela(q, {u"CREATE TABLE [Localidade](", u"[Codigo] INTEGER,", u"[Nome] TEXT(100),",
                        u"[CodIbge] TEXT(7),", u"[Dne] INTEGER,", u"[Uf] TEXT(2));"});
-        marca(q, VersaoAtualBancoMovel);
+        marca(q, VersaoAtualBancoMobile);
     }
 
     if (q.active())

@@ -4,7 +4,7 @@ class MobileQuery;
 class TDM;
 
 // The schema version of a mobile database made by the current template.
-constexpr int VersaoAtualBancoMovel = 128;
+constexpr int VersaoAtualBancoMobile = 128;
 
 // Brings the file open on the data module's mobile connection to the current schema: reads
 // the version marker (VersaoBancoMovel of profissionais; no row, null or no column is

@@ -8,7 +8,7 @@
 struct ColunaDomicilio
 {
     QString host;
-    QString movel;
+    QString mobile;
 };
 
 // The household's description (animals, ownership, dwelling, water, sewage, rubbish): copied

@@ -47,7 +47,7 @@ void AdicionaCampoInsert(HostQuery &q, bool &adicionado, const QString &campo, c
 void AdicionaCampoInsertMobile(MobileQuery &q, bool &adicionado, const QString &campo,
                                const QString &valor, TipoCampo tipo)
 {
-    adicionaInsert(BancoDestino::Movel, q, adicionado, campo, valor, tipo);
+    adicionaInsert(BancoDestino::Mobile, q, adicionado, campo, valor, tipo);
 }
 
 void AdicionaCampoUpdate(HostQuery &q, bool &adicionado, const QString &campo, const QString &valor,

@@ -103,7 +103,7 @@ ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QStr
         if (valor.isEmpty() || valor == MascaraData)
             return nulo();
         // The mobile database keeps the date text exactly as it came.
-        if (banco == BancoDestino::Movel)
+        if (banco == BancoDestino::Mobile)
             return parametro(TipoParametro::Texto, valor);
         const QDate data = textoParaData(valor);
         if (!data.isValid())

@@ -37,7 +37,7 @@ struct ValorCampo
 enum class BancoDestino
 {
     Host,
-    Movel
+    Mobile
 };
 
 // The blank masks of the date and time fields: an empty date or time.
@@ -82,8 +82,8 @@ ValorCampo ValorDataSQL(const QString &texto);
 // cast to a string of the connection's character set (`charset`), as a literal is; a numeric
 // literal becomes a parameter cast to the exact numeric the literal is (its digits and
 // scale), so the server converts it into the column the way it converts the literal; null
-// binds NULL. Nothing is returned for what has no such form: a type the builder does not take, a number of
-// more than 18 digits, a text longer than MaxTextoParametrizado.
+// binds NULL. Nothing is returned for what has no such form: a type the builder does not take, a
+// number of more than 18 digits, a text longer than MaxTextoParametrizado.
 struct FormaParametrizada
 {
     QString sql;

@@ -39,7 +39,7 @@ bool PublicaArquivoConexao(TDM &dm, Painel &painel)
     FtpClient::recusaSeEmAndamento();
     const QString arquivo = GravaArquivoConexao(dm.configuracao());
     // Opened again afterwards only if it was open: the command line has no mobile database.
-    const bool movelAberto = dm.FDConnection1.connected();
+    const bool mobileAberto = dm.FDConnection1.connected();
     dm.FDConnection1.close();
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
@@ -58,7 +58,7 @@ bool PublicaArquivoConexao(TDM &dm, Painel &painel)
     }
     ftp.quit();
 
-    if (movelAberto)
+    if (mobileAberto)
         dm.FDConnection1.open();
     return enviado;
 }

@@ -1,7 +1,7 @@
 #include "context/DM.h"
 #include "fixtures/ConferenciaImportacao.h"
 #include "fixtures/ImportacaoTeste.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TabletComTrabalho.h"
 #include "fixtures/TabletHostil.h"

@@ -1,7 +1,7 @@
 #include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/CargaMunicipal.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "sync/ControlesLote.h"
 #include "sync/SincronizacaoLote.h"

@@ -12,7 +12,7 @@
 #include "import/ArquivoRecebido.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/CopiaAgente.h"
-#include "mobile/ModeloMovel.h"
+#include "mobile/ModeloMobile.h"
 #include "sync/ControlesLote.h"
 #include "sync/SincronizacaoLote.h"
 #include "transfer/ArquivoConexao.h"
@@ -379,7 +379,7 @@ void TstSegredos::arquivosDosAgentesSoDoDono()
     QCOMPARE(modo(CaminhoCopiaAgente(configuracao, u"12345678_"_s + cns + u".db"_s)), u"600"_s);
 
     const QString novo = c.ambiente().arquivo(u"novo_modelo.db"_s);
-    CriaModeloMovel(novo);
+    CriaModeloMobile(novo);
     QCOMPARE(modo(novo), u"600"_s);
     // A working file the deployment does not have yet is made empty, the owner's alone.
     QVERIFY(QFile::remove(recebido));

@@ -34,7 +34,7 @@ private slots:
 
 private:
     // An empty SQLite file: SQLite takes a zero-length file as an empty database.
-    static void criaMovel(const QString &caminho)
+    static void criaMobile(const QString &caminho)
     {
         QFile f(caminho);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -45,14 +45,14 @@ private:
 void TstDM::configuraConexoesAbreOsDoisBancos()
 {
     AmbienteTeste amb;
-    const QString movel = amb.arquivo(u"quelo.db"_s);
-    criaMovel(movel);
+    const QString mobile = amb.arquivo(u"quelo.db"_s);
+    criaMobile(mobile);
     // Paths may be written the Windows way; they are used with this system's separator.
-    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, comBarrasInvertidas(movel));
+    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, comBarrasInvertidas(mobile));
     TDM &dm = amb.dm();
     dm.ConfiguraConexoes();
     QVERIFY(dm.IBDatabase.connected());
-    QCOMPARE(dm.FDConnection1.param(u"Database"_s), movel);
+    QCOMPARE(dm.FDConnection1.param(u"Database"_s), mobile);
     QCOMPARE(dm.FDConnection1.param(u"DriverID"_s), u"SQLite"_s);
 
     dm.FDQuery1.sql() << u"create table x (a text)"_s;
@@ -65,9 +65,9 @@ void TstDM::configuraConexoesAbreOsDoisBancos()
 void TstDM::configuraConexoesComitaTransacaoAtiva()
 {
     AmbienteTeste amb;
-    const QString movel = amb.arquivo(u"quelo.db"_s);
-    criaMovel(movel);
-    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, movel);
+    const QString mobile = amb.arquivo(u"quelo.db"_s);
+    criaMobile(mobile);
+    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, mobile);
     TDM &dm = amb.dm();
     dm.IBQuery1.sql() << u"insert into unidades (codigo, nome) values (1, 'UBS Centro')"_s;
     dm.IBQuery1.execSql();
@@ -87,12 +87,12 @@ void TstDM::configuraConexoesIniciaArquivoDeTrabalho()
 {
     // A fresh deployment has no working file yet: the first import must not fail on it.
     AmbienteTeste amb;
-    const QString movel = amb.arquivo(u"quelo.db"_s);
-    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, movel);
+    const QString mobile = amb.arquivo(u"quelo.db"_s);
+    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, mobile);
     TDM &dm = amb.dm();
     dm.ConfiguraConexoes();
     QVERIFY(dm.FDConnection1.connected());
-    QVERIFY(QFileInfo::exists(movel));
+    QVERIFY(QFileInfo::exists(mobile));
 
     // A folder that is not there is still a clear error naming the file.
     const QString semPasta = amb.arquivo(u"nao/existe/quelo.db"_s);
@@ -118,7 +118,7 @@ void TstDM::modeloDerivadoGravadoUmaVez()
     AmbienteTeste amb;
     QDir(amb.pasta()).mkdir(u"dados"_s);
     const QString modelo = amb.arquivo(u"dados/quelo_modelo.db"_s);
-    criaMovel(modelo);
+    criaMobile(modelo);
     amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s,
                     comBarrasInvertidas(amb.arquivo(u"dados/quelo.db"_s)));
     if (chaveVazia)
@@ -156,13 +156,13 @@ void TstDM::modeloAusenteEhErroClaro()
 void TstDM::dataModuleCreateUsaQueloDb()
 {
     AmbienteTeste amb;
-    const QString movel = amb.arquivo(u"trabalho.db"_s);
-    criaMovel(movel);
-    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, movel);
+    const QString mobile = amb.arquivo(u"trabalho.db"_s);
+    criaMobile(mobile);
+    amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, mobile);
     TDM &dm = amb.dm();
     dm.DataModuleCreate();
     QVERIFY(dm.FDConnection1.connected());
-    QCOMPARE(dm.FDConnection1.param(u"Database"_s), movel);
+    QCOMPARE(dm.FDConnection1.param(u"Database"_s), mobile);
 
     AmbienteTeste semChave;
     try {

@@ -1,9 +1,9 @@
 #include "base/Erro.h"
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
-#include "export/InsercaoMovel.h"
+#include "export/InsercaoMobile.h"
 #include "export/RegrasExportacao.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "sql/Construtores.h"
 
 #include <QTest>
@@ -88,28 +88,28 @@ void TstRegras::tipoLogradouro()
 
 void TstRegras::valoresConvertidos()
 {
-    QCOMPARE(DataMovel(u"05/03/1980"_s), u"1980/03/05"_s);
-    QCOMPARE(DataMovel(QString()), u"1899/12/30"_s);
+    QCOMPARE(DataMobile(u"05/03/1980"_s), u"1980/03/05"_s);
+    QCOMPARE(DataMobile(QString()), u"1899/12/30"_s);
 
-    QCOMPARE(SexoMovel(u"feminino"_s), u"Feminino"_s);
-    QCOMPARE(SexoMovel(u"FEMININO"_s), u"Feminino"_s);
-    QCOMPARE(SexoMovel(u"F"_s), u"Masculino"_s);
-    QCOMPARE(SexoMovel(QString()), u"Masculino"_s);
+    QCOMPARE(SexoMobile(u"feminino"_s), u"Feminino"_s);
+    QCOMPARE(SexoMobile(u"FEMININO"_s), u"Feminino"_s);
+    QCOMPARE(SexoMobile(u"F"_s), u"Masculino"_s);
+    QCOMPARE(SexoMobile(QString()), u"Masculino"_s);
 
     const QStringList racas{u"Branca"_s, u"Preta"_s, u"Parda"_s, u"Amarela"_s, u"Indígena"_s};
     for (int i = 0; i < racas.size(); ++i)
-        QCOMPARE(CorRacaMovel(u"0%1"_s.arg(i + 1)), racas.at(i));
-    QCOMPARE(CorRacaMovel(u"1"_s), u"Sem Informação"_s);
-    QCOMPARE(CorRacaMovel(u"06"_s), u"Sem Informação"_s);
+        QCOMPARE(CorRacaMobile(u"0%1"_s.arg(i + 1)), racas.at(i));
+    QCOMPARE(CorRacaMobile(u"1"_s), u"Sem Informação"_s);
+    QCOMPARE(CorRacaMobile(u"06"_s), u"Sem Informação"_s);
 
-    QCOMPARE(UfMovel(u" SP/ "_s), u"SP"_s);
-    QCOMPARE(UfMovel(u"M"_s), u"M"_s);
-    QCOMPARE(UfMovel(u"R/J"_s), u"RJ"_s);
-    QCOMPARE(UfMovel(u"MGX"_s), u"MG"_s);
+    QCOMPARE(UfMobile(u" SP/ "_s), u"SP"_s);
+    QCOMPARE(UfMobile(u"M"_s), u"M"_s);
+    QCOMPARE(UfMobile(u"R/J"_s), u"RJ"_s);
+    QCOMPARE(UfMobile(u"MGX"_s), u"MG"_s);
 
-    QCOMPARE(CepMovel(u"01310-100"_s), u"01310100"_s);
-    QCOMPARE(CepMovel(u"01310100"_s), u"01310100"_s);
-    QCOMPARE(CepMovel(u"sem"_s), u"sem"_s);
+    QCOMPARE(CepMobile(u"01310-100"_s), u"01310100"_s);
+    QCOMPARE(CepMobile(u"01310100"_s), u"01310100"_s);
+    QCOMPARE(CepMobile(u"sem"_s), u"sem"_s);
 }
 
 void TstRegras::insercaoIgualAoConstrutor_data()
@@ -165,7 +165,7 @@ void TstRegras::insercaoIgualAoConstrutor()
     QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
 
-    ModeloMovelTeste modelo;
+    ModeloMobileTeste modelo;
     MobileConnection conexao;
     conexao.setParam(u"Database"_s, modelo.caminho());
     conexao.open();
@@ -181,7 +181,7 @@ void TstRegras::insercaoIgualAoConstrutor()
     q.sql()[1] += u");"_s;
     q.execSql();
 
-    InsercaoMovel insercao(conexao, tabela, {{chave, TipoCampo::Inteiro}, {coluna, tipo}});
+    InsercaoMobile insercao(conexao, tabela, {{chave, TipoCampo::Inteiro}, {coluna, tipo}});
     insercao.insere({u"2"_s, valor});
 
     q.close();
@@ -199,11 +199,11 @@ void TstRegras::insercaoIgualAoConstrutor()
 
 void TstRegras::decimalInvalido()
 {
-    ModeloMovelTeste modelo;
+    ModeloMobileTeste modelo;
     MobileConnection conexao;
     conexao.setParam(u"Database"_s, modelo.caminho());
     conexao.open();
-    InsercaoMovel insercao(
+    InsercaoMobile insercao(
         conexao, u"faa"_s,
         {{u"Lancamento"_s, TipoCampo::Inteiro}, {u"Peso"_s, TipoCampo::Decimal}});
     for (const QString &v : {u"7a"_s, u"1,2,3"_s, u"1);drop table faa;--"_s}) {
@@ -216,7 +216,7 @@ void TstRegras::decimalInvalido()
     }
     // The types the insert builder writes as dates or not at all are not taken.
     for (const TipoCampo tipo : {TipoCampo::Data, TipoCampo::DataHora, TipoCampo::TextoOuNulo})
-        QVERIFY_THROWS_EXCEPTION(Erro, InsercaoMovel(conexao, u"faa"_s, {{u"Peso"_s, tipo}}));
+        QVERIFY_THROWS_EXCEPTION(Erro, InsercaoMobile(conexao, u"faa"_s, {{u"Peso"_s, tipo}}));
 }
 
 QTEST_GUILESS_MAIN(TstRegras)

@@ -1,8 +1,8 @@
 #include "base/Erro.h"
 #include "context/DM.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "mobile/AtualizaEstrutura.h"
-#include "mobile/ModeloMovel.h"
+#include "mobile/ModeloMobile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,8 +25,8 @@ private slots:
     void versaoLidaUmaVezSo();
     void localidadeDeOutroFormatoFica();
     void nadaPassaDeUmArquivoAoOutro();
-    void arquivoQueNaoEhMovelEhErro_data();
-    void arquivoQueNaoEhMovelEhErro();
+    void arquivoQueNaoEhMobileEhErro_data();
+    void arquivoQueNaoEhMobileEhErro();
 
     void modeloNaoSobrescreveArquivo();
     void modeloEmPastaInexistenteEhErro();
@@ -51,7 +51,7 @@ private:
 
 void TstEstrutura::initTestCase()
 {
-    ModeloMovelTeste modelo;
+    ModeloMobileTeste modelo;
     ArquivoSqlite arquivo(modelo.caminho());
     m_colunasModelo = arquivo.colunas();
     // The tables the export fills and the import reads.
@@ -67,14 +67,14 @@ void TstEstrutura::initTestCase()
 void TstEstrutura::atualizaAteAVersaoAtual_data()
 {
     QTest::addColumn<int>("versao");
-    for (int v : ModeloMovelTeste::versoes())
+    for (int v : ModeloMobileTeste::versoes())
         QTest::addRow("%d", v) << v;
 }
 
 void TstEstrutura::atualizaAteAVersaoAtual()
 {
     QFETCH(int, versao);
-    ModeloMovelTeste arquivo(versao);
+    ModeloMobileTeste arquivo(versao);
     {
         ArquivoSqlite a(arquivo.caminho());
         // Work of an agent, which the upgrade must keep, and a second professional row,
@@ -116,7 +116,7 @@ void TstEstrutura::soOMarcadorMuda_data()
 void TstEstrutura::soOMarcadorMuda()
 {
     QFETCH(QString, marcador);
-    ModeloMovelTeste arquivo;
+    ModeloMobileTeste arquivo;
     QStringList esquema;
     QStringList pessoas;
     {
@@ -142,7 +142,7 @@ void TstEstrutura::soOMarcadorMuda()
 void TstEstrutura::versaoLidaUmaVezSo()
 {
     // A file marked 125 runs the steps after 125 only, whatever it lacks from before.
-    ModeloMovelTeste arquivo(125);
+    ModeloMobileTeste arquivo(125);
     {
         ArquivoSqlite a(arquivo.caminho());
         a.executa(u"alter table profissionais drop column Chave;"
@@ -164,7 +164,7 @@ void TstEstrutura::versaoLidaUmaVezSo()
 
 void TstEstrutura::localidadeDeOutroFormatoFica()
 {
-    ModeloMovelTeste arquivo(127);
+    ModeloMobileTeste arquivo(127);
     QString ddl;
     {
         ArquivoSqlite a(arquivo.caminho());
@@ -187,8 +187,8 @@ void TstEstrutura::nadaPassaDeUmArquivoAoOutro()
 {
     // A current file upgraded first; then, on the same data module and query, a file
     // without the marker column.
-    ModeloMovelTeste atual;
-    ModeloMovelTeste antigo(0);
+    ModeloMobileTeste atual;
+    ModeloMobileTeste antigo(0);
     Modulo m(atual.caminho());
     AtualizaEstruturaMobile(m.dm);
     m.abre(antigo.caminho());
@@ -199,7 +199,7 @@ void TstEstrutura::nadaPassaDeUmArquivoAoOutro()
     QCOMPARE(depois.valor(u"select VersaoBancoMovel from profissionais"_s), u"128"_s);
 }
 
-void TstEstrutura::arquivoQueNaoEhMovelEhErro_data()
+void TstEstrutura::arquivoQueNaoEhMobileEhErro_data()
 {
     QTest::addColumn<QString>("tabelas");
     QTest::addColumn<QString>("mensagem");
@@ -207,7 +207,7 @@ void TstEstrutura::arquivoQueNaoEhMovelEhErro_data()
     QTest::newRow("sem faa") << u"create table profissionais (codigo integer);"_s << u"faa"_s;
 }
 
-void TstEstrutura::arquivoQueNaoEhMovelEhErro()
+void TstEstrutura::arquivoQueNaoEhMobileEhErro()
 {
     QFETCH(QString, tabelas);
     QFETCH(QString, mensagem);
@@ -231,12 +231,12 @@ void TstEstrutura::arquivoQueNaoEhMovelEhErro()
 
 void TstEstrutura::modeloNaoSobrescreveArquivo()
 {
-    ModeloMovelTeste existente;
+    ModeloMobileTeste existente;
     {
         ArquivoSqlite a(existente.caminho());
         a.executa(u"insert into bairros values (1, 'Centro')"_s);
     }
-    QVERIFY_THROWS_EXCEPTION(Erro, CriaModeloMovel(existente.caminho()));
+    QVERIFY_THROWS_EXCEPTION(Erro, CriaModeloMobile(existente.caminho()));
     QCOMPARE(ArquivoSqlite(existente.caminho()).linhas(u"bairros"_s), QStringList{u"1|'Centro'"_s});
 
     // Not even an empty file is taken over.
@@ -246,7 +246,7 @@ void TstEstrutura::modeloNaoSobrescreveArquivo()
         QFile f(vazio);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    QVERIFY_THROWS_EXCEPTION(Erro, CriaModeloMovel(vazio));
+    QVERIFY_THROWS_EXCEPTION(Erro, CriaModeloMobile(vazio));
     QCOMPARE(QFileInfo(vazio).size(), 0);
 }
 
@@ -254,7 +254,7 @@ void TstEstrutura::modeloEmPastaInexistenteEhErro()
 {
     QTemporaryDir dir;
     const QString semPasta = dir.filePath(u"nao/existe/quelo_modelo.db"_s);
-    QVERIFY_THROWS_EXCEPTION(Erro, CriaModeloMovel(semPasta));
+    QVERIFY_THROWS_EXCEPTION(Erro, CriaModeloMobile(semPasta));
     QVERIFY(!QFile::exists(semPasta));
 }
 

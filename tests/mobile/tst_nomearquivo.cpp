@@ -1,7 +1,7 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "mobile/CopiaAgente.h"
 #include "mobile/NomeArquivo.h"
 
@@ -128,13 +128,13 @@ void TstNomeArquivo::copiaDoAgente()
     AmbienteTeste amb;
     TDM &dm = amb.dm();
     gravaCgc(dm, u"12.345.678/0001-90"_s);
-    ModeloMovelTeste recebido(128, u"quelo.db"_s);
+    ModeloMobileTeste recebido(128, u"quelo.db"_s);
     ArquivoSqlite(recebido.caminho()).executa(u"insert into bairros values (1, 'Centro')"_s);
     amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, recebido.caminho());
 
     // A copy left from an earlier selection is replaced.
     const QString copia = QDir(amb.pasta()).filePath(u"12345678_700000000000001.db"_s);
-    ModeloMovelTeste::criaVersao(copia, 0);
+    ModeloMobileTeste::criaVersao(copia, 0);
     QCOMPARE(CaminhoCopiaAgente(amb.configuracao(), u"12345678_700000000000001.db"_s), copia);
 
     QVERIFY(CopiaBancoAgente(dm, u"700000000000001"_s));
@@ -175,7 +175,7 @@ void TstNomeArquivo::copiaRecusadaNaoApagaNada()
     AmbienteTeste amb;
     TDM &dm = amb.dm();
     gravaCgc(dm, u"12345678000190"_s);
-    ModeloMovelTeste recebido(128, u"quelo.db"_s);
+    ModeloMobileTeste recebido(128, u"quelo.db"_s);
     amb.gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, recebido.caminho());
     dm.FDConnection1.setParam(u"Database"_s, recebido.caminho());
     dm.FDConnection1.open();

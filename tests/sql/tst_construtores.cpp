@@ -25,7 +25,7 @@ constexpr int Float = static_cast<int>(TipoParametro::Float);
 enum Construtor
 {
     InsertHost,
-    InsertMovel,
+    InsertMobile,
     Update
 };
 
@@ -76,18 +76,18 @@ private slots:
     void dataOuNulo();
 
 private:
-    ComandoSql &consulta(bool movel);
-    void adiciona(bool movel, bool &adicionado, const QString &campo, const QString &valor,
+    ComandoSql &consulta(bool mobile);
+    void adiciona(bool mobile, bool &adicionado, const QString &campo, const QString &valor,
                   TipoCampo tipo);
-    void executa(bool movel);
+    void executa(bool mobile);
     // The column of the one row of t as text, "null" for NULL.
-    QString gravado(bool movel, const QString &campo);
+    QString gravado(bool mobile, const QString &campo);
     // A literal evaluated by the host database, cast to the given type; "null" for NULL.
     QString avaliaNoHost(const QString &literal, const QString &tipo);
 
     std::unique_ptr<AmbienteTeste> m_amb;
     QTemporaryDir m_dir;
-    MobileConnection m_movel;
+    MobileConnection m_mobile;
     std::unique_ptr<MobileQuery> m_fd;
 };
 
@@ -102,9 +102,9 @@ void TstConstrutores::initTestCase()
     QFile vazio(arquivo);
     QVERIFY(vazio.open(QIODevice::WriteOnly)); // SQLite takes an empty file as a new database
     vazio.close();
-    m_movel.setParam(u"Database"_s, arquivo);
-    m_movel.open();
-    m_fd = std::make_unique<MobileQuery>(&m_movel);
+    m_mobile.setParam(u"Database"_s, arquivo);
+    m_mobile.open();
+    m_fd = std::make_unique<MobileQuery>(&m_mobile);
     m_fd->sql() << u"create table t (id integer, a integer, n integer, b text, c text,"_s
                 << u"  d text, h text, f real, g real)"_s;
     m_fd->execSql();
@@ -130,31 +130,31 @@ void TstConstrutores::cleanup()
         m_amb->dm().IBTransaction.rollback();
 }
 
-ComandoSql &TstConstrutores::consulta(bool movel)
+ComandoSql &TstConstrutores::consulta(bool mobile)
 {
-    if (movel)
+    if (mobile)
         return *m_fd;
     return m_amb->dm().IBQuery1;
 }
 
-void TstConstrutores::adiciona(bool movel, bool &adicionado, const QString &campo,
+void TstConstrutores::adiciona(bool mobile, bool &adicionado, const QString &campo,
                                const QString &valor, TipoCampo tipo)
 {
-    if (movel)
+    if (mobile)
         AdicionaCampoInsertMobile(*m_fd, adicionado, campo, valor, tipo);
     else
         AdicionaCampoInsert(m_amb->dm().IBQuery1, adicionado, campo, valor, tipo);
 }
 
-void TstConstrutores::executa(bool movel)
+void TstConstrutores::executa(bool mobile)
 {
-    if (movel)
+    if (mobile)
         m_fd->execSql();
     else
         m_amb->dm().IBQuery1.execSql();
 }
 
-QString TstConstrutores::gravado(bool movel, const QString &campo)
+QString TstConstrutores::gravado(bool mobile, const QString &campo)
 {
     const QString sql =
         u"select case when %1 is null then 1 else 0 end as nulo, %1 as v from t"_s.arg(campo);
@@ -167,8 +167,8 @@ QString TstConstrutores::gravado(bool movel, const QString &campo)
             return u"%1 linhas"_s.arg(q.recordCount());
         return q.fieldByName(u"nulo"_s) == u"1" ? u"null"_s : q.fieldByName(u"v"_s);
     };
-    if (movel) {
-        MobileQuery q(&m_movel);
+    if (mobile) {
+        MobileQuery q(&m_mobile);
         return le(q);
     }
     return le(m_amb->dm().IBQuery2);
@@ -186,20 +186,20 @@ QString TstConstrutores::avaliaNoHost(const QString &literal, const QString &tip
 
 void TstConstrutores::insercaoDoExemplo_data()
 {
-    QTest::addColumn<bool>("movel");
+    QTest::addColumn<bool>("mobile");
     QTest::newRow("host") << false;
     QTest::newRow("movel") << true;
 }
 
 void TstConstrutores::insercaoDoExemplo()
 {
-    QFETCH(bool, movel);
-    ComandoSql &q = consulta(movel);
+    QFETCH(bool, mobile);
+    ComandoSql &q = consulta(mobile);
     q.sql() << u"insert into T("_s << u"values("_s;
     bool adicionado = false;
-    adiciona(movel, adicionado, u"a"_s, u"5"_s, TipoCampo::Inteiro);
-    adiciona(movel, adicionado, u"b"_s, QString(), TipoCampo::Texto);
-    adiciona(movel, adicionado, u"c"_s, u"  /  /    "_s, TipoCampo::Data);
+    adiciona(mobile, adicionado, u"a"_s, u"5"_s, TipoCampo::Inteiro);
+    adiciona(mobile, adicionado, u"b"_s, QString(), TipoCampo::Texto);
+    adiciona(mobile, adicionado, u"c"_s, u"  /  /    "_s, TipoCampo::Data);
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
 
@@ -209,15 +209,15 @@ void TstConstrutores::insercaoDoExemplo()
     QVERIFY(!pb->nulo());
     QCOMPARE(pb->valor(), QString());
 
-    executa(movel);
-    QCOMPARE(gravado(movel, u"a"_s), u"5"_s);
-    QCOMPARE(gravado(movel, u"b"_s), QString()); // an empty string, not null
-    QCOMPARE(gravado(movel, u"c"_s), u"null"_s);
+    executa(mobile);
+    QCOMPARE(gravado(mobile, u"a"_s), u"5"_s);
+    QCOMPARE(gravado(mobile, u"b"_s), QString()); // an empty string, not null
+    QCOMPARE(gravado(mobile, u"c"_s), u"null"_s);
 }
 
 void TstConstrutores::insercaoDeUmCampo_data()
 {
-    QTest::addColumn<bool>("movel");
+    QTest::addColumn<bool>("mobile");
     QTest::addColumn<QString>("campo");
     QTest::addColumn<TipoCampo>("tipo");
     QTest::addColumn<QString>("valor");
@@ -300,7 +300,7 @@ void TstConstrutores::insercaoDeUmCampo_data()
 
 void TstConstrutores::insercaoDeUmCampo()
 {
-    QFETCH(bool, movel);
+    QFETCH(bool, mobile);
     QFETCH(QString, campo);
     QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
@@ -308,10 +308,10 @@ void TstConstrutores::insercaoDeUmCampo()
     QFETCH(int, parametro);
     QFETCH(QString, esperado);
 
-    ComandoSql &q = consulta(movel);
+    ComandoSql &q = consulta(mobile);
     q.sql() << u"insert into t("_s << u"values("_s;
     bool adicionado = false;
-    adiciona(movel, adicionado, campo, valor, tipo);
+    adiciona(mobile, adicionado, campo, valor, tipo);
     QVERIFY(adicionado);
     // The first column never brings a comma.
     QCOMPARE(q.sql(), (QStringList{u"insert into t("_s + campo, u"values("_s + parte}));
@@ -327,8 +327,8 @@ void TstConstrutores::insercaoDeUmCampo()
 
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
-    executa(movel);
-    QCOMPARE(gravado(movel, campo), esperado);
+    executa(mobile);
+    QCOMPARE(gravado(mobile, campo), esperado);
 }
 
 void TstConstrutores::insercaoDeVariasColunasGuardaParametros_data()
@@ -338,61 +338,61 @@ void TstConstrutores::insercaoDeVariasColunasGuardaParametros_data()
 
 void TstConstrutores::insercaoDeVariasColunasGuardaParametros()
 {
-    QFETCH(bool, movel);
-    ComandoSql &q = consulta(movel);
+    QFETCH(bool, mobile);
+    ComandoSql &q = consulta(mobile);
     q.sql() << u"insert into t("_s << u"values("_s;
     bool adicionado = false;
-    adiciona(movel, adicionado, u"b"_s, u"um"_s, TipoCampo::Texto);
-    adiciona(movel, adicionado, u"h"_s, u"08:15"_s, TipoCampo::Hora);
-    adiciona(movel, adicionado, u"a"_s, u"3"_s, TipoCampo::Inteiro);
-    adiciona(movel, adicionado, u"d"_s, u"01/02/2021 09:05"_s, TipoCampo::DataHora);
-    adiciona(movel, adicionado, u"f"_s, u"1,5"_s, TipoCampo::Decimal);
+    adiciona(mobile, adicionado, u"b"_s, u"um"_s, TipoCampo::Texto);
+    adiciona(mobile, adicionado, u"h"_s, u"08:15"_s, TipoCampo::Hora);
+    adiciona(mobile, adicionado, u"a"_s, u"3"_s, TipoCampo::Inteiro);
+    adiciona(mobile, adicionado, u"d"_s, u"01/02/2021 09:05"_s, TipoCampo::DataHora);
+    adiciona(mobile, adicionado, u"f"_s, u"1,5"_s, TipoCampo::Decimal);
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
     QCOMPARE(q.sql(),
              (QStringList{u"insert into t(b,h,a,d,f)"_s, u"values(:pb,:ph,3,:pd,1.5);"_s}));
-    executa(movel);
+    executa(mobile);
 
-    QCOMPARE(gravado(movel, u"b"_s), u"um"_s);
-    QCOMPARE(gravado(movel, u"a"_s), u"3"_s);
-    QCOMPARE(gravado(movel, u"h"_s), movel ? u"08:15"_s : u"08:15:00"_s);
-    QCOMPARE(gravado(movel, u"d"_s), movel ? u"01/02/2021 09:05"_s : u"01/02/2021 09:05:00"_s);
-    QCOMPARE(gravado(movel, u"f"_s), movel ? u"1.5"_s : u"1,5"_s);
+    QCOMPARE(gravado(mobile, u"b"_s), u"um"_s);
+    QCOMPARE(gravado(mobile, u"a"_s), u"3"_s);
+    QCOMPARE(gravado(mobile, u"h"_s), mobile ? u"08:15"_s : u"08:15:00"_s);
+    QCOMPARE(gravado(mobile, u"d"_s), mobile ? u"01/02/2021 09:05"_s : u"01/02/2021 09:05:00"_s);
+    QCOMPARE(gravado(mobile, u"f"_s), mobile ? u"1.5"_s : u"1,5"_s);
 }
 
 void TstConstrutores::insercaoComCodigoDesconhecidoFalhaAoExecutar_data()
 {
-    QTest::addColumn<bool>("movel");
+    QTest::addColumn<bool>("mobile");
     QTest::addColumn<TipoCampo>("tipo");
     // The one type inserts do not take.
     const QList<TipoCampo> codigos{TipoCampo::TextoOuNulo};
-    for (const bool movel : {false, true}) {
+    for (const bool mobile : {false, true}) {
         for (const TipoCampo tipo : codigos) {
-            QTest::addRow("%s '%s'", movel ? "movel" : "host", qPrintable(CodigoTipoCampo(tipo)))
-                << movel << tipo;
+            QTest::addRow("%s '%s'", mobile ? "movel" : "host", qPrintable(CodigoTipoCampo(tipo)))
+                << mobile << tipo;
         }
     }
 }
 
 void TstConstrutores::insercaoComCodigoDesconhecidoFalhaAoExecutar()
 {
-    QFETCH(bool, movel);
+    QFETCH(bool, mobile);
     QFETCH(TipoCampo, tipo);
-    ComandoSql &q = consulta(movel);
+    ComandoSql &q = consulta(mobile);
     q.sql() << u"insert into t("_s << u"values("_s;
     bool adicionado = false;
-    adiciona(movel, adicionado, u"b"_s, u"valor"_s, tipo);
+    adiciona(mobile, adicionado, u"b"_s, u"valor"_s, tipo);
     // Nothing written, yet the column counts as added, so the next one brings a comma.
     QVERIFY(adicionado);
     QCOMPARE(q.sql(), (QStringList{u"insert into t("_s, u"values("_s}));
     QVERIFY(!q.parametro(u"pb"_s));
 
-    adiciona(movel, adicionado, u"a"_s, u"5"_s, TipoCampo::Inteiro);
+    adiciona(mobile, adicionado, u"a"_s, u"5"_s, TipoCampo::Inteiro);
     q.sql()[0] += u')';
     q.sql()[1] += u");"_s;
     QCOMPARE(q.sql(), (QStringList{u"insert into t(,a)"_s, u"values(,5);"_s}));
-    QVERIFY_THROWS_EXCEPTION(Erro, executa(movel));
-    QCOMPARE(gravado(movel, u"a"_s), u"0 linhas"_s);
+    QVERIFY_THROWS_EXCEPTION(Erro, executa(mobile));
+    QCOMPARE(gravado(mobile, u"a"_s), u"0 linhas"_s);
 }
 
 void TstConstrutores::atualizacaoDeUmCampo_data()
@@ -514,9 +514,9 @@ void TstConstrutores::valorInvalidoNomeiaCampoEValor_data()
         << int(InsertHost) << u"f"_s << TipoCampo::Decimal << u"1); delete from t; --"_s;
     QTest::newRow("insert f so virgula")
         << int(InsertHost) << u"f"_s << TipoCampo::Decimal << u"5,"_s;
-    QTest::newRow("movel f texto") << int(InsertMovel) << u"f"_s << TipoCampo::Decimal << u"abc"_s;
+    QTest::newRow("movel f texto") << int(InsertMobile) << u"f"_s << TipoCampo::Decimal << u"abc"_s;
     QTest::newRow("movel f quebra de linha")
-        << int(InsertMovel) << u"f"_s << TipoCampo::Decimal << u"5\n"_s;
+        << int(InsertMobile) << u"f"_s << TipoCampo::Decimal << u"5\n"_s;
     QTest::newRow("update i nao numerico")
         << int(Update) << u"a"_s << TipoCampo::Inteiro << u"12a"_s;
     QTest::newRow("update i comando")
@@ -535,8 +535,8 @@ void TstConstrutores::valorInvalidoNomeiaCampoEValor()
     QFETCH(TipoCampo, tipo);
     QFETCH(QString, valor);
 
-    const bool movel = construtor == InsertMovel;
-    ComandoSql &q = consulta(movel);
+    const bool mobile = construtor == InsertMobile;
+    ComandoSql &q = consulta(mobile);
     if (construtor == Update)
         q.sql() << u"update t set "_s;
     else
@@ -548,7 +548,7 @@ void TstConstrutores::valorInvalidoNomeiaCampoEValor()
         if (construtor == Update)
             AdicionaCampoUpdate(m_amb->dm().IBQuery1, adicionado, campo, valor, tipo);
         else
-            adiciona(movel, adicionado, campo, valor, tipo);
+            adiciona(mobile, adicionado, campo, valor, tipo);
     });
     QCOMPARE(mensagem, u"Valor inválido para o campo %1: \"%2\""_s.arg(campo, valor));
     // Checked before anything is written: the statement and the flag are as they were.

@@ -208,9 +208,9 @@ void TstConexao::semPastaDownloads()
     ServidorFtp servidor;
     QVERIFY(QDir(servidor.caminho(u"downloads"_s)).removeRecursively());
     TDM &dm = amb.dm();
-    const QString movel = amb.arquivo(u"quelo.db"_s);
-    QFile(movel).open(QIODevice::WriteOnly);
-    dm.FDConnection1.setParam(u"Database"_s, movel);
+    const QString mobile = amb.arquivo(u"quelo.db"_s);
+    QFile(mobile).open(QIODevice::WriteOnly);
+    dm.FDConnection1.setParam(u"Database"_s, mobile);
     dm.FDConnection1.open();
 
     PainelGravado painel;

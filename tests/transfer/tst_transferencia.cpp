@@ -92,7 +92,7 @@ private slots:
 private:
     void preparaServidor(const QStringList &falhas = {});
     void preparaLocal(int marca);
-    QString movel() const { return m_amb->arquivo(u"movel.db"_s); }
+    QString mobile() const { return m_amb->arquivo(u"movel.db"_s); }
 
     std::unique_ptr<AmbienteTeste> m_amb;
     std::unique_ptr<ServidorFtp> m_servidor;
@@ -127,9 +127,9 @@ void TstTransferencia::preparaServidor(const QStringList &falhas)
 // The mobile connection open on a local file, as the export and the import leave it.
 void TstTransferencia::preparaLocal(int marca)
 {
-    criaBanco(movel(), marca);
+    criaBanco(mobile(), marca);
     TDM &dm = m_amb->dm();
-    dm.FDConnection1.setParam(u"Database"_s, movel());
+    dm.FDConnection1.setParam(u"Database"_s, mobile());
     dm.FDConnection1.open();
 }
 
@@ -148,7 +148,7 @@ void TstTransferencia::enviaSubstituiOArquivoDoServidor()
     preparaServidor();
     m_servidor->grava(NoServidor, "o arquivo da semana passada"_ba);
     preparaLocal(20);
-    const QByteArray enviado = le(movel());
+    const QByteArray enviado = le(mobile());
 
     const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
@@ -156,7 +156,7 @@ void TstTransferencia::enviaSubstituiOArquivoDoServidor()
     QCOMPARE(m_servidor->le(NoServidor), enviado);
     QVERIFY(!QFile::exists(m_servidor->caminho(Enviando)));
     QVERIFY(m_amb->dm().FDConnection1.connected());
-    QCOMPARE(m_amb->dm().FDConnection1.param(u"Database"_s), movel());
+    QCOMPARE(m_amb->dm().FDConnection1.param(u"Database"_s), mobile());
     QCOMPARE(m_painel->lftp,
              (QStringList{u"Conectando site FTP"_s, u"Copiando arquivo para FTP"_s, QString()}));
     QVERIFY(m_painel->mensagens.isEmpty());
@@ -178,7 +178,7 @@ void TstTransferencia::baixaSubstituiOArquivoRecebido()
     const Resultado baixado = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns);
 
     QVERIFY(baixado.ok());
-    QCOMPARE(le(movel()), le(outro));
+    QCOMPARE(le(mobile()), le(outro));
     TDM &dm = m_amb->dm();
     QVERIFY(dm.FDConnection1.connected());
     dm.FDQuery1.sql() << u"select count(*) as n from t"_s;
@@ -206,7 +206,7 @@ void TstTransferencia::semPastaAgenteSaude()
     preparaServidor();
     QVERIFY(QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).removeRecursively());
     preparaLocal(2);
-    const QByteArray antes = le(movel());
+    const QByteArray antes = le(mobile());
 
     QString texto;
     if (envio)
@@ -227,7 +227,7 @@ void TstTransferencia::semPastaAgenteSaude()
         QCOMPARE(m_painel->lftp.last(), u"Baixando arquivo do FTP"_s);
     }
     // The folder is the first thing that failed: the local file was not touched.
-    QCOMPARE(le(movel()), antes);
+    QCOMPARE(le(mobile()), antes);
     QVERIFY(m_amb->dm().FDConnection1.connected());
     QCOMPARE(m_servidor->comandos().last(), u"QUIT"_s);
     QVERIFY(!QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).exists());
@@ -243,14 +243,14 @@ void TstTransferencia::arquivoAusenteNoServidor()
     QCOMPARE(erro, u"Problemas ao baixar Base de Dados! "_s + NomeAgente);
     QVERIFY(m_painel->mensagens.isEmpty());
     // The previous received file is gone; the connection opens on an empty database there.
-    QCOMPARE(QFileInfo(movel()).size(), 0);
+    QCOMPARE(QFileInfo(mobile()).size(), 0);
     TDM &dm = m_amb->dm();
     QVERIFY(dm.FDConnection1.connected());
-    QCOMPARE(dm.FDConnection1.param(u"Database"_s), movel());
+    QCOMPARE(dm.FDConnection1.param(u"Database"_s), mobile());
     QCOMPARE(m_servidor->comandos().last(), u"QUIT"_s);
     // And the next import finds a file to point at.
     dm.FDConnection1.close();
-    m_amb->gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, movel());
+    m_amb->gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, mobile());
     dm.ConfiguraConexoes();
     QVERIFY(dm.FDConnection1.connected());
 }
@@ -269,7 +269,7 @@ void TstTransferencia::senhaErradaChegaAoChamador()
     m_servidor->grava(NoServidor, "o arquivo do servidor"_ba);
     m_painel->conta.senha = u"não é esta"_s;
     preparaLocal(2);
-    const QByteArray antes = le(movel());
+    const QByteArray antes = le(mobile());
 
     QString texto;
     try {
@@ -285,7 +285,7 @@ void TstTransferencia::senhaErradaChegaAoChamador()
     QVERIFY(m_painel->mensagens.isEmpty());
     QCOMPARE(m_painel->lftp, QStringList{u"Conectando site FTP"_s});
     QVERIFY(!m_amb->dm().FDConnection1.connected());
-    QCOMPARE(le(movel()), antes);
+    QCOMPARE(le(mobile()), antes);
     QCOMPARE(m_servidor->le(NoServidor), "o arquivo do servidor"_ba);
 }
 
@@ -331,7 +331,7 @@ void TstTransferencia::servidorQueNaoRenomeiaSobreArquivo()
 
     QCOMPARE(resultado, u"ok"_s);
     QVERIFY(m_painel->mensagens.isEmpty());
-    QCOMPARE(m_servidor->le(NoServidor), le(movel()));
+    QCOMPARE(m_servidor->le(NoServidor), le(mobile()));
     QVERIFY(!QFile::exists(m_servidor->caminho(Enviando)));
     // Refused once, then room made and renamed.
     QStringList comandos = m_servidor->comandos();
@@ -370,7 +370,7 @@ void TstTransferencia::segundaTransferenciaRecusada()
     QFETCH(bool, segundaEnvia);
     preparaServidor();
     preparaLocal(20);
-    const QByteArray enviado = le(movel());
+    const QByteArray enviado = le(mobile());
 
     QString recusa;
     QString textoDaSegunda;
@@ -390,7 +390,7 @@ void TstTransferencia::segundaTransferenciaRecusada()
     QCOMPARE(textoDaSegunda, QString());
     QCOMPARE(resultado, u"ok"_s);
     QCOMPARE(m_servidor->le(NoServidor), enviado);
-    QCOMPARE(le(movel()), enviado);
+    QCOMPARE(le(mobile()), enviado);
     QVERIFY(m_amb->dm().FDConnection1.connected());
     QCOMPARE(m_servidor->comandos().filter(QRegularExpression(u"^USER "_s)).size(), 1);
 }

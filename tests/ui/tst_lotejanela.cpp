@@ -3,7 +3,7 @@
 #include "context/OperacaoEmAndamento.h"
 #include "fixtures/CenarioJanela.h"
 #include "fixtures/CenarioLote.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "platform/InicioAutomatico.h"
 #include "transfer/ContaConexao.h"
 #include "ui/Agenda.h"

@@ -1,7 +1,7 @@
 #include "JanelaTeste.h"
 #include "context/DM.h"
 #include "fixtures/CenarioJanela.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/FProcura.h"
 #include "ui/ListaConsulta.h"

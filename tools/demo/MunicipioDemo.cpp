@@ -3,7 +3,7 @@
 #include "base/Erro.h"
 #include "base/Ini.h"
 #include "bench/MunicipioSintetico.h"
-#include "mobile/ModeloMovel.h"
+#include "mobile/ModeloMobile.h"
 #include "transfer/ContaConexao.h"
 
 #include <random>
@@ -139,8 +139,8 @@ void CriaMunicipioDemo(const QString &pasta, const ContaFtp &conta)
     const QString modelo = dir.filePath(u"quelo_modelo.db"_s);
     const QString recebido = dir.filePath(u"recebido.db"_s);
     criaBanco(host);
-    CriaModeloMovel(modelo);
-    CriaModeloMovel(recebido);
+    CriaModeloMobile(modelo);
+    CriaModeloMobile(recebido);
 
     const Configuracao configuracao(pasta);
     GravaIni(configuracao.arquivoConfig(), u"GERAL"_s, u"Database"_s, host);

@@ -1,7 +1,7 @@
 #include "TrabalhoDemo.h"
 
 #include "base/Erro.h"
-#include "fixtures/ModeloMovelTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/TrabalhoTablet.h"
 
 using namespace Qt::StringLiterals;

@@ -16,7 +16,7 @@ class Parametro;
 // is stored exactly as that builder's statement would store it: a whole number as the number
 // (0 for what is not one, null for an empty text), a decimal with a decimal point (an invalid
 // one raises naming the column), a time null when empty or the blank mask, a text as given.
-class InsercaoMovel
+class InsercaoMobile
 {
 public:
     struct Coluna
@@ -25,9 +25,9 @@ public:
         TipoCampo tipo;
     };
 
-    InsercaoMovel(MobileConnection &conexao, const QString &tabela, const QList<Coluna> &colunas);
-    InsercaoMovel(const InsercaoMovel &) = delete;
-    InsercaoMovel &operator=(const InsercaoMovel &) = delete;
+    InsercaoMobile(MobileConnection &conexao, const QString &tabela, const QList<Coluna> &colunas);
+    InsercaoMobile(const InsercaoMobile &) = delete;
+    InsercaoMobile &operator=(const InsercaoMobile &) = delete;
 
     // One row, its values in the order of the columns.
     void insere(const QStringList &valores);

@@ -4,9 +4,9 @@
 
 // The SQL that makes a template mobile database at the current schema version, as built
 // into the program.
-QString ScriptModeloMovel();
+QString ScriptModeloMobile();
 
 // Creates a new template mobile database at `caminho`. Refuses a path where a file
 // already is (a template or an agent's file is never overwritten); a failure leaves no
 // file behind. Raises Erro.
-void CriaModeloMovel(const QString &caminho);
+void CriaModeloMobile(const QString &caminho);

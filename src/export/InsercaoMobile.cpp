@@ -1,4 +1,4 @@
-#include "export/InsercaoMovel.h"
+#include "export/InsercaoMobile.h"
 
 #include "base/Erro.h"
 #include "base/Texto.h"
@@ -13,7 +13,7 @@ namespace {
 // affinity applies: an INTEGER for a whole number (REAL past 64 bits), a REAL for one with a
 // point. A bound text is cast the same way, so that every column, of whatever declared
 // type, gets what the literal would have given it.
-QString marcador(const InsercaoMovel::Coluna &c)
+QString marcador(const InsercaoMobile::Coluna &c)
 {
     const QString p = u":p"_s + c.nome;
     if (c.tipo == TipoCampo::Inteiro)
@@ -32,8 +32,8 @@ bool tipoConhecido(TipoCampo tipo)
 
 } // namespace
 
-InsercaoMovel::InsercaoMovel(MobileConnection &conexao, const QString &tabela,
-                             const QList<Coluna> &colunas)
+InsercaoMobile::InsercaoMobile(MobileConnection &conexao, const QString &tabela,
+                               const QList<Coluna> &colunas)
     : m_query(&conexao), m_colunas(colunas)
 {
     QString nomes;
@@ -59,7 +59,7 @@ InsercaoMovel::InsercaoMovel(MobileConnection &conexao, const QString &tabela,
         m_parametros.append(&m_query.paramByName(u"p"_s + c.nome));
 }
 
-void InsercaoMovel::insere(const QStringList &valores)
+void InsercaoMobile::insere(const QStringList &valores)
 {
     if (valores.size() != m_colunas.size())
         throw Erro(u"%1: %2 colunas e %3 valores."_s.arg(m_query.sql().constFirst())

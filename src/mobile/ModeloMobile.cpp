@@ -1,4 +1,4 @@
-#include "mobile/ModeloMovel.h"
+#include "mobile/ModeloMobile.h"
 
 #include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString ScriptModeloMovel()
+QString ScriptModeloMobile()
 {
     QFile arquivo(QStringLiteral(":/schema/modelo.sql"));
     if (!arquivo.open(QIODevice::ReadOnly))
@@ -16,9 +16,9 @@ QString ScriptModeloMovel()
     return QString::fromUtf8(arquivo.readAll());
 }
 
-void CriaModeloMovel(const QString &caminho)
+void CriaModeloMobile(const QString &caminho)
 {
-    const QString script = ScriptModeloMovel();
+    const QString script = ScriptModeloMobile();
 
     // Creating the file exclusively leaves no moment in which another file could be taken
     // for ours; SQLite takes the empty file for an empty database.
