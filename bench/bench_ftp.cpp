@@ -92,7 +92,7 @@ double enviaPrograma(Painel &painel, const ContaFtp &conta, const QString &local
     ftp.connect(conta);
     ftp.changeDir(PastaQuelo);
     ftp.changeDir(PastaAgentes);
-    lembraTamanhoArquivoLocal(local);
+    ftp.lembraTamanhoArquivoLocal(local);
     EnviaSubstituindo(ftp, local, NomePrograma);
     const double tempo = segundos(relogio);
     ftp.quit();
@@ -108,7 +108,7 @@ double baixaPrograma(Painel &painel, const ContaFtp &conta, const QString &local
     ftp.changeDir(PastaQuelo);
     ftp.changeDir(PastaAgentes);
     QFile::remove(local);
-    setTamanhoArquivoFtp(ftp.size(NomeBaixado));
+    ftp.lembraTamanho(ftp.size(NomeBaixado));
     ftp.get(NomeBaixado, local);
     const double tempo = segundos(relogio);
     ftp.quit();

@@ -251,7 +251,7 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
 
 Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const QString &cns,
                   const QString &dataInicial, const QString &dataFinal,
-                  const OpcoesExportacao &opcoes)
+                  const OpcoesExportacao &opcoes, const ConferenciaRemota *conferencia)
 {
     EstadoExportacao e(dm, painel);
     e.codProfissional = codProfissional;
@@ -270,7 +270,7 @@ Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const
         ExportaVisitas(e);
         gravacao.conclui();
     }
-    return EnviaArquivoMobile(dm, painel, cns);
+    return EnviaArquivoMobile(dm, painel, cns, conferencia);
 }
 
 } // namespace
@@ -280,15 +280,15 @@ Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissio
                             const QString &dataFinal, const OpcoesExportacao &opcoes)
 {
     const OperacaoEmAndamento marca(u"exportação"_s);
-    return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes);
+    return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes, nullptr);
 }
 
 Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissional,
                             const QString &cns, const QString &dataInicial,
                             const QString &dataFinal, const OpcoesExportacao &opcoes,
-                            const OperacaoEmAndamento &)
+                            const OperacaoEmAndamento &, const ConferenciaRemota *conferencia)
 {
-    return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes);
+    return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes, conferencia);
 }
 
 PeriodoVisitas PeriodoPadraoVisitas(const QDate &hoje)

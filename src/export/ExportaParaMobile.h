@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+class ConferenciaRemota;
 class OperacaoEmAndamento;
 class Painel;
 class TDM;
@@ -36,8 +37,10 @@ Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissio
                             const QString &cns, const QString &dataInicial,
                             const QString &dataFinal, const OpcoesExportacao &opcoes);
 
-// The same within an operation that already holds the mark (the batch run).
+// The same within an operation that already holds the mark (the batch run), with the run's
+// check of the files it downloaded (EnviaArquivoMobile).
 Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissional,
                             const QString &cns, const QString &dataInicial,
                             const QString &dataFinal, const OpcoesExportacao &opcoes,
-                            const OperacaoEmAndamento &marca);
+                            const OperacaoEmAndamento &marca,
+                            const ConferenciaRemota *conferencia = nullptr);

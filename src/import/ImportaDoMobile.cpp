@@ -78,13 +78,14 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns)
     return ImportaDoMobile(dm, painel, cns, marca);
 }
 
-Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const OperacaoEmAndamento &)
+Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const OperacaoEmAndamento &,
+                          ConferenciaRemota *conferencia)
 {
     dm.ConfiguraConexoes();
     const QString nome = NomeArquivoMobile(dm, cns);
     const QString local = dm.FDConnection1.param(u"Database"_s);
 
-    const Resultado baixado = BaixaArquivoMobile(dm, painel, cns);
+    const Resultado baixado = BaixaArquivoMobile(dm, painel, cns, conferencia);
     if (!baixado.ok())
         return baixado;
 

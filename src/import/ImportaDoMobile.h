@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class ConferenciaRemota;
 class OperacaoEmAndamento;
 class Painel;
 class TDM;
@@ -25,9 +26,11 @@ class TDM;
 // operation holds it).
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns);
 
-// The same run inside an operation that already holds the mark (the batch run).
+// The same run inside an operation that already holds the mark (the batch run), noting the
+// file it downloads in the run's check (BaixaArquivoMobile).
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
-                          const OperacaoEmAndamento &marca);
+                          const OperacaoEmAndamento &marca,
+                          ConferenciaRemota *conferencia = nullptr);
 
 // The run after the download: the file open on the mobile connection (the received file,
 // `nome` on the server) is upgraded and its work written into the host, with the same

@@ -76,30 +76,43 @@ QString recusaDoCartao(const QString &cns)
     return u"O cartão SUS do profissional não pode ser usado como nome de arquivo."_s;
 }
 
+// What one batch run carries from agent to agent.
+struct Lote
+{
+    TDM &dm;
+    Painel &painel;
+    ControlesLote &controles;
+    const Relogio &relogio;
+    const OperacaoEmAndamento &marca;
+    // The agent files this run downloaded, checked before each is replaced.
+    ConferenciaRemota conferencia;
+    // The agent being processed, for the message of an error that ends the run.
+    QString nomeAtual;
+};
+
 // An agent without a card number is listed with an empty reason, neither received nor sent;
 // one whose card cannot name a file is listed with that reason.
-Resultado recebeAgente(TDM &dm, Painel &painel, const QString &cns,
-                       const OperacaoEmAndamento &marca)
-{
-    if (cns.isEmpty())
-        return Resultado::falha(QString());
-    const QString recusa = recusaDoCartao(cns);
-    if (!recusa.isEmpty())
-        return Resultado::falha(recusa);
-    return ImportaDoMobile(dm, painel, cns, marca);
-}
-
-Resultado enviaAgente(TDM &dm, Painel &painel, const Agente &agente, ControlesLote &controles,
-                      const Relogio &relogio, const OperacaoEmAndamento &marca)
+Resultado recebeAgente(Lote &l, const Agente &agente)
 {
     if (agente.cns.isEmpty())
         return Resultado::falha(QString());
     const QString recusa = recusaDoCartao(agente.cns);
     if (!recusa.isEmpty())
         return Resultado::falha(recusa);
-    const PeriodoVisitas periodo = PeriodoPadraoVisitas(relogio().date());
-    return ExportaParaMobile(dm, painel, agente.codigo, agente.cns, periodo.inicial, periodo.final,
-                             controles.opcoesExportacao(), marca);
+    return ImportaDoMobile(l.dm, l.painel, agente.cns, l.marca, &l.conferencia);
+}
+
+Resultado enviaAgente(Lote &l, const Agente &agente)
+{
+    if (agente.cns.isEmpty())
+        return Resultado::falha(QString());
+    const QString recusa = recusaDoCartao(agente.cns);
+    if (!recusa.isEmpty())
+        return Resultado::falha(recusa);
+    const PeriodoVisitas periodo = PeriodoPadraoVisitas(l.relogio().date());
+    return ExportaParaMobile(l.dm, l.painel, agente.codigo, agente.cns, periodo.inicial,
+                             periodo.final, l.controles.opcoesExportacao(), l.marca,
+                             &l.conferencia);
 }
 
 void listaProblema(Painel &painel, const Agente &agente, const QString &resultado)
@@ -120,40 +133,39 @@ QString mensagemDe(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-void recebe(TDM &dm, Painel &painel, const OperacaoEmAndamento &marca, QString &nomeAtual)
+void recebe(Lote &l)
 {
-    const QList<Agente> agentes = leAgentes(dm, false);
-    painel.setProgressoAgentesMaximo(agentes.size());
-    painel.adicionaProblema(u"BAIXANDO ARQUIVOS"_s);
+    const QList<Agente> agentes = leAgentes(l.dm, false);
+    l.painel.setProgressoAgentesMaximo(agentes.size());
+    l.painel.adicionaProblema(u"BAIXANDO ARQUIVOS"_s);
     for (qsizetype i = 0; i < agentes.size(); ++i) {
         const Agente &agente = agentes.at(i);
-        nomeAtual = agente.nome;
-        painel.setProgressoAgentes(i + 1);
-        gravaPodeEnviar(dm, agente.codigo, TextoOpcao(false));
-        painel.setSituacao(u"Recebendo de: "_s + agente.nome);
+        l.nomeAtual = agente.nome;
+        l.painel.setProgressoAgentes(i + 1);
+        gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(false));
+        l.painel.setSituacao(u"Recebendo de: "_s + agente.nome);
 
-        const Resultado resultado = recebeAgente(dm, painel, agente.cns, marca);
+        const Resultado resultado = recebeAgente(l, agente);
         if (!resultado.ok())
-            listaProblema(painel, agente, resultado.texto());
+            listaProblema(l.painel, agente, resultado.texto());
         else
-            gravaPodeEnviar(dm, agente.codigo, TextoOpcao(true));
+            gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true));
     }
 }
 
-void envia(TDM &dm, Painel &painel, ControlesLote &controles, const Relogio &relogio,
-           const OperacaoEmAndamento &marca, QString &nomeAtual)
+void envia(Lote &l)
 {
-    painel.adicionaProblema(u"ENVIANDO ARQUIVOS"_s);
-    const QList<Agente> agentes = leAgentes(dm, true);
+    l.painel.adicionaProblema(u"ENVIANDO ARQUIVOS"_s);
+    const QList<Agente> agentes = leAgentes(l.dm, true);
     for (qsizetype i = 0; i < agentes.size(); ++i) {
         const Agente &agente = agentes.at(i);
-        nomeAtual = agente.nome;
-        painel.setProgressoAgentes(i + 1);
-        painel.setSituacao(u"Enviando para: "_s + agente.nome);
+        l.nomeAtual = agente.nome;
+        l.painel.setProgressoAgentes(i + 1);
+        l.painel.setSituacao(u"Enviando para: "_s + agente.nome);
 
-        const Resultado resultado = enviaAgente(dm, painel, agente, controles, relogio, marca);
+        const Resultado resultado = enviaAgente(l, agente);
         if (!resultado.ok())
-            listaProblema(painel, agente, resultado.texto());
+            listaProblema(l.painel, agente, resultado.texto());
     }
 }
 
@@ -169,24 +181,21 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
     } catch (const Erro &) {
         return FimSincronizacao::Recusada;
     }
-    ConferenciaRemota conferencia;
+    Lote lote{dm, painel, controles, relogio, *marca, {}, {}};
 
     controles.limpaProblemas();
     painel.adicionaProblema(u"INÍCIO DO PROCESSAMENTO EM "_s + momento(relogio()));
     controles.setBotaoHabilitado(false);
 
     FimSincronizacao fim = FimSincronizacao::Concluida;
-    QString nomeAtual;
     try {
         // The program runs all day: a host server that went away since the last run (stopped,
         // restarted, the network down) is reached again for this one.
         dm.IBDatabase.reopenIfLost();
-        if (dm.IBTransaction.inTransaction())
-            dm.IBTransaction.rollback();
-        dm.IBTransaction.startTransaction();
+        dm.IBTransaction.restart();
 
-        recebe(dm, painel, *marca, nomeAtual);
-        envia(dm, painel, controles, relogio, *marca, nomeAtual);
+        recebe(lote);
+        envia(lote);
 
         dm.IBQProfissionais.close();
         if (dm.IBTransaction.inTransaction())
@@ -196,13 +205,8 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
         fim = FimSincronizacao::Interrompida;
         const QString mensagem = mensagemDe(e);
         // Rolled back before the box: while it is open the window answers timer ticks.
-        try {
-            if (dm.IBTransaction.inTransaction())
-                dm.IBTransaction.rollback();
-        } catch (const Erro &) {
-            // The error that ended the run is the one to show.
-        }
-        painel.mensagem(mensagem, TituloErro + u'\r' + nomeAtual, Painel::Icone::Erro);
+        dm.IBTransaction.rollbackQuietly();
+        painel.mensagem(mensagem, TituloErro + u'\r' + lote.nomeAtual, Painel::Icone::Erro);
     }
 
     marca.reset();

@@ -7,7 +7,6 @@
 #include "context/Painel.h"
 #include "transfer/EnvioSubstituindo.h"
 #include "transfer/FtpClient.h"
-#include "transfer/ProgressoFtp.h"
 
 #include <QDir>
 
@@ -49,7 +48,7 @@ bool PublicaArquivoConexao(TDM &dm, Painel &painel)
     try {
         painel.setPosicaoTransferencia(QStringLiteral("Copiando arquivo para FTP"));
         ftp.changeDir(QStringLiteral("downloads"));
-        lembraTamanhoArquivoLocal(arquivo);
+        ftp.lembraTamanhoArquivoLocal(arquivo);
         EnviaSubstituindo(ftp, arquivo, NomeArquivo);
     } catch (const std::exception &) {
         painel.mensagem(QStringLiteral("Problemas ao enviar arquivo de senhas!"), QString(),

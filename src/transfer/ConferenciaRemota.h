@@ -25,20 +25,12 @@ inline const QString TextoTabletEnviouNovo = QStringLiteral(
     "mantido e será recebido no próximo processamento.");
 
 // A tablet may upload new work between a batch run's download of its file and the run's upload
-// of a fresh one, and that upload would destroy the work. While one of these is alive (the batch
-// run holds one), every agent file downloaded has its size and time noted, and an upload over a
-// noted file first checks that the server still holds the file that was downloaded.
+// of a fresh one, and that upload would destroy the work. The batch run holds one and hands it
+// to every transfer: each agent file downloaded has its size and time noted in it, and an upload
+// over a noted file first checks that the server still holds the file that was downloaded.
 class ConferenciaRemota
 {
 public:
-    ConferenciaRemota();
-    ~ConferenciaRemota();
-    ConferenciaRemota(const ConferenciaRemota &) = delete;
-    ConferenciaRemota &operator=(const ConferenciaRemota &) = delete;
-
-    // The one alive, or null.
-    static ConferenciaRemota *ativa();
-
     void anota(const QString &nome, const CarimboRemoto &carimbo);
     // Whether `nome`, in the client's current folder, may be replaced: yes when nothing was
     // noted for it, or when it still has the noted size and time. Raises Erro when the server
@@ -48,5 +40,4 @@ public:
 
 private:
     QHash<QString, CarimboRemoto> m_carimbos;
-    ConferenciaRemota *m_anterior = nullptr;
 };

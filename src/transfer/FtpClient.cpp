@@ -348,6 +348,15 @@ void FtpClient::remove(const QString &nome)
         falha(QStringLiteral("O servidor FTP não apagou \"%1\"").arg(nome), codigo);
 }
 
+void FtpClient::lembraTamanhoArquivoLocal(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Erro(
+            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(arquivo, f.errorString()));
+    lembraTamanho(f.size());
+}
+
 void FtpClient::quit()
 {
     if (m_curl) {
@@ -467,7 +476,7 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
     curl_slist_free_all(lista);
     if (m_transferindo) {
         if (codigo == CURLE_OK && !m_iniciouTrabalho)
-            IdFTP1WorkBegin(m_painel, 0);
+            IdFTP1WorkBegin(m_painel, 0, m_tamanhoLembrado);
         IdFTP1WorkEnd(m_painel);
         m_transferindo = false;
     }
@@ -519,7 +528,7 @@ void FtpClient::mostraProgresso()
         // file's when sending); until then there is nothing to show.
         if (total <= 0 && agora <= 0)
             return;
-        IdFTP1WorkBegin(m_painel, total);
+        IdFTP1WorkBegin(m_painel, total, m_tamanhoLembrado);
         m_iniciouTrabalho = true;
     }
     if (agora != m_contagem) {

@@ -65,6 +65,12 @@ public:
     // Logs out and disconnects (when still connected) and ends the session.
     void quit();
 
+    // The size in bytes of the file the next transfer moves, shown as the progress maximum
+    // when the server tells none.
+    void lembraTamanho(qint64 tamanho) { m_tamanhoLembrado = tamanho; }
+    // The same, from a local file; raises Erro when the file cannot be read.
+    void lembraTamanhoArquivoLocal(const QString &arquivo);
+
 private:
     enum class Pedido
     {
@@ -100,6 +106,7 @@ private:
     QByteArray m_usuario;
     QByteArray m_senha;
     QStringList m_pastas;
+    qint64 m_tamanhoLembrado = 0;
 
     // One request's state.
     char m_erroCurl[256] = {};

@@ -1,39 +1,11 @@
 #include "transfer/ProgressoFtp.h"
 
-#include "base/Erro.h"
 #include "context/Painel.h"
 
-#include <QFile>
-
-namespace {
-
-qint64 tamanhoLembrado = 0;
-
-} // namespace
-
-qint64 TamanhoArquivoFtp()
-{
-    return tamanhoLembrado;
-}
-
-void setTamanhoArquivoFtp(qint64 tamanho)
-{
-    tamanhoLembrado = tamanho;
-}
-
-void lembraTamanhoArquivoLocal(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Erro(
-            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(arquivo, f.errorString()));
-    setTamanhoArquivoFtp(f.size());
-}
-
-void IdFTP1WorkBegin(Painel &painel, qint64 maximoCliente)
+void IdFTP1WorkBegin(Painel &painel, qint64 maximoCliente, qint64 lembrado)
 {
     painel.setProgressoRegistros(0);
-    painel.setProgressoRegistrosMaximo(maximoCliente > 0 ? maximoCliente : tamanhoLembrado);
+    painel.setProgressoRegistrosMaximo(maximoCliente > 0 ? maximoCliente : lembrado);
 }
 
 void IdFTP1Work(Painel &painel, qint64 contagem)

@@ -7,7 +7,6 @@
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/EnvioSubstituindo.h"
 #include "transfer/FtpClient.h"
-#include "transfer/ProgressoFtp.h"
 
 #include <QFile>
 
@@ -37,7 +36,8 @@ void reabreNoArquivoRecebido(MobileConnection &conexao, const QString &arquivo)
 
 } // namespace
 
-Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
+Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
+                             const ConferenciaRemota *conferencia)
 {
     FtpClient::recusaSeEmAndamento();
     const QString nome = NomeArquivoMobile(dm, cns);
@@ -52,10 +52,9 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
     try {
         painel.setPosicaoTransferencia(QStringLiteral("Copiando arquivo para FTP"));
         entraNaPastaDosAgentes(ftp);
-        lembraTamanhoArquivoLocal(local);
+        ftp.lembraTamanhoArquivoLocal(local);
         // In a batch run, a file the tablet replaced since this run downloaded it holds work
         // not received yet: it stays, and the next run receives it.
-        const ConferenciaRemota *conferencia = ConferenciaRemota::ativa();
         if (!EnviaSubstituindo(ftp, local, nome, [&] {
                 return !conferencia || conferencia->podeSubstituir(ftp, nome);
             }))
@@ -73,7 +72,8 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
     return resultado;
 }
 
-Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
+Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
+                             ConferenciaRemota *conferencia)
 {
     FtpClient::recusaSeEmAndamento();
     const QString nome = NomeArquivoMobile(dm, cns);
@@ -89,9 +89,9 @@ Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns)
         entraNaPastaDosAgentes(ftp);
         apagaArquivoLocal(local);
         const qint64 tamanho = ftp.size(nome);
-        setTamanhoArquivoFtp(tamanho);
+        ftp.lembraTamanho(tamanho);
         // Noted before the download: a file replaced in between then counts as changed.
-        if (ConferenciaRemota *conferencia = ConferenciaRemota::ativa())
+        if (conferencia)
             conferencia->anota(nome, {tamanho, ftp.modificationTime(nome)});
         ftp.get(nome, local);
     } catch (const std::exception &) {

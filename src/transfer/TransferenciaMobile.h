@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class ConferenciaRemota;
 class Painel;
 class TDM;
 
@@ -19,13 +20,15 @@ inline const QString TextoFalhaEnvio = QStringLiteral("problemas ao enviar base 
 
 // Uploads the mobile connection's file as the agent's file (the export's last stage). Ok
 // once it is there; FalhaEnvio ("problemas ao enviar base de dados", after the message box
-// "Problemas ao enviar Base de Dados!") when the upload failed after the login. While a
-// ConferenciaRemota is alive (a batch run), a server file that changed since it was downloaded
-// is not replaced: TabletEnviouNovo (no box).
-Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns);
+// "Problemas ao enviar Base de Dados!") when the upload failed after the login. With the batch
+// run's ConferenciaRemota, a server file that changed since it was downloaded is not replaced:
+// TabletEnviouNovo (no box).
+Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
+                             const ConferenciaRemota *conferencia = nullptr);
 
 // Downloads the agent's file over the mobile connection's file (the import's first stage).
 // Ok when the file arrived; Falha, "Problemas ao baixar Base de Dados! " and the remote name,
-// when anything after the login failed. While a ConferenciaRemota is alive, the file's size
+// when anything after the login failed. With the batch run's ConferenciaRemota, the file's size
 // and time are noted in it before it is fetched.
-Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns);
+Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
+                             ConferenciaRemota *conferencia = nullptr);

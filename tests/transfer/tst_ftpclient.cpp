@@ -255,8 +255,7 @@ void TstFtpClient::maximoDoGauge()
     QFETCH(qint64, lembrado);
     QFETCH(qint64, maximo);
     PainelGravado painel;
-    setTamanhoArquivoFtp(lembrado);
-    IdFTP1WorkBegin(painel, doCliente);
+    IdFTP1WorkBegin(painel, doCliente, lembrado);
     IdFTP1Work(painel, 300);
     IdFTP1WorkEnd(painel);
     QCOMPARE(painel.gauge1Maximos, QList<qint64>{maximo});
@@ -276,7 +275,7 @@ void TstFtpClient::gaugeSegueATransferencia()
     ftp.connect(servidor.conta());
     ftp.changeDir(u"downloads"_s);
     // The remembered size is the fallback only; libcurl knows both sizes here.
-    setTamanhoArquivoFtp(1);
+    ftp.lembraTamanho(1);
     for (int sentido = 0; sentido < 2; ++sentido) {
         painel.gauge1Maximos.clear();
         painel.gauge1Posicoes.clear();
