@@ -1,9 +1,13 @@
+#include "base/Relogio.h"
+#include "context/DM.h"
 #include "fixtures/ImportacaoTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
+#include "import/ImportaDoMobile.h"
 
 #include <memory>
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +35,7 @@ private slots:
     void gravaAsQuatroTabelas();
     void numeracaoSaltaAsNaoGravadas();
     void importarDeNovoNaoDuplica();
+    void numeracaoPeloRelogioDaImportacao();
 
 private:
     std::unique_ptr<ServidorFtp> m_servidor;
@@ -188,6 +193,54 @@ void TstVisitas::importarDeNovoNaoDuplica()
          {u"faa"_s, u"faaproced"_s, u"triagens"_s, u"faamotvisitas"_s,
           u"gps where tipo = 'Visita Domiciliar'"_s, u"gps where tipo = 'Cad. Pessoa'"_s})
         QCOMPARE(t.conta(tabela), 1);
+}
+
+// The numbers follow the run's clock: the month's last number, the month used up (the visit
+// stops the run, the one before it stays), and the next month's first, as one import sees them.
+void TstVisitas::numeracaoPeloRelogioDaImportacao()
+{
+    ImportacaoTeste t(*m_servidor);
+    t.executa(u"insert into pessoas (codigo, nome, cartaosus, dtnascimento) "
+              "values (30, 'ANA', '898030', '1990-01-01')"_s);
+    t.executa(u"insert into faa (numfaa, codunidade, codpessoa, data) "
+              "values ('20240399998', 1, 30, '2024-02-01')"_s);
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        const int ana = tablet.pessoa({{u"cartaosus"_s, u"898030"_s},
+                                       {u"nome"_s, u"ANA"_s},
+                                       {u"DtNascimentoT"_s, u"1990/01/01"_s},
+                                       {u"DataLanc"_s, QVariant()}});
+        tablet.visita(ana, {{u"Data"_s, u"2024/03/02"_s}});
+        tablet.visita(ana, {{u"Data"_s, u"2024/03/03"_s}});
+    }
+    const QString recebido = t.ambiente().arquivo(u"recebido_pelo_relogio.db"_s);
+    QVERIFY(QFile::copy(t.arquivoTablet(), recebido));
+
+    QDateTime agora(QDate(2024, 3, 31), QTime(23, 50));
+    const Relogio relogio = [&agora] { return agora; };
+    const auto importa = [&] {
+        TDM &dm = t.dm();
+        dm.FDConnection1.close();
+        dm.FDConnection1.setParam(u"Database"_s, recebido);
+        dm.FDConnection1.open();
+        const QString resultado =
+            ImportaArquivoRecebido(dm, t.painel, ImportacaoTeste::NomeArquivo(), relogio).texto();
+        if (dm.IBTransaction.inTransaction())
+            dm.IBTransaction.commit();
+        dm.FDConnection1.close();
+        return resultado;
+    };
+
+    QCOMPARE(importa(), u"A numeração de atendimentos do mês 03/2024 chegou ao limite (99999)."_s);
+    agora = QDateTime(QDate(2024, 4, 1), QTime(0, 10));
+    QCOMPARE(importa(), u"ok"_s);
+
+    QCOMPARE(t.linhas(u"select numfaa, data from faa order by numfaa"_s),
+             (QStringList{u"20240399998|01/02/2024"_s, u"20240399999|02/03/2024"_s,
+                          u"20240400001|03/03/2024"_s}));
+    ArquivoSqlite arquivo(recebido);
+    QCOMPARE(arquivo.valores(u"select NumFaa from faa order by Lancamento"_s),
+             (QStringList{u"20240399999"_s, u"20240400001"_s}));
 }
 
 QTEST_GUILESS_MAIN(TstVisitas)
