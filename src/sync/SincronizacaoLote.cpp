@@ -92,23 +92,27 @@ struct Lote
 
 // An agent without a card number is listed with an empty reason, neither received nor sent;
 // one whose card cannot name a file is listed with that reason.
-Resultado recebeAgente(Lote &l, const Agente &agente)
+std::optional<Resultado> recusaDoAgente(const Agente &agente)
 {
     if (agente.cns.isEmpty())
         return Resultado::falha(QString());
     const QString recusa = recusaDoCartao(agente.cns);
     if (!recusa.isEmpty())
         return Resultado::falha(recusa);
+    return std::nullopt;
+}
+
+Resultado recebeAgente(Lote &l, const Agente &agente)
+{
+    if (const std::optional<Resultado> recusa = recusaDoAgente(agente))
+        return *recusa;
     return ImportaDoMobile(l.dm, l.painel, agente.cns, l.marca, &l.conferencia);
 }
 
 Resultado enviaAgente(Lote &l, const Agente &agente)
 {
-    if (agente.cns.isEmpty())
-        return Resultado::falha(QString());
-    const QString recusa = recusaDoCartao(agente.cns);
-    if (!recusa.isEmpty())
-        return Resultado::falha(recusa);
+    if (const std::optional<Resultado> recusa = recusaDoAgente(agente))
+        return *recusa;
     const PeriodoVisitas periodo = PeriodoPadraoVisitas(l.relogio().date());
     return ExportaParaMobile(l.dm, l.painel, agente.codigo, agente.cns, periodo.inicial,
                              periodo.final, l.controles.opcoesExportacao(), l.marca,
