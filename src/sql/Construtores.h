@@ -14,8 +14,9 @@ class MobileQuery;
 // "update T set " and each call adds one "column=value" line. `adicionado` belongs to the
 // caller: false before the first column, it makes later calls write the separating comma.
 //
-// Each column has its TipoCampo. Parameters are named "p" + column. Values that become literals are checked first: a
-// bad one raises Erro naming the column and the value, and leaves the statement as it was.
+// Each column has its TipoCampo. Parameters are named "p" + column. Values that become literals are
+// checked first: a bad one raises Erro naming the column and the value, and leaves the statement as
+// it was.
 
 // Host insert: Inteiro normalised to a whole number (0 for anything else), dates as literals.
 // A type inserts do not take (TextoOuNulo) writes nothing but its comma, so the statement fails
