@@ -113,7 +113,9 @@ void BancadaImportacao::executa(const QByteArray &entrada)
         dm.FDConnection1.close();
         dm.FDConnection1.setParam(u"Database"_s, m_recebido);
         dm.FDConnection1.open();
-        resultado = ImportaArquivoRecebido(dm, painel, ImportacaoTeste::NomeArquivo()).texto();
+        resultado = ImportaArquivoRecebido(dm, painel, ImportacaoTeste::Cns(),
+                                           ImportacaoTeste::NomeArquivo())
+                        .texto();
         // The caller's commit, as the batch run makes it: whatever the run left pending
         // would become permanent here.
         if (dm.IBTransaction.inTransaction())
@@ -126,7 +128,8 @@ void BancadaImportacao::executa(const QByteArray &entrada)
 
     const RetratoHost depois = m_leitor->retrato();
     const QStringList falhas =
-        ConfereImportacao(m_base, depois, tabletAntes, RetratoTablet::de(m_recebido), resultado);
+        ConfereImportacao(m_base, depois, tabletAntes, RetratoTablet::de(m_recebido), resultado,
+                          painel.log, painel.problemas);
     if (!falhas.isEmpty())
         falha(u"resultado: "_s + resultado + u"\n- "_s + falhas.join(u"\n- "_s));
     restaura(depois);

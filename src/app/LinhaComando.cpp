@@ -55,11 +55,14 @@ int publicaConexao(const Configuracao &configuracao, const QStringList &argument
 }
 
 // Imports the work of the agent whose professional code is CODIGO (the card number comes
-// from the host), as the import button does.
+// from the host), as the import button does; with --arquivo, from that file (a copy kept in
+// Recebidos) instead of the FTP server.
 int importa(const Configuracao &configuracao, const QStringList &argumentos)
 {
-    if (argumentos.size() != 1 || !EhNumero(argumentos.first())) {
-        erros() << "Uso: importar CODIGO (o código numérico do profissional)" << Qt::endl;
+    const bool comArquivo = argumentos.size() == 3 && argumentos.at(1) == u"--arquivo";
+    if ((argumentos.size() != 1 && !comArquivo) || !EhNumero(argumentos.first())) {
+        erros() << "Uso: importar CODIGO [--arquivo CAMINHO] (o código numérico do profissional)"
+                << Qt::endl;
         return 2;
     }
     const QString codigo = argumentos.first();
@@ -76,7 +79,9 @@ int importa(const Configuracao &configuracao, const QStringList &argumentos)
             erros() << Qt::endl;
             return 2;
         }
-        const Resultado resultado = ImportaDoMobile(dm, painel, agente->cns);
+        const Resultado resultado = comArquivo
+                                        ? ImportaArquivo(dm, painel, agente->cns, argumentos.at(2))
+                                        : ImportaDoMobile(dm, painel, agente->cns);
         if (!resultado.ok()) {
             erros() << resultado.texto() << Qt::endl;
             return 1;
@@ -202,7 +207,9 @@ QString ajuda()
         "  criar-modelo ARQUIVO\n"
         "                   cria um banco modelo vazio dos tablets em ARQUIVO\n"
         "  publicar-conexao grava o TabletsConexao.txt e o envia à pasta downloads do FTP\n"
-        "  importar CODIGO  baixa do FTP o arquivo do ACS de código CODIGO e o recebe no Quelo\n"
+        "  importar CODIGO [--arquivo CAMINHO]\n"
+        "                   baixa do FTP o arquivo do ACS de código CODIGO e o recebe no Quelo;\n"
+        "                   com --arquivo, recebe o arquivo CAMINHO (uma cópia de Recebidos)\n"
         "  exportar CODIGO [--de DD/MM/AAAA] [--ate DD/MM/AAAA]\n"
         "                   envia ao FTP os dados do ACS de código CODIGO (visitas dos últimos\n"
         "                   90 dias, salvo outras datas)\n"

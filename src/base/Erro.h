@@ -10,12 +10,26 @@
 class Erro : public std::exception
 {
 public:
-    explicit Erro(const QString &mensagem) : m_mensagem(mensagem), m_utf8(mensagem.toUtf8()) {}
+    // What failed: the work as a whole (a connection, a file, the disk, a row another user
+    // holds), or one value of the data being written (a text, number or date that the host
+    // cannot take), which a run may set aside with its record and go on.
+    enum class Natureza
+    {
+        Execucao,
+        Valor
+    };
+
+    explicit Erro(const QString &mensagem, Natureza natureza = Natureza::Execucao)
+        : m_mensagem(mensagem), m_utf8(mensagem.toUtf8()), m_natureza(natureza)
+    {}
 
     const QString &mensagem() const noexcept { return m_mensagem; }
     const char *what() const noexcept override { return m_utf8.constData(); }
+    Natureza natureza() const noexcept { return m_natureza; }
+    bool doValor() const noexcept { return m_natureza == Natureza::Valor; }
 
 private:
     QString m_mensagem;
     QByteArray m_utf8;
+    Natureza m_natureza;
 };

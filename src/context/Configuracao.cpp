@@ -92,6 +92,14 @@ int Configuracao::esperaBloqueioBanco() const
     return numero && segundos >= 0 ? segundos : EsperaBloqueioPadrao;
 }
 
+int Configuracao::diasRecebidos() const
+{
+    bool numero = false;
+    const int dias =
+        leImplantacao(QStringLiteral("Recebidos"), QStringLiteral("Dias")).trimmed().toInt(&numero);
+    return numero && dias >= 0 ? dias : DiasRecebidosPadrao;
+}
+
 ContaFtp Configuracao::leConta(const QString &secao) const
 {
     return {leImplantacao(secao, QStringLiteral("User")),

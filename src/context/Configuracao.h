@@ -41,6 +41,11 @@ public:
     int esperaBloqueioBanco() const;
     static constexpr int EsperaBloqueioPadrao = 15;
 
+    // How many days a copy of a received agent file is kept in Recebidos ([Recebidos] Dias;
+    // 0: every copy is kept).
+    int diasRecebidos() const;
+    static constexpr int DiasRecebidosPadrao = 90;
+
     // The built-in default FTP account ([FtpPadrao]) and the tablet accounts ([Tablet1..4]).
     ContaFtp contaFtpPadrao() const;
     QList<ContaFtp> contasTablets() const;

@@ -11,6 +11,8 @@ public:
     {
         // Everything went through; the text is "ok".
         Ok,
+        // Everything went through but records set aside, each named in the problems list.
+        OkComSeparados,
         // Stopped early after telling the operator why: no text of its own.
         Parada,
         // The agent file did not reach the FTP server after the login.
@@ -26,9 +28,20 @@ public:
     static Resultado sucesso() { return {Tipo::Ok, QStringLiteral("ok")}; }
     static Resultado parada() { return {Tipo::Parada, QString()}; }
     static Resultado falha(const QString &texto) { return {Tipo::Falha, texto}; }
+    static Resultado comSeparados(int separados)
+    {
+        return {Tipo::OkComSeparados,
+                separados == 1
+                    ? QStringLiteral("ok, 1 registro separado (veja a lista de problemas)")
+                    : QStringLiteral("ok, %1 registros separados (veja a lista de problemas)")
+                          .arg(separados)};
+    }
 
     Tipo tipo() const { return m_tipo; }
+    // Only a clean run.
     bool ok() const { return m_tipo == Tipo::Ok; }
+    // The run went to its end: clean, or with records set aside.
+    bool concluido() const { return m_tipo == Tipo::Ok || m_tipo == Tipo::OkComSeparados; }
     const QString &texto() const { return m_texto; }
 
 private:

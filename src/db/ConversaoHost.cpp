@@ -45,7 +45,8 @@ Destino destinoDe(unsigned tipoSql)
 [[noreturn]] void falhaConversao(const Parametro &p, const QString &oQue)
 {
     throw Erro(QStringLiteral("Erro de conversão no parâmetro %1: \"%2\" não é %3.")
-                   .arg(p.nome(), p.valor(), oQue));
+                   .arg(p.nome(), p.valor(), oQue),
+               Erro::Natureza::Valor);
 }
 
 QDateTime leDataHora(const Parametro &p)

@@ -67,7 +67,29 @@ QString explicacao(const Firebird::IStatus *status)
                               "servidor parou ou a rede caiu); o que não foi concluído foi "
                               "desfeito pelo servidor. Verifique o servidor e a rede e tente "
                               "novamente.");
+    // The values the server refuses: the reason a record is set aside.
+    if (temCodigo(status, {isc_string_truncation, isc_trunc_limits}))
+        return QStringLiteral("Um texto é maior do que o campo do Quelo guarda.");
+    if (temCodigo(status, {isc_arith_except, isc_numeric_out_of_range}))
+        return QStringLiteral("Um número é maior do que o campo do Quelo guarda.");
+    if (temCodigo(status, {isc_convert_error, isc_date_range_exceeded, isc_invalid_date_val,
+                           isc_malformed_string, isc_transliteration_failed}))
+        return QStringLiteral("Um valor não é do tipo que o campo do Quelo guarda.");
+    if (temCodigo(status, {isc_unique_key_violation, isc_no_dup}))
+        return QStringLiteral("O Quelo já tem outro registro com a mesma chave.");
+    if (temCodigo(status, {isc_foreign_key, isc_not_valid}))
+        return QStringLiteral("Um valor não é aceito pelas regras do Quelo.");
     return {};
+}
+
+// Whether the server refused a value rather than the work: a data exception (SQLSTATE class
+// 22: conversion, overflow, truncation, a bad date) or an integrity constraint (class 23).
+Erro::Natureza natureza(const Firebird::IStatus *status)
+{
+    char estado[6] = {};
+    fb_sqlstate(estado, const_cast<Firebird::IStatus *>(status)->getErrors());
+    const bool doValor = (estado[0] == '2' && (estado[1] == '2' || estado[1] == '3'));
+    return doValor ? Erro::Natureza::Valor : Erro::Natureza::Execucao;
 }
 
 } // namespace
@@ -78,7 +100,7 @@ void lanca(const QString &contexto, const Firebird::FbException &e)
     const QString porque = explicacao(e.getStatus());
     if (!porque.isEmpty())
         texto = porque + u'\n' + texto;
-    throw Erro(contexto.isEmpty() ? texto : contexto + u'\n' + texto);
+    throw Erro(contexto.isEmpty() ? texto : contexto + u'\n' + texto, natureza(e.getStatus()));
 }
 
 } // namespace fb

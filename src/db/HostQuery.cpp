@@ -38,29 +38,6 @@ bool ehSelect(unsigned tipo)
     return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
 }
 
-// The server stores a text longer than its VARCHAR column without a word when what does not
-// fit is blanks, and refuses it otherwise. A text must be stored as given or not at all, so
-// the first kind is refused too.
-void recusaBrancosCortados(ThrowStatusWrapper &st, IMessageMetadata *meta, unsigned i,
-                           const QString &nome, const QString &texto)
-{
-    if ((meta->getType(&st, i) & ~1u) != SQL_VARYING)
-        return;
-    const unsigned cs = meta->getCharSet(&st, i);
-    constexpr unsigned CsUnicodeFss = 3;
-    const unsigned porCaractere = cs == fb::CsUtf8 ? 4 : cs == CsUnicodeFss ? 3 : 1;
-    const auto cabem = static_cast<qsizetype>(meta->getLength(&st, i) / porCaractere);
-    const QList<uint> caracteres = texto.toUcs4();
-    const auto branco = [](uint c) { return c == ' '; };
-    if (caracteres.size() > cabem &&
-        std::all_of(caracteres.cbegin() + cabem, caracteres.cend(), branco))
-        throw Erro(QStringLiteral("O texto do parâmetro %1 tem %2 caracteres e a coluna guarda %3: "
-                                  "os brancos do fim seriam perdidos.")
-                       .arg(nome)
-                       .arg(caracteres.size())
-                       .arg(cabem));
-}
-
 } // namespace
 
 HostQuery::HostQuery(HostDatabase *db, HostTransaction *tr) : m_db(db), m_tr(tr)
@@ -126,13 +103,12 @@ QByteArray HostQuery::montaEntrada(IMessageMetadata **meta)
             const std::optional<QString> texto =
                 p ? textoParaServidor(*p, m_entrada->getType(&st, i)) : std::nullopt;
             nulos.append(!texto);
-            if (texto && !ehSelect(m_tipo))
-                recusaBrancosCortados(st, m_entrada, i, nome, *texto);
             QByteArray bytes = texto ? m_db->encode(*texto) : QByteArray();
             if (bytes.size() > MaxBytesParametro)
                 throw Erro(QStringLiteral("O valor do parâmetro %1 é longo demais (%2 bytes).")
                                .arg(nome)
-                               .arg(bytes.size()));
+                               .arg(bytes.size()),
+                           Erro::Natureza::Valor);
             valores.append(bytes);
         }
     });

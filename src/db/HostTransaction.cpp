@@ -95,6 +95,31 @@ void HostTransaction::rollback()
     m_tra = nullptr;
 }
 
+void HostTransaction::executa(const QByteArray &comando)
+{
+    ITransaction *tra = handle();
+    IAttachment *att = m_db->attachment();
+    fb::chama({}, [&](ThrowStatusWrapper &st) {
+        att->execute(&st, tra, 0, comando.constData(), SQL_DIALECT_V6, nullptr, nullptr, nullptr,
+                     nullptr);
+    });
+}
+
+void HostTransaction::savepoint(const char *nome)
+{
+    executa(QByteArray("SAVEPOINT ") + nome);
+}
+
+void HostTransaction::releaseSavepoint(const char *nome)
+{
+    executa(QByteArray("RELEASE SAVEPOINT ") + nome);
+}
+
+void HostTransaction::rollbackToSavepoint(const char *nome)
+{
+    executa(QByteArray("ROLLBACK TO SAVEPOINT ") + nome);
+}
+
 void HostTransaction::restart()
 {
     if (m_tra)

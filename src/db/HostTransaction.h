@@ -1,5 +1,7 @@
 #pragma once
 
+class QByteArray;
+
 namespace Firebird {
 class ITransaction;
 }
@@ -28,6 +30,12 @@ public:
     void rollbackRetaining();
     bool inTransaction() const { return m_tra != nullptr; }
 
+    // Savepoints within the transaction, started on demand: what runs after `savepoint(nome)`
+    // is undone alone by `rollbackToSavepoint(nome)`, and kept by `releaseSavepoint(nome)`.
+    void savepoint(const char *nome);
+    void releaseSavepoint(const char *nome);
+    void rollbackToSavepoint(const char *nome);
+
     // Rolls back what is active and starts afresh: a step that reads or saves on its own.
     void restart();
     // Rolls back what is active while an error is being handled. A failure of the rollback
@@ -42,6 +50,7 @@ private:
     friend class HostDatabase;
 
     void fechaConsultas();
+    void executa(const QByteArray &comando);
     // Ends the transaction after its connection was lost or closed: drops the handle.
     void abandona();
 

@@ -1,5 +1,6 @@
 #include "import/ImportaDoMobile.h"
 
+#include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
@@ -15,14 +16,17 @@
 
 #include <exception>
 
+#include <QFile>
+#include <QFileInfo>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // The three steps in one host transaction, with the transaction rules of the run.
-Resultado importaArquivo(TDM &dm, Painel &painel, const Relogio &relogio)
+Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const Relogio &relogio)
 {
-    Importacao imp(dm, painel, relogio);
+    Importacao imp(dm, painel, cns, relogio);
     try {
         if (dm.IBTransaction.inTransaction())
             dm.IBTransaction.rollback();
@@ -48,6 +52,8 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const Relogio &relogio)
 
         ImportaVisitas(imp);
         dm.FDQuery1.close();
+        if (imp.separados > 0)
+            return Resultado::comSeparados(imp.separados);
         return Resultado::sucesso();
     } catch (const std::exception &e) {
         QString resultado = QString::fromUtf8(e.what());
@@ -94,11 +100,51 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const Ope
     } catch (const Erro &e) {
         return Resultado::falha(e.mensagem());
     }
+    LimpaRecebidos(dm.configuracao(), painel);
 
-    return ImportaArquivoRecebido(dm, painel, nome);
+    return ImportaArquivoRecebido(dm, painel, cns, nome);
 }
 
-Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome,
+Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo)
+{
+    const OperacaoEmAndamento marca(u"importação"_s);
+    if (!QFileInfo(arquivo).isFile())
+        return Resultado::falha(u"Arquivo não encontrado: %1"_s.arg(arquivo));
+    dm.ConfiguraConexoes();
+    const QString nome = NomeArquivoMobile(dm, cns);
+    const QString local = dm.FDConnection1.param(u"Database"_s);
+
+    // Over the received file, as a download would be: the run writes the visit numbers into
+    // it, and the file the operator named stays as it was.
+    dm.FDConnection1.close();
+    if (QFileInfo(arquivo).canonicalFilePath() != QFileInfo(local).canonicalFilePath()) {
+        QFile::remove(local);
+        QFile origem(arquivo);
+        if (!origem.copy(local)) {
+            const QString motivo = origem.errorString();
+            MobileConnection::criaVazioSeFaltar(local);
+            dm.FDConnection1.open();
+            return Resultado::falha(
+                u"Não foi possível ler o arquivo %1: %2"_s.arg(arquivo, motivo));
+        }
+        TornaPrivado(local);
+    }
+    // A copy of Recebidos is kept already; any other file is kept as a download is.
+    if (!EhCopiaRecebida(dm.configuracao(), arquivo)) {
+        try {
+            ArquivaRecebido(dm.configuracao(), local, nome);
+        } catch (const Erro &e) {
+            dm.FDConnection1.open();
+            return Resultado::falha(e.mensagem());
+        }
+        LimpaRecebidos(dm.configuracao(), painel);
+    }
+    dm.FDConnection1.open();
+
+    return ImportaArquivoRecebido(dm, painel, cns, nome);
+}
+
+Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
                                  const Relogio &relogio)
 {
     painel.setPosicaoTransferencia(QString());
@@ -112,5 +158,5 @@ Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome,
                 .arg(nome, e.mensagem()));
     }
 
-    return importaArquivo(dm, painel, relogio);
+    return importaArquivo(dm, painel, cns, relogio);
 }

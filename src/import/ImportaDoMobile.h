@@ -32,8 +32,16 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
                           const OperacaoEmAndamento &marca,
                           ConferenciaRemota *conferencia = nullptr);
 
+// The same run on a tablet file the operator names (`arquivo`: a copy kept in Recebidos, or any
+// agent file) instead of the agent's file on the FTP server: no FTP; the file is copied over
+// the received file and imported with the same rules and results; a copy is kept in Recebidos
+// unless the file is one. Importing the same file again changes nothing more: people and
+// households are matched and updated to the same values, visits found already recorded.
+// Takes the one-operation mark (refused with Erro when another operation holds it).
+Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo);
+
 // The run after the download: the file open on the mobile connection (the received file,
 // `nome` on the server) is upgraded and its work written into the host, with the same
 // transaction rules and results. `relogio` dates the run (the month of its visit numbers).
-Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &nome,
+Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
                                  const Relogio &relogio = RelogioDoSistema);

@@ -198,13 +198,22 @@ void ImportaDomicilios(Importacao &imp)
     MobileQuery &lista = imp.dm.FDQuery1;
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
         MostraPosicao(imp, posicao);
+        const QString nome = ValorSeHouver(lista, u"nome"_s);
+        const QString codigo = ValorSeHouver(lista, u"codigo"_s);
+        const QString registro = u"domicílio de código %1 no tablet, %2"_s.arg(codigo, nome);
+        // Its responsible person is the household's key: without her, nothing to write under.
+        if (imp.pessoasSeparadas.contains(codigo)) {
+            imp.separa(registro, u"a pessoa responsável foi separada (%1)"_s.arg(
+                                     imp.pessoasSeparadas.value(codigo)));
+            continue;
+        }
         try {
-            importaDomicilio(imp, lista);
+            if (const std::optional<QString> motivo =
+                    GravaSeparando(imp, [&] { importaDomicilio(imp, lista); }))
+                imp.separa(registro, *motivo);
         } catch (const Erro &e) {
             throw Erro(ErroNoRegistro(
-                u"no domicílio de \"%1\" (código %2 no tablet)"_s.arg(
-                    ValorSeHouver(lista, u"nome"_s), ValorSeHouver(lista, u"codigo"_s)),
-                e.mensagem()));
+                u"no domicílio de \"%1\" (código %2 no tablet)"_s.arg(nome, codigo), e.mensagem()));
         }
     }
     registraDomiciliosSemPessoa(imp);

@@ -248,13 +248,17 @@ void ImportaPessoas(Importacao &imp)
     MobileQuery &lista = imp.dm.FDQuery1;
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
         MostraPosicao(imp, posicao);
+        const QString nome = ValorSeHouver(lista, u"nome"_s);
+        const QString codigo = ValorSeHouver(lista, u"codigo"_s);
         try {
-            importaPessoa(imp, lista);
+            if (const std::optional<QString> motivo =
+                    GravaSeparando(imp, [&] { importaPessoa(imp, lista); })) {
+                imp.separa(u"pessoa de código %1 no tablet, %2"_s.arg(codigo, nome), *motivo);
+                imp.pessoasSeparadas.insert(codigo, *motivo);
+            }
         } catch (const Erro &e) {
-            throw Erro(ErroNoRegistro(
-                u"na pessoa \"%1\" (código %2 no tablet)"_s.arg(ValorSeHouver(lista, u"nome"_s),
-                                                                ValorSeHouver(lista, u"codigo"_s)),
-                e.mensagem()));
+            throw Erro(ErroNoRegistro(u"na pessoa \"%1\" (código %2 no tablet)"_s.arg(nome, codigo),
+                                      e.mensagem()));
         }
     }
 }

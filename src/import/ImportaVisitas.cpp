@@ -167,12 +167,26 @@ void ImportaVisitas(Importacao &imp)
 
     MobileQuery &lista = imp.dm.FDQuery1;
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
+        const QString nome = ValorSeHouver(lista, u"nome"_s);
+        const QString lancamento = ValorSeHouver(lista, u"Lancamento"_s);
+        const QString registro = u"visita de lançamento %1 no tablet, %2"_s.arg(lancamento, nome);
+        const QString pessoa = ValorSeHouver(lista, u"codpessoa"_s);
+        if (imp.pessoasSeparadas.contains(pessoa)) {
+            MostraPosicao(imp, posicao);
+            imp.separa(registro,
+                       u"a pessoa foi separada (%1)"_s.arg(imp.pessoasSeparadas.value(pessoa)));
+            continue;
+        }
         const QString numero = imp.numerosFaa.proximo(imp);
         MostraPosicao(imp, posicao);
         imp.painel.processaEventos();
         imp.painel.adicionaLog(u"insere faa "_s + numero);
         try {
-            if (importaVisita(imp, lista, numero)) {
+            bool gravada = false;
+            if (const std::optional<QString> motivo =
+                    GravaSeparando(imp, [&] { gravada = importaVisita(imp, lista, numero); })) {
+                imp.separa(registro, *motivo);
+            } else if (gravada) {
                 // Each visit stands on its own; the number goes into the file only once the
                 // host holds the visit for good.
                 imp.dm.IBTransaction.commitRetaining();
@@ -181,8 +195,7 @@ void ImportaVisitas(Importacao &imp)
             }
         } catch (const Erro &e) {
             throw Erro(ErroNoRegistro(
-                u"na faa %1 de \"%2\" (lançamento %3 no tablet)"_s.arg(
-                    numero, ValorSeHouver(lista, u"nome"_s), ValorSeHouver(lista, u"Lancamento"_s)),
+                u"na faa %1 de \"%2\" (lançamento %3 no tablet)"_s.arg(numero, nome, lancamento),
                 e.mensagem()));
         }
     }

@@ -12,9 +12,18 @@
 
 using namespace Qt::StringLiterals;
 
-Importacao::Importacao(TDM &dm_, Painel &painel_, Relogio relogio_)
-    : dm(dm_), painel(painel_), relogio(std::move(relogio_))
+Importacao::Importacao(TDM &dm_, Painel &painel_, const QString &agente_, Relogio relogio_)
+    : dm(dm_), painel(painel_), agente(agente_), relogio(std::move(relogio_))
 {}
+
+void Importacao::separa(const QString &registro, const QString &motivo)
+{
+    ++separados;
+    // One line each: the server's text may hold several.
+    QString linha = motivo;
+    linha.replace(u"\r\n"_s, u" - "_s).replace(u'\n', u" - "_s);
+    painel.adicionaProblema(u"Registro separado (ACS %1): %2: %3"_s.arg(agente, registro, linha));
+}
 
 Importacao::~Importacao() = default;
 
@@ -78,7 +87,8 @@ QString Campo(const MobileQuery &registro, const QString &coluna)
         throw Erro(u"O arquivo do tablet não tem a coluna %1."_s.arg(coluna));
     // The host would receive another text than the file holds.
     if (registro.textoInvalido(coluna))
-        throw Erro(u"Texto que não é UTF-8 válido na coluna %1 do tablet."_s.arg(coluna));
+        throw Erro(u"Texto que não é UTF-8 válido na coluna %1 do tablet."_s.arg(coluna),
+                   Erro::Natureza::Valor);
     return registro.fieldByName(coluna);
 }
 
@@ -97,8 +107,10 @@ QString DataDoTablet(const QString &valor, const QString &coluna)
     const QString data = DataDiaMesAno(valor);
     if (!textoParaData(data).isValid()) {
         if (valor.isEmpty())
-            throw Erro(u"Data em branco na coluna %1 do tablet."_s.arg(coluna));
-        throw Erro(u"Data inválida na coluna %1 do tablet: \"%2\"."_s.arg(coluna, valor));
+            throw Erro(u"Data em branco na coluna %1 do tablet."_s.arg(coluna),
+                       Erro::Natureza::Valor);
+        throw Erro(u"Data inválida na coluna %1 do tablet: \"%2\"."_s.arg(coluna, valor),
+                   Erro::Natureza::Valor);
     }
     return data;
 }
@@ -109,12 +121,31 @@ QString InteiroDoTablet(const QString &valor, const QString &coluna)
     const QString numero = valor.trimmed();
     if (numero.isEmpty() || inteiro.match(numero).hasMatch())
         return numero;
-    throw Erro(u"Número inválido na coluna %1 do tablet: \"%2\"."_s.arg(coluna, valor));
+    throw Erro(u"Número inválido na coluna %1 do tablet: \"%2\"."_s.arg(coluna, valor),
+               Erro::Natureza::Valor);
 }
 
 QString ErroNoRegistro(const QString &registro, const QString &mensagem)
 {
     return u"Importação interrompida %1: %2"_s.arg(registro, mensagem);
+}
+
+std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void()> &grava)
+{
+    HostTransaction &tr = imp.dm.IBTransaction;
+    constexpr const char *Ponto = "quelo_registro";
+    tr.savepoint(Ponto);
+    try {
+        grava();
+    } catch (const Erro &e) {
+        if (!e.doValor())
+            throw;
+        tr.rollbackToSavepoint(Ponto);
+        tr.releaseSavepoint(Ponto);
+        return e.mensagem();
+    }
+    tr.releaseSavepoint(Ponto);
+    return std::nullopt;
 }
 
 std::optional<QList<FormaParametrizada>>

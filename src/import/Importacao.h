@@ -4,6 +4,7 @@
 #include "import/Sequencias.h"
 #include "sql/ValorCampo.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,14 +25,17 @@ class TDM;
 class Importacao
 {
 public:
+    // `agente` names the agent whose work it is (the card number) in the problems list;
     // `relogio` dates the run: the month of its visit numbers.
-    Importacao(TDM &dm, Painel &painel, Relogio relogio = RelogioDoSistema);
+    Importacao(TDM &dm, Painel &painel, const QString &agente = QString(),
+               Relogio relogio = RelogioDoSistema);
     ~Importacao();
     Importacao(const Importacao &) = delete;
     Importacao &operator=(const Importacao &) = delete;
 
     TDM &dm;
     Painel &painel;
+    const QString agente;
     const Relogio relogio;
 
     // `codigo` of the host person or household being written.
@@ -45,6 +49,14 @@ public:
     // New person codes and visit numbers of the run.
     CodigosPessoa codigosPessoa;
     NumerosFaa numerosFaa;
+
+    // Records set aside so far, and why each person was (by the person's code in the tablet
+    // file): the person's household and visits are set aside with it.
+    int separados = 0;
+    QHash<QString, QString> pessoasSeparadas;
+    // Sets one record aside: a line of the problems list naming the agent, the record
+    // (`registro`: what it is, its key in the tablet file and its name) and `motivo`.
+    void separa(const QString &registro, const QString &motivo);
 
     // A host statement on a query of its own, prepared the first time the run uses its text
     // and only re-bound after that.
@@ -94,6 +106,12 @@ QString InteiroDoTablet(const QString &valor, const QString &coluna);
 
 // The message of an error raised while one mobile record was written, naming the record.
 QString ErroNoRegistro(const QString &registro, const QString &mensagem);
+
+// Writes one record (`grava`) under a savepoint of the host transaction. When one of the
+// record's values is what the host cannot take (Erro::doValor), the record alone is undone and
+// the reason comes back: the caller sets the record aside and goes on. Any other failure (a
+// lost connection, a row another user holds, an unreadable file) is raised as it came.
+std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void()> &grava);
 
 // Host inserts and updates assembled column by column with the builders' column types
 // (AdicionaCampoInsert, AdicionaCampoUpdate), run as statements prepared once per run for

@@ -37,7 +37,8 @@ ValorCampo parametro(TipoParametro tipo, const QString &valor)
 
 [[noreturn]] void valorInvalido(const QString &campo, const QString &valor)
 {
-    throw Erro(u"Valor inválido para o campo %1: \"%2\""_s.arg(campo, valor));
+    throw Erro(u"Valor inválido para o campo %1: \"%2\""_s.arg(campo, valor),
+               Erro::Natureza::Valor);
 }
 
 } // namespace
@@ -176,12 +177,12 @@ ValorCampo ValorDataSQL(const QString &valor)
     if (data.size() == 10) {
         const QDate dia = textoParaData(data);
         if (!dia.isValid())
-            throw Erro(u"\"%1\" não é uma data válida."_s.arg(valor));
+            throw Erro(u"\"%1\" não é uma data válida."_s.arg(valor), Erro::Natureza::Valor);
         return texto(dia.toString(u"MM/dd/yyyy"));
     }
     const QDateTime momento = textoParaDataHora(data);
     if (!momento.isValid())
-        throw Erro(u"\"%1\" não é uma data e hora válida."_s.arg(valor));
+        throw Erro(u"\"%1\" não é uma data e hora válida."_s.arg(valor), Erro::Natureza::Valor);
     return texto(momento.toString(u"MM/dd/yyyy HH:mm"));
 }
 

@@ -150,10 +150,12 @@ void recebe(Lote &l)
         l.painel.setSituacao(u"Recebendo de: "_s + agente.nome);
 
         const Resultado resultado = recebeAgente(l, agente);
+        // Records set aside stay in the received copy; the agent's other work is in, and the
+        // agent gets a fresh file.
+        if (resultado.concluido())
+            gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true));
         if (!resultado.ok())
             listaProblema(l.painel, agente, resultado.texto());
-        else
-            gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true));
     }
 }
 

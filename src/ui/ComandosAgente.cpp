@@ -70,10 +70,10 @@ void PaginaUnico::BBaixarArquivoFtpClick()
     painel.setProgressoAgentes(1);
     const Resultado resultado = ImportaDoMobile(m_contexto.DM(), painel, LCns->text(), *marca);
     marca.reset();
-    if (resultado.ok()) {
+    if (resultado.concluido())
         painel.setProgressoAgentes(2);
+    if (resultado.ok())
         m_contexto.mensagem(u"Processo concluído!"_s);
-    } else {
+    else
         m_contexto.mensagem(resultado.texto());
-    }
 }

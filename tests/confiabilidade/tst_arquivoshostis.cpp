@@ -65,8 +65,9 @@ Importacao importa(ImportacaoTeste &t, const QByteArray &arquivo)
         t.dm().IBTransaction.commit();
     t.dm().FDConnection1.close();
     r.depois = leitor.retrato();
-    r.falhas = ConfereImportacao(antes, r.depois, tabletAntes,
-                                 RetratoTablet::de(t.arquivoRecebido()), r.resultado);
+    r.falhas =
+        ConfereImportacao(antes, r.depois, tabletAntes, RetratoTablet::de(t.arquivoRecebido()),
+                          r.resultado, t.painel.log, t.painel.problemas);
     return r;
 }
 
@@ -209,6 +210,7 @@ private:
 void TstArquivosHostis::arquivoQuebrado_data()
 {
     QTest::addColumn<std::function<QByteArray(const QString &)>>("estraga");
+    // In the result or the problems list.
     QTest::addColumn<QString>("noResultado");
     // People, households and visits the run leaves in the host (the host has 3, 1, 1).
     QTest::addColumn<QList<int>>("restam");
@@ -262,15 +264,16 @@ void TstArquivosHostis::arquivoQuebrado_data()
     QTest::newRow("visita de data com outro separador")
         << sql(u"update faa set Data = '2024-01-13', DataLanc = '2024.01.13' where Lancamento = 1"_s)
         << u"ok"_s << tudo;
+    // One visit the host cannot take: set aside, the others go in.
     QTest::newRow("visita de mês 13")
         << sql(u"update faa set DataLanc = '2024/13/01' where Lancamento = 1"_s) << u"2024/13/01"_s
-        << QList<int>{5, 2, 1};
+        << QList<int>{5, 2, 3};
     QTest::newRow("visita de data curta")
         << sql(u"update faa set Data = '2024/1/9' where Lancamento = 1"_s) << u"2024/1/9"_s
-        << QList<int>{5, 2, 1};
+        << QList<int>{5, 2, 3};
     QTest::newRow("motivo grande demais")
         << sql(u"update FaaMotVisitas set CodMotivo = '99999999999' where LancFaa = 1"_s)
-        << u"faa"_s << QList<int>{5, 2, 1};
+        << u"visita de lançamento 1"_s << QList<int>{5, 2, 3};
 }
 
 void TstArquivosHostis::arquivoQuebrado()
@@ -284,7 +287,8 @@ void TstArquivosHostis::arquivoQuebrado()
 
     const Importacao r = importa(t, estraga(t.arquivoTablet()));
 
-    QVERIFY2(r.resultado.contains(noResultado, Qt::CaseInsensitive), qPrintable(r.resultado));
+    const QString dito = r.resultado + u'\n' + t.painel.problemas.join(u'\n');
+    QVERIFY2(dito.contains(noResultado, Qt::CaseInsensitive), qPrintable(dito));
     QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join(u'\n')));
     QCOMPARE((QList<int>{t.conta(u"pessoas"_s), t.conta(u"familias"_s), t.conta(u"faa"_s)}),
              restam);
@@ -293,7 +297,7 @@ void TstArquivosHostis::arquivoQuebrado()
 void TstArquivosHostis::textoHostil_data()
 {
     QTest::addColumn<QByteArray>("texto");
-    // Empty when every column takes the text; otherwise what the result names.
+    // Empty when every column takes the text; otherwise the reason Ana's record is set aside.
     QTest::addColumn<QString>("recusa");
 
     QTest::newRow("aspas, comentário e ponto e vírgula")
@@ -303,10 +307,11 @@ void TstArquivosHostis::textoHostil_data()
     QTest::newRow("UTF-8 de dois, três e quatro bytes")
         << QByteArray("\xef\xbb\xbfção € \xf0\x9f\x98\x80 e\xcc\x81 \xe2\x80\xae") << QString();
     QTest::newRow("50 caracteres, o que cabe em fone") << QByteArray("€").repeated(50) << QString();
-    QTest::newRow("51 caracteres") << QByteArray("€").repeated(51) << u"na pessoa"_s;
-    // The host would drop the blanks past 50 characters without a word.
+    QTest::newRow("51 caracteres")
+        << QByteArray("€").repeated(51) << u"maior do que o campo do Quelo guarda"_s;
+    // The host drops the blanks past 50 characters, as it always stored them.
     QTest::newRow("51 caracteres, brancos no fim")
-        << QByteArray("x").repeated(45) + QByteArray(6, ' ') << u"brancos do fim"_s;
+        << QByteArray("x").repeated(45) + QByteArray(6, ' ') << QString();
     QTest::newRow("UTF-8 inválido")
         << QByteArray("abc\xff\xc3(") << u"UTF-8 válido na coluna nome"_s;
 }
@@ -330,10 +335,17 @@ void TstArquivosHostis::textoHostil()
 
     QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join(u'\n')));
     if (!recusa.isEmpty()) {
-        QVERIFY2(r.resultado.contains(recusa), qPrintable(r.resultado));
-        // Refused with the people: the host holds what it held.
-        QCOMPARE(t.conta(u"pessoas"_s), 3);
-        QCOMPARE(t.conta(u"logs"_s), 0);
+        // Ana alone is set aside, named with the reason, and her household and visit with
+        // her; the rest of the tablet's work is in.
+        const QString problemas = t.painel.problemas.join(u'\n');
+        QCOMPARE(r.resultado, u"ok, 3 registros separados (veja a lista de problemas)"_s);
+        QVERIFY2(
+            problemas.contains(u"pessoa de código %1 no tablet"_s.arg(TabletComTrabalho::Ana)) &&
+                problemas.contains(recusa),
+            qPrintable(problemas));
+        QVERIFY(linhaDaAna(r.depois, u"pessoas"_s).isEmpty());
+        QCOMPARE((QList<int>{t.conta(u"pessoas"_s), t.conta(u"familias"_s), t.conta(u"faa"_s)}),
+                 (QList<int>{4, 1, 3}));
         return;
     }
     QCOMPARE(r.resultado, u"ok"_s);
@@ -345,10 +357,14 @@ void TstArquivosHostis::textoHostil()
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         const QByteArray esperado =
             c.esquerda > 0 ? QString(utf8(texto)).left(c.esquerda).toUtf8() : texto;
-        QVERIFY2(valor.toUtf8() == esperado,
-                 qPrintable(u"%1.%2 <- %3.%4: %5"_s.arg(
-                     c.tabelaHost, c.colunaHost, c.tabelaTablet, c.colunaTablet,
-                     QString::fromLatin1(valor.toUtf8().toHex(' ')))));
+        // Blanks past the column's width are dropped, and only they.
+        const QByteArray gravado = valor.toUtf8();
+        const bool soBrancosCortados =
+            esperado.startsWith(gravado) &&
+            esperado.mid(gravado.size()).count(' ') == esperado.size() - gravado.size();
+        QVERIFY2(soBrancosCortados, qPrintable(u"%1.%2 <- %3.%4: %5"_s.arg(
+                                        c.tabelaHost, c.colunaHost, c.tabelaTablet, c.colunaTablet,
+                                        QString::fromLatin1(valor.toUtf8().toHex(' ')))));
     }
 }
 

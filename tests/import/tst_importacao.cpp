@@ -58,8 +58,8 @@ private slots:
     void guardaCadaArquivoRecebido();
     void progressoPorRegistro();
     void profissionalSemCadastroAvisaPorRegistro();
-    void erroNosDomiciliosMantemAsPessoas();
-    void erroNumaVisitaMantemAsAnteriores();
+    void domicilioSeparadoNaoSegueOsOutros();
+    void visitaSeparadaNaoSegueAsOutras();
     void arquivoHostil_data();
     void arquivoHostil();
 
@@ -246,78 +246,85 @@ void TstImportacao::profissionalSemCadastroAvisaPorRegistro()
     QCOMPARE(t.valor(u"select usuario from logs where tabela = 'Pessoas'"_s), desconhecido);
 }
 
-void TstImportacao::erroNosDomiciliosMantemAsPessoas()
+void TstImportacao::domicilioSeparadoNaoSegueOsOutros()
 {
     ImportacaoTeste t(*m_servidor);
     t.executa(
         u"insert into pessoas (codigo, nome, dtnascimento) values (50, 'DITO', '1950-01-01')"_s);
+    int b = 0;
     {
         TrabalhoTablet tablet(t.arquivoTablet());
         const int a = tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
-        const int b = tablet.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/01/02"_s}});
+        b = tablet.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/01/02"_s}});
         const int dito = tablet.pessoa({{u"nome"_s, u"DITO"_s},
                                         {u"DtNascimentoT"_s, u"1950/01/01"_s},
                                         {u"DataLanc"_s, QVariant()}});
+        // A day that does not exist: this household cannot be written, and comes first.
+        tablet.domicilio(b, {{u"DataLanc"_s, u"2024/02/30"_s}});
         tablet.domicilio(a, {{u"Nomelogradouro"_s, u"das Flores"_s},
                              {u"Tipologradouro"_s, u"Rua"_s},
                              {u"bairro"_s, u"Centro Novo"_s}});
         tablet.domicilio(dito, {{u"Nomelogradouro"_s, u"Beira Rio"_s}});
-        // A day that does not exist: the household cannot be written.
-        tablet.domicilio(b, {{u"DataLanc"_s, u"2024/02/30"_s}});
         tablet.visita(a, {});
     }
 
-    const QString resultado = t.importa();
+    QCOMPARE(t.importa(), u"ok, 1 registro separado (veja a lista de problemas)"_s);
 
-    QVERIFY2(resultado.contains(u"BIA"_s) && resultado.contains(u"2024/02/30"_s),
-             qPrintable(resultado));
-    // The people were committed before the households began ...
-    QCOMPARE(t.linhas(u"select nome, endereco, codbairro from pessoas order by codigo"_s),
-             (QStringList{u"DITO||"_s, u"ANA||"_s, u"BIA||"_s}));
-    QCOMPARE(t.conta(u"logs where tabela = 'Pessoas'"_s), 2);
-    QCOMPARE(t.conta(u"pessoastransmissao"_s), 2);
-    // ... and every household of the run is undone, with its address copies and neighbourhood.
-    for (const QString &tabela :
-         {u"familias"_s, u"familiastransmissao"_s, u"bairros"_s,
-          u"logs where tabela = 'Domicilios'"_s, u"gps where tipo = 'Cad. Domiciliar'"_s, u"faa"_s})
-        QCOMPARE(t.conta(tabela), 0);
-    QCOMPARE(t.painel.log.last(), u"inserindo domicilios BIA"_s);
+    QCOMPARE(t.painel.problemas,
+             QStringList{u"Registro separado (ACS %1): domicílio de código %2 no tablet, BIA: "
+                         u"Data inválida na coluna DataLanc do tablet: \"2024/02/30\"."_s.arg(
+                             ImportacaoTeste::Cns(), QString::number(b))});
+    // BIA's household alone is undone, with its address copy; the others and the visit are in.
+    QCOMPARE(t.linhas(u"select nome, endereco from pessoas order by codigo"_s),
+             (QStringList{u"DITO| BEIRA RIO"_s, u"ANA|RUA DAS FLORES"_s, u"BIA|"_s}));
+    QCOMPARE(t.conta(u"familias"_s), 2);
+    QCOMPARE(t.conta(u"familiastransmissao"_s), 2);
+    QCOMPARE(t.conta(u"logs where tabela = 'Domicilios'"_s), 2);
+    QCOMPARE(t.conta(u"bairros"_s), 1);
+    QCOMPARE(t.conta(u"faa"_s), 1);
 }
 
-void TstImportacao::erroNumaVisitaMantemAsAnteriores()
+void TstImportacao::visitaSeparadaNaoSegueAsOutras()
 {
     ImportacaoTeste t(*m_servidor);
-    int primeira = 0, segunda = 0;
+    int primeira = 0, segunda = 0, terceira = 0;
     {
         TrabalhoTablet tablet(t.arquivoTablet());
         const int a = tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
         primeira = tablet.visita(a, {{u"Data"_s, u"2024/01/10"_s}, {u"Peso"_s, 60.5}}, {1});
         segunda = tablet.visita(a, {{u"Data"_s, u"2024/01/11"_s}, {u"Peso"_s, u"sessenta"_s}}, {2});
-        tablet.visita(a, {{u"Data"_s, u"2024/01/12"_s}});
+        terceira = tablet.visita(a, {{u"Data"_s, u"2024/01/12"_s}});
     }
 
-    const QString resultado = t.importa();
+    QCOMPARE(t.importa(), u"ok, 1 registro separado (veja a lista de problemas)"_s);
 
-    QVERIFY2(resultado.contains(u"Peso"_s) && resultado.contains(u"sessenta"_s),
-             qPrintable(resultado));
-    const QString n1 = mesAtual() + u"00001"_s;
-    QCOMPARE(t.linhas(u"select numfaa, data from faa"_s), QStringList{n1 + u"|10/01/2024"_s});
-    // None of the failing visit's rows stays.
-    for (const QString &tabela :
-         {u"faaproced"_s, u"triagens"_s, u"faamotvisitas"_s, u"logs where tabela = 'faa'"_s})
-        QCOMPARE(t.conta(tabela), 1);
-    QCOMPARE(t.valor(u"select codmotivo from faamotvisitas"_s), u"1"_s);
-    // Only the visit the host keeps is numbered in the received file.
+    QCOMPARE(t.painel.problemas.size(), 1);
+    QVERIFY2(t.painel.problemas[0].startsWith(
+                 u"Registro separado (ACS %1): visita de lançamento %2 no tablet, ANA: "_s.arg(
+                     ImportacaoTeste::Cns(), QString::number(segunda))) &&
+                 t.painel.problemas[0].contains(u"Peso"_s) &&
+                 t.painel.problemas[0].contains(u"sessenta"_s),
+             qPrintable(t.painel.problemas[0]));
+    // The failing visit's number goes to the next one; none of its rows stays.
+    const QString n1 = mesAtual() + u"00001"_s, n2 = mesAtual() + u"00002"_s;
+    QCOMPARE(t.linhas(u"select numfaa, data from faa order by numfaa"_s),
+             (QStringList{n1 + u"|10/01/2024"_s, n2 + u"|12/01/2024"_s}));
+    for (const QString &tabela : {u"faaproced"_s, u"triagens"_s, u"logs where tabela = 'faa'"_s})
+        QCOMPARE(t.conta(tabela), 2);
+    QCOMPARE(t.valor(u"select list(codmotivo) from faamotvisitas"_s), u"1"_s);
+    // Only the visits the host keeps are numbered in the received file.
     ArquivoSqlite recebido(t.arquivoRecebido());
     QCOMPARE(recebido.valores(u"select coalesce(NumFaa, 'nulo') from faa order by Lancamento"_s),
-             (QStringList{n1, QString(), QString()}));
+             (QStringList{n1, QString(), n2}));
     QCOMPARE(recebido.valores(u"select LancFaa || ':' || NumFaa from FaaMotVisitas order by 1"_s),
              (QStringList{QString::number(primeira) + u':' + n1, QString::number(segunda) + u':'}));
+    Q_UNUSED(terceira);
 }
 
 void TstImportacao::arquivoHostil_data()
 {
     QTest::addColumn<std::function<void(ImportacaoTeste &)>>("prepara");
+    // In the result or the problems list.
     QTest::addColumn<QStringList>("noResultado");
     // People, households and visits the host holds afterwards.
     QTest::addColumn<QList<int>>("restam");
@@ -356,45 +363,50 @@ void TstImportacao::arquivoHostil_data()
     }) << QStringList{u"Altura"_s} << QList<int>{1, 1, 0};
     QTest::newRow("nascimento malformado") << comTrabalho([](TrabalhoTablet &t, int) {
         t.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990-13-45"_s}});
-    }) << QStringList{u"BIA"_s, u"DtNascimentoT"_s, u"1990-13-45"_s}
-                                           << QList<int>{0, 0, 0};
+    }) << QStringList{u"1 registro separado"_s, u"BIA"_s, u"DtNascimentoT"_s, u"1990-13-45"_s}
+                                           << QList<int>{1, 1, 1};
     QTest::newRow("nascimento em branco") << comTrabalho([](TrabalhoTablet &t, int) {
         t.pessoa({{u"nome"_s, u"BIA"_s}, {u"cartaosus"_s, u"898000000000001"_s}});
-    }) << QStringList{u"BIA"_s, u"DtNascimentoT"_s}
-                                          << QList<int>{0, 0, 0};
+    }) << QStringList{u"1 registro separado"_s, u"BIA"_s, u"DtNascimentoT"_s}
+                                          << QList<int>{1, 1, 1};
     QTest::newRow("área com letras") << comTrabalho([](TrabalhoTablet &t, int) {
         t.pessoa(
             {{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/01/02"_s}, {u"Area"_s, u"3A"_s}});
-    }) << QStringList{u"BIA"_s, u"Area"_s, u"3A"_s}
-                                     << QList<int>{0, 0, 0};
-    QTest::newRow("óbito malformado") << comTrabalho([](TrabalhoTablet &t, int a) {
-        t.alteraPessoa(a, {{u"DtObito"_s, u"ontem"_s}});
-    }) << QStringList{u"DtObito"_s, u"ontem"_s}
-                                      << QList<int>{0, 0, 0};
+    }) << QStringList{u"1 registro separado"_s, u"BIA"_s, u"Area"_s, u"3A"_s}
+                                     << QList<int>{1, 1, 1};
+    QTest::newRow("óbito malformado")
+        << comTrabalho([](TrabalhoTablet &t, int a) {
+               t.alteraPessoa(a, {{u"DtObito"_s, u"ontem"_s}});
+           })
+        << QStringList{u"3 registros separados"_s, u"DtObito"_s, u"ontem"_s,
+                       u"a pessoa responsável foi separada"_s, u"a pessoa foi separada"_s}
+        << QList<int>{0, 0, 0};
     QTest::newRow("data de lançamento do domicílio malformada")
         << comTrabalho([](TrabalhoTablet &t, int a) {
                t.domicilio(a, {{u"DataLanc"_s, u"2024/02/30"_s}});
            })
-        << QStringList{u"DataLanc"_s, u"2024/02/30"_s} << QList<int>{1, 0, 0};
+        << QStringList{u"1 registro separado"_s, u"DataLanc"_s, u"2024/02/30"_s}
+        << QList<int>{1, 0, 1};
     QTest::newRow("visita sem data")
         << comTrabalho([](TrabalhoTablet &t, int) { t.executa(u"update faa set Data = ''"_s); })
-        << QStringList{u"data"_s} << QList<int>{1, 1, 0};
+        << QStringList{u"1 registro separado"_s, u"data"_s} << QList<int>{1, 1, 0};
     QTest::newRow("hora malformada") << comTrabalho([](TrabalhoTablet &t, int) {
         t.executa(u"update faa set Hora = '25:99'"_s);
-    }) << QStringList{u"Hora"_s, u"25:99"_s}
+    }) << QStringList{u"1 registro separado"_s, u"Hora"_s, u"25:99"_s}
                                      << QList<int>{1, 1, 0};
     QTest::newRow("unidade com letras") << comTrabalho([](TrabalhoTablet &t, int) {
         t.executa(u"update faa set CodUnidade = 'um'"_s);
-    }) << QStringList{u"CodUnidade"_s, u"um"_s}
+    }) << QStringList{u"1 registro separado"_s, u"CodUnidade"_s, u"um"_s}
                                         << QList<int>{1, 1, 0};
     QTest::newRow("profissional da visita fracionário") << comTrabalho([](TrabalhoTablet &t, int) {
         t.executa(u"update faa set CodProfissional = 7.5"_s);
-    }) << QStringList{u"CodProfissional"_s, u"7.5"_s} << QList<int>{1, 1, 0};
+    }) << QStringList{u"1 registro separado"_s, u"CodProfissional"_s, u"7.5"_s}
+                                                        << QList<int>{1, 1, 0};
     QTest::newRow("motivo com letras") << comTrabalho([](TrabalhoTablet &t, int a) {
         const int segunda = t.visita(a, {{u"Data"_s, u"2024/01/05"_s}});
         t.executa(u"insert into FaaMotVisitas (LancFaa, CodUnidade, NumFaa, CodMotivo) "
                   u"values (%1, '1', '', 'x9')"_s.arg(segunda));
-    }) << QStringList{u"CodMotivo"_s, u"x9"_s}
+    }) << QStringList{u"1 registro separado"_s, u"CodMotivo"_s, u"x9"_s}
                                        << QList<int>{1, 1, 1};
 }
 
@@ -413,8 +425,9 @@ void TstImportacao::arquivoHostil()
         resultado = t.importa(QByteArray(5000, 'x'));
     }
 
+    const QString dito = resultado + u'\n' + t.painel.problemas.join(u'\n');
     for (const QString &trecho : std::as_const(noResultado))
-        QVERIFY2(resultado.contains(trecho), qPrintable(resultado));
+        QVERIFY2(dito.contains(trecho), qPrintable(dito));
     QCOMPARE((QList<int>{t.conta(u"pessoas"_s), t.conta(u"familias"_s), t.conta(u"faa"_s)}),
              restam);
     // Whatever stays, stays whole: every person, household and visit with its mark, audit

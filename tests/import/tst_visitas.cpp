@@ -223,8 +223,9 @@ void TstVisitas::numeracaoPeloRelogioDaImportacao()
         dm.FDConnection1.close();
         dm.FDConnection1.setParam(u"Database"_s, recebido);
         dm.FDConnection1.open();
-        const QString resultado =
-            ImportaArquivoRecebido(dm, t.painel, ImportacaoTeste::NomeArquivo(), relogio).texto();
+        const QString resultado = ImportaArquivoRecebido(dm, t.painel, ImportacaoTeste::Cns(),
+                                                         ImportacaoTeste::NomeArquivo(), relogio)
+                                      .texto();
         if (dm.IBTransaction.inTransaction())
             dm.IBTransaction.commit();
         dm.FDConnection1.close();
