@@ -1,4 +1,5 @@
 #include "app/LinhaComando.h"
+#include "fixtures/ConferenciaImportacao.h"
 #include "fixtures/ImportacaoTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
@@ -6,6 +7,7 @@
 
 #include <memory>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -23,6 +25,7 @@ private slots:
 
     void saida_data();
     void saida();
+    void reimportaCopiaRecebida();
 
 private:
     std::unique_ptr<ServidorFtp> m_servidor;
@@ -37,6 +40,9 @@ void TstComandoImportar::saida_data()
     QTest::addColumn<int>("pessoas");
 
     QTest::newRow("ok") << QStringList{u"7"_s} << true << QString() << 0 << 1;
+    // Only a clean "ok" is 0: records set aside want the operator's eyes.
+    QTest::newRow("registro separado: outro resultado")
+        << QStringList{u"7"_s} << true << QString() << 1 << 1;
     QTest::newRow("arquivo ausente no servidor: outro resultado")
         << QStringList{u"7"_s} << false << QString() << 1 << 0;
     QTest::newRow("senha errada: erro") << QStringList{u"7"_s} << true << u"errada"_s << 2 << 0;
@@ -62,6 +68,8 @@ void TstComandoImportar::saida()
     {
         TrabalhoTablet tablet(t.arquivoTablet());
         tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
+        if (QByteArray(QTest::currentDataTag()).startsWith("registro separado"))
+            tablet.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/02/30"_s}});
     }
     const QString remoto = u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo();
     QFile::remove(m_servidor->caminho(remoto));
@@ -77,6 +85,74 @@ void TstComandoImportar::saida()
 
     QCOMPARE(obtido, status);
     QCOMPARE(t.conta(u"pessoas"_s), pessoas);
+}
+
+// "importar CODIGO --arquivo" on a copy kept in Recebidos: no FTP, no new copy, the same rules,
+// nothing doubled; a second time changes nothing more in the host (only the audit gains the
+// run's lines).
+void TstComandoImportar::reimportaCopiaRecebida()
+{
+    ImportacaoTeste t(*m_servidor);
+    const ContaFtp conta = m_servidor->conta();
+    GravaContaFtp(t.ambiente().configuracao(), conta.usuario, conta.senha, conta.host);
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        const int ana =
+            tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
+        tablet.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/02/30"_s}});
+        tablet.domicilio(ana, {{u"Nomelogradouro"_s, u"das Flores"_s}, {u"bairro"_s, u"Centro"_s}});
+        tablet.visita(ana, {{u"Data"_s, u"2024/03/02"_s}}, {1});
+    }
+    const QString remoto = u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo();
+    QFile f(t.arquivoTablet());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    m_servidor->grava(remoto, f.readAll());
+    const auto importar = [&](const QStringList &mais) {
+        return LinhaComando::executa(QStringList{u"QueloIntegradorMobile"_s, u"--config"_s,
+                                                 t.ambiente().pasta(), u"importar"_s, u"7"_s} +
+                                     mais);
+    };
+    QCOMPARE(importar({}), 1);
+    const QDir recebidos(t.ambiente().arquivo(u"Recebidos"_s));
+    const QStringList copias = recebidos.entryList(QDir::Files);
+    QCOMPARE(copias.size(), 1);
+    const QString copia = recebidos.filePath(copias.first());
+    const QByteArray copiaAntes = [&] {
+        QFile c(copia);
+        return c.open(QIODevice::ReadOnly) ? c.readAll() : QByteArray();
+    }();
+    // The server is not asked again.
+    QFile::remove(m_servidor->caminho(remoto));
+
+    LeitorHost leitor(t.ambiente().host().caminho());
+    RetratoHost retratos[3];
+    retratos[0] = leitor.retrato();
+    QCOMPARE(importar({u"--arquivo"_s, copia}), 1);
+    retratos[1] = leitor.retrato();
+    QCOMPARE(importar({u"--arquivo"_s, copia}), 1);
+    retratos[2] = leitor.retrato();
+
+    // The first one finds everyone already there (a household updated takes the agent as its
+    // professional, as an update does); the second one has nothing left to change.
+    for (const QString &tabela : RetratoHost::tabelas()) {
+        if (tabela == u"logs")
+            continue;
+        QCOMPARE(retratos[1].linhas.value(tabela).size(), retratos[0].linhas.value(tabela).size());
+        QCOMPARE(retratos[2].linhas.value(tabela), retratos[1].linhas.value(tabela));
+    }
+    QCOMPARE(t.conta(u"pessoas"_s), 1);
+    QCOMPARE(t.conta(u"faa"_s), 1);
+    QCOMPARE(recebidos.entryList(QDir::Files), copias);
+    QFile c(copia);
+    QVERIFY(c.open(QIODevice::ReadOnly));
+    QCOMPARE(c.readAll(), copiaAntes);
+
+    // A file from elsewhere is kept in Recebidos as a download is; one that is not there is
+    // refused.
+    QCOMPARE(importar({u"--arquivo"_s, t.arquivoTablet()}), 1);
+    QCOMPARE(recebidos.entryList(QDir::Files).size(), 2);
+    QCOMPARE(importar({u"--arquivo"_s, t.ambiente().arquivo(u"nao_existe.db"_s)}), 1);
+    QCOMPARE(importar({u"--arquivo"_s}), 2);
 }
 
 QTEST_GUILESS_MAIN(TstComandoImportar)

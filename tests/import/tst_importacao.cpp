@@ -2,6 +2,7 @@
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "fixtures/ImportacaoTeste.h"
+#include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
 #include "import/ArquivoRecebido.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +58,9 @@ private slots:
     void falhaDeConexaoChegaAoChamador();
     void outraOperacaoEmAndamento();
     void guardaCadaArquivoRecebido();
+    void copiasAntigasApagadas_data();
+    void copiasAntigasApagadas();
+    void importacaoApagaCopiasAntigas();
     void progressoPorRegistro();
     void profissionalSemCadastroAvisaPorRegistro();
     void domicilioSeparadoNaoSegueOsOutros();
@@ -179,6 +184,87 @@ void TstImportacao::guardaCadaArquivoRecebido()
                                       ImportacaoTeste::NomeArquivo(), momento);
     QCOMPARE(QFileInfo(a).fileName(), u"12345678_700000000000001_20240305_143012.db"_s);
     QCOMPARE(QFileInfo(b).fileName(), u"12345678_700000000000001_20240305_143012_2.db"_s);
+}
+
+void TstImportacao::copiasAntigasApagadas_data()
+{
+    QTest::addColumn<QString>("dias");
+    // What is left in Recebidos after an import on 05/03/2024 (its own copy aside).
+    QTest::addColumn<QStringList>("restam");
+
+    const QString a = u"12345678_700000000000001_"_s, b = u"12345678_700000000000002_"_s;
+    const QStringList recentes{a + u"20240301_080000.db"_s,      a + u"20231207_080000.db"_s,
+                               b + u"20200101_080000.db"_s,      u"notas.txt"_s,
+                               u"12345678_700000000000001.db"_s, a + u"2023_velho.db"_s};
+    QTest::newRow("padrão: 90 dias") << QString() << recentes;
+    QTest::newRow("30 dias") << u"30"_s
+                             << QStringList{a + u"20240301_080000.db"_s,
+                                            b + u"20200101_080000.db"_s, u"notas.txt"_s,
+                                            u"12345678_700000000000001.db"_s,
+                                            a + u"2023_velho.db"_s};
+    QStringList todas = recentes;
+    todas << a + u"20230101_080000.db"_s << a + u"20230101_080000_2.db"_s;
+    QTest::newRow("0: guarda tudo") << u"0"_s << todas;
+    QTest::newRow("texto que não é número: o padrão") << u"muitos"_s << recentes;
+}
+
+// Copies older than [Recebidos] Dias go after each copy kept, but never the newest one of an
+// agent (B's, however old) and never a file not named as a copy.
+void TstImportacao::copiasAntigasApagadas()
+{
+    QFETCH(QString, dias);
+    QFETCH(QStringList, restam);
+
+    ImportacaoTeste t(*m_servidor);
+    if (!dias.isEmpty())
+        t.ambiente().gravaImplantacao(u"Recebidos"_s, u"Dias"_s, dias);
+    const QDir pasta(PastaRecebidos(t.ambiente().configuracao()));
+    QVERIFY(pasta.mkpath(u"."_s));
+    QStringList plantadas{u"12345678_700000000000001_20230101_080000.db"_s,
+                          u"12345678_700000000000001_20230101_080000_2.db"_s};
+    plantadas << u"12345678_700000000000001_20240301_080000.db"_s
+              << u"12345678_700000000000001_20231207_080000.db"_s
+              << u"12345678_700000000000002_20200101_080000.db"_s << u"notas.txt"_s
+              << u"12345678_700000000000001.db"_s << u"12345678_700000000000001_2023_velho.db"_s;
+    for (const QString &nome : std::as_const(plantadas)) {
+        QFile f(pasta.filePath(nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+
+    const QDateTime agora(QDate(2024, 3, 5), QTime(14, 30, 12));
+    const QString nova = ArquivaRecebido(t.ambiente().configuracao(), t.arquivoTablet(),
+                                         ImportacaoTeste::NomeArquivo(), agora);
+    PainelGravado painel;
+    LimpaRecebidos(t.ambiente().configuracao(), painel, agora);
+
+    QStringList esperadas = restam;
+    esperadas << QFileInfo(nova).fileName();
+    esperadas.sort();
+    QCOMPARE(pasta.entryList(QDir::Files, QDir::Name), esperadas);
+    QVERIFY(painel.log.isEmpty());
+}
+
+// Through a real import: the run keeps its copy and prunes an old one.
+void TstImportacao::importacaoApagaCopiasAntigas()
+{
+    ImportacaoTeste t(*m_servidor);
+    const QDir pasta(PastaRecebidos(t.ambiente().configuracao()));
+    QVERIFY(pasta.mkpath(u"."_s));
+    const QString velha = u"12345678_700000000000001_20200101_080000.db"_s;
+    {
+        QFile f(pasta.filePath(velha));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
+    }
+
+    QCOMPARE(t.importa(), u"ok"_s);
+
+    const QStringList copias = pasta.entryList(QDir::Files);
+    QCOMPARE(copias.size(), 1);
+    QVERIFY(copias.first() != velha);
 }
 
 void TstImportacao::progressoPorRegistro()
@@ -374,6 +460,32 @@ void TstImportacao::arquivoHostil_data()
             {{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/01/02"_s}, {u"Area"_s, u"3A"_s}});
     }) << QStringList{u"1 registro separado"_s, u"BIA"_s, u"Area"_s, u"3A"_s}
                                      << QList<int>{1, 1, 1};
+    QTest::newRow("micro-área com letras") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.pessoa({{u"nome"_s, u"BIA"_s},
+                  {u"DtNascimentoT"_s, u"1990/01/02"_s},
+                  {u"MicroArea"_s, u"3A"_s}});
+    }) << QStringList{u"1 registro separado"_s, u"BIA"_s, u"MicroArea"_s, u"3A"_s}
+                                           << QList<int>{1, 1, 1};
+    QTest::newRow("nome que não é UTF-8") << comTrabalho([](TrabalhoTablet &t, int) {
+        const int b = t.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/01/02"_s}});
+        t.executa(u"update pessoas set nome = cast(x'41c328' as text) where codigo = %1"_s.arg(b));
+    }) << QStringList{u"1 registro separado"_s, u"UTF-8 válido na coluna nome"_s}
+                                          << QList<int>{1, 1, 1};
+    // The host drops them, as it always stored such texts.
+    QTest::newRow("brancos além do campo") << comTrabalho([](TrabalhoTablet &t, int) {
+        t.pessoa({{u"nome"_s, u"BIA"_s},
+                  {u"DtNascimentoT"_s, u"1990/01/02"_s},
+                  {u"fone"_s, QString(45, u'9') + QString(10, u' ')}});
+    }) << QStringList{u"ok"_s} << QList<int>{2, 1, 1};
+    QTest::newRow("bairro que o Quelo não guarda")
+        << comTrabalho([](TrabalhoTablet &t, int a) {
+               t.executa(u"update Domicilios set bairro = '%1' where Codigo = %2"_s
+                             .arg(QString(151, u'B'))
+                             .arg(a));
+           })
+        << QStringList{u"1 registro separado"_s, u"domicílio de código"_s,
+                       u"maior do que o campo do Quelo guarda"_s}
+        << QList<int>{1, 0, 1};
     QTest::newRow("óbito malformado")
         << comTrabalho([](TrabalhoTablet &t, int a) {
                t.alteraPessoa(a, {{u"DtObito"_s, u"ontem"_s}});

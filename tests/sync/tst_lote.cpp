@@ -51,6 +51,7 @@ private slots:
     void tabletEnviaDuranteAExecucao_data();
     void tabletEnviaDuranteAExecucao();
     void cartaoQueNaoServeDeNomeDeArquivo();
+    void registroSeparadoNaoSeguraOAgente();
 };
 
 void TstLote::tresAgentesOSegundoSemCartao()
@@ -245,6 +246,38 @@ void TstLote::cartaoQueNaoServeDeNomeDeArquivo()
     QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Não"_s, u"3|Sim"_s}));
     QCOMPARE(c.agenteNoArquivo(CnsCarla), u"3"_s);
+}
+
+// A record the host cannot take holds the agent back in neither direction: the rest of the
+// work is received, the agent gets a fresh file, and the list names the record and the count.
+void TstLote::registroSeparadoNaoSeguraOAgente()
+{
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, CnsAna, true, u"Não"_s);
+    c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s, u"RUIM DA ANA"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+
+    QCOMPARE(c.linhas(u"select nome from pessoas where nome containing 'DA ANA' order by 1"_s),
+             QStringList{u"NOVA DA ANA"_s});
+    QCOMPARE(c.linhas(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
+             QStringList{u"Sim"_s});
+    QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
+    const QString separado =
+        u"Registro separado (ACS %1): pessoa de código 2 no tablet, RUIM DA "
+        u"ANA: Número inválido na coluna MicroArea do tablet: \"3A\"."_s.arg(CnsAna);
+    QCOMPARE(c.painel.problemas,
+             (QStringList{inicio(), u"BAIXANDO ARQUIVOS"_s, separado, CnsAna + u"Ana"_s,
+                          u"     -->> ok, 1 registro separado (veja a lista de problemas)"_s,
+                          u"ENVIANDO ARQUIVOS"_s, final_()}));
+    // What was set aside is kept in the received copy.
+    const QStringList copias =
+        QDir(c.ambiente().arquivo(u"Recebidos"_s)).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(copias.size(), 1);
+    ArquivoSqlite copia(c.ambiente().arquivo(u"Recebidos/"_s + copias.first()));
+    QCOMPARE(copia.valores(u"select nome from pessoas order by codigo"_s),
+             (QStringList{u"NOVA DA ANA"_s, u"RUIM DA ANA"_s}));
 }
 
 QTEST_GUILESS_MAIN(TstLote)
