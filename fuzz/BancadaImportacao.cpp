@@ -51,6 +51,8 @@ QString desfecho(const QString &resultado)
 {
     if (resultado == u"ok")
         return resultado;
+    if (resultado.startsWith(u"ok, "_s))
+        return u"ok, com registros separados"_s;
     static const QRegularExpression inicio(u"^(Importação interrompida (na pessoa|no domicílio|"
                                            u"na faa|ao ler [^:]*)|O arquivo recebido)"_s);
     const QRegularExpressionMatch m = inicio.match(resultado);
@@ -125,6 +127,10 @@ void BancadaImportacao::executa(const QByteArray &entrada)
         falha(u"uma exceção saiu da importação: "_s + QString::fromUtf8(e.what()));
     }
     ++m_desfechos[desfecho(resultado)];
+    for (const QString &linha : std::as_const(painel.problemas)) {
+        if (linha.startsWith(u"Registro separado"_s))
+            ++m_separados;
+    }
 
     const RetratoHost depois = m_leitor->retrato();
     const QStringList falhas =

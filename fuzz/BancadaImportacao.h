@@ -26,6 +26,8 @@ public:
     // How the runs ended: "ok" or the beginning of the message.
     const QMap<QString, int> &desfechos() const { return m_desfechos; }
     int execucoes() const { return m_execucoes; }
+    // Records set aside over every run.
+    int separados() const { return m_separados; }
 
     // The input for a whole file and for a program of edits.
     static QByteArray arquivoInteiro(const QByteArray &arquivo) { return '\0' + arquivo; }
@@ -42,4 +44,5 @@ private:
     QStringList m_registros;
     QMap<QString, int> m_desfechos;
     int m_execucoes = 0;
+    int m_separados = 0;
 };

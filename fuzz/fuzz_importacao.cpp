@@ -24,6 +24,7 @@ void resumo()
     const QMap<QString, int> &d = bancada->desfechos();
     for (auto it = d.cbegin(); it != d.cend(); ++it)
         std::fprintf(stderr, "  %6d  %s\n", it.value(), qPrintable(it.key()));
+    std::fprintf(stderr, "registros separados: %d\n", bancada->separados());
 }
 
 } // namespace

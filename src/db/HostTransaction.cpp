@@ -16,6 +16,7 @@ HostTransaction::HostTransaction(HostDatabase *db) : m_db(db)
 
 HostTransaction::~HostTransaction()
 {
+    m_comandos.clear();
     if (!m_db)
         return;
     if (m_tra) {
@@ -95,29 +96,29 @@ void HostTransaction::rollback()
     m_tra = nullptr;
 }
 
-void HostTransaction::executa(const QByteArray &comando)
+void HostTransaction::executa(const QString &comando)
 {
-    ITransaction *tra = handle();
-    IAttachment *att = m_db->attachment();
-    fb::chama({}, [&](ThrowStatusWrapper &st) {
-        att->execute(&st, tra, 0, comando.constData(), SQL_DIALECT_V6, nullptr, nullptr, nullptr,
-                     nullptr);
-    });
+    std::unique_ptr<HostQuery> &q = m_comandos[comando];
+    if (!q) {
+        q = std::make_unique<HostQuery>(m_db, this);
+        q->sql() << comando;
+    }
+    q->execSql();
 }
 
 void HostTransaction::savepoint(const char *nome)
 {
-    executa(QByteArray("SAVEPOINT ") + nome);
+    executa(QStringLiteral("SAVEPOINT ") + QLatin1StringView(nome));
 }
 
 void HostTransaction::releaseSavepoint(const char *nome)
 {
-    executa(QByteArray("RELEASE SAVEPOINT ") + nome);
+    executa(QStringLiteral("RELEASE SAVEPOINT ") + QLatin1StringView(nome));
 }
 
 void HostTransaction::rollbackToSavepoint(const char *nome)
 {
-    executa(QByteArray("ROLLBACK TO SAVEPOINT ") + nome);
+    executa(QStringLiteral("ROLLBACK TO SAVEPOINT ") + QLatin1StringView(nome));
 }
 
 void HostTransaction::restart()

@@ -1,6 +1,11 @@
 #pragma once
 
-class QByteArray;
+#include <map>
+#include <memory>
+
+#include <QString>
+
+class HostQuery;
 
 namespace Firebird {
 class ITransaction;
@@ -50,10 +55,12 @@ private:
     friend class HostDatabase;
 
     void fechaConsultas();
-    void executa(const QByteArray &comando);
+    // A savepoint command, prepared once: one record after another runs the same three.
+    void executa(const QString &comando);
     // Ends the transaction after its connection was lost or closed: drops the handle.
     void abandona();
 
     HostDatabase *m_db;
     Firebird::ITransaction *m_tra = nullptr;
+    std::map<QString, std::unique_ptr<HostQuery>> m_comandos;
 };
