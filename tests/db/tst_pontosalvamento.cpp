@@ -20,6 +20,21 @@ private slots:
     void naturezaDaFalha();
 
 private:
+    // A fresh host database, its connection and a transaction on it.
+    struct Banco
+    {
+        Banco()
+        {
+            db.setDatabaseName(banco.caminho());
+            db.setParam(u"user_name"_s, BancoHostTeste::usuario());
+            db.open();
+        }
+        BancoHostTeste banco;
+        HostDatabase db;
+        HostTransaction tr{&db};
+        HostQuery q{&db, &tr};
+    };
+
     static void insere(HostQuery &q, const QString &codigo, const QString &nome)
     {
         q.clearSql();
@@ -39,13 +54,9 @@ private:
 
 void TstPontoSalvamento::desfazSoOQueVeioDepois()
 {
-    BancoHostTeste banco;
-    HostDatabase db;
-    db.setDatabaseName(banco.caminho());
-    db.setParam(u"user_name"_s, BancoHostTeste::usuario());
-    db.open();
-    HostTransaction tr(&db);
-    HostQuery q(&db, &tr);
+    Banco b;
+    HostTransaction &tr = b.tr;
+    HostQuery &q = b.q;
 
     insere(q, u"1"_s, u"antes"_s);
     // Undone alone, and the same name serves the next record.
@@ -82,13 +93,8 @@ void TstPontoSalvamento::naturezaDaFalha()
 {
     QFETCH(QString, sql);
     QFETCH(bool, doValor);
-    BancoHostTeste banco;
-    HostDatabase db;
-    db.setDatabaseName(banco.caminho());
-    db.setParam(u"user_name"_s, BancoHostTeste::usuario());
-    db.open();
-    HostTransaction tr(&db);
-    HostQuery q(&db, &tr);
+    Banco b;
+    HostQuery &q = b.q;
     insere(q, u"1"_s, u"um"_s);
     q.clearSql();
     q.sql() << sql;
