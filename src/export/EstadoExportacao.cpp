@@ -1,6 +1,6 @@
 #include "export/EstadoExportacao.h"
 
-#include "export/RegrasExportacao.h"
+#include "mobile/RegrasExportacao.h"
 
 bool EstadoExportacao::passaFiltroCartaoSus(const QString &cartaoSus) const
 {

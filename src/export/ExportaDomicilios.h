@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/InsercaoMobile.h"
-#include "export/LeituraHost.h"
+#include "mobile/FormaMobile.h"
 
 #include <QString>
 
@@ -24,5 +24,5 @@ public:
 private:
     HostQuery &m_query;
     InsercaoMobile m_insercao;
-    CamposHost m_campos;
+    DomicilioHost m_domicilio;
 };

@@ -10,10 +10,10 @@
 #include "export/ExportaPessoas.h"
 #include "export/ExportaVisitas.h"
 #include "export/InsercaoMobile.h"
-#include "export/LeituraHost.h"
-#include "export/RegrasExportacao.h"
 #include "mobile/AtualizaEstrutura.h"
+#include "mobile/RegrasExportacao.h"
 #include "sql/Construtores.h"
+#include "sql/LeituraHost.h"
 #include "transfer/TransferenciaMobile.h"
 
 using namespace Qt::StringLiterals;

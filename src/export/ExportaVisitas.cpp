@@ -4,8 +4,8 @@
 #include "context/Painel.h"
 #include "export/EstadoExportacao.h"
 #include "export/InsercaoMobile.h"
-#include "export/LeituraHost.h"
-#include "export/RegrasExportacao.h"
+#include "mobile/RegrasExportacao.h"
+#include "sql/LeituraHost.h"
 
 using namespace Qt::StringLiterals;
 

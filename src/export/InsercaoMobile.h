@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/MobileQuery.h"
+#include "mobile/FormaMobile.h"
 #include "sql/TipoCampo.h"
 
 #include <QList>
@@ -19,11 +20,7 @@ class Parametro;
 class InsercaoMobile
 {
 public:
-    struct Coluna
-    {
-        QString nome;
-        TipoCampo tipo;
-    };
+    using Coluna = ColunaMobile;
 
     InsercaoMobile(MobileConnection &conexao, const QString &tabela, const QList<Coluna> &colunas);
     InsercaoMobile(const InsercaoMobile &) = delete;

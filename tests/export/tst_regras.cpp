@@ -2,7 +2,7 @@
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
 #include "export/InsercaoMobile.h"
-#include "export/RegrasExportacao.h"
+#include "mobile/RegrasExportacao.h"
 #include "fixtures/ModeloMobileTeste.h"
 #include "sql/Construtores.h"
 

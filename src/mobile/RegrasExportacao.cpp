@@ -1,4 +1,4 @@
-#include "export/RegrasExportacao.h"
+#include "mobile/RegrasExportacao.h"
 
 #include "base/Regional.h"
 #include "base/Texto.h"

@@ -1,4 +1,4 @@
-#include "export/LeituraHost.h"
+#include "sql/LeituraHost.h"
 
 #include "base/Erro.h"
 

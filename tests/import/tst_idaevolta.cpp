@@ -1,0 +1,493 @@
+#include "db/HostDatabase.h"
+#include "db/HostQuery.h"
+#include "db/HostTransaction.h"
+#include "fixtures/CenarioExportacao.h"
+#include "fixtures/CenarioLote.h"
+#include "fixtures/ModeloMobileTeste.h"
+#include "fixtures/ServidorFtp.h"
+#include "fixtures/TrabalhoTablet.h"
+#include "import/ImportaDoMobile.h"
+#include "sync/SincronizacaoLote.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Lanc = u"2024/01/15"_s;
+const QString Login = u"AGENTE"_s;
+const QString NomeArquivo = u"12345678_700000000000001.db"_s;
+
+// Written by every import whatever the tablet did: left out of the comparisons.
+const QStringList ColunasDaExecucao = {u"dtatualizacao"_s, u"dtcadastro"_s,
+                                       u"profissionalresponsavel"_s, u"gpsinsert"_s,
+                                       u"gpsupdate"_s};
+
+// What the agent's people and households are made of in the host.
+const QStringList TabelasComparadas = {u"pessoas"_s, u"pessoasgeral"_s, u"pessoascondsaude"_s,
+                                       u"familias"_s, u"bairros"_s};
+
+// Every person of type Pessoa goes, whatever her area, micro-area or card.
+OpcoesExportacao todos()
+{
+    OpcoesExportacao o = CenarioExportacao::todosOsCartoes();
+    o.IncluirTodasAreas = true;
+    o.IncluirTodasMicro = true;
+    return o;
+}
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool soDoDono(const QString &caminho)
+{
+    const QFileDevice::Permissions outros = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return (QFileInfo(caminho).permissions() & outros) == 0;
+}
+
+// `retrato` with one value replaced: `chave` names table, code and column ("pessoas 1 fone").
+QStringList comValor(QStringList retrato, const QString &chave, const QString &valor)
+{
+    for (QString &linha : retrato) {
+        if (linha.startsWith(chave + u" = "_s))
+            linha = chave + u" = \""_s + valor + u'"';
+    }
+    return retrato;
+}
+
+} // namespace
+
+// The agent's municipality (CenarioExportacao: agent 10, card Cns, login "AGENTE") sent to
+// the tablet and received back: the export to the real FTP server, the tablet's saves made on
+// the file there, the import, and the host looked at on a connection of its own, which sees
+// only what the import committed.
+class IdaEVolta : public CenarioExportacao
+{
+public:
+    IdaEVolta()
+    {
+        ambiente().gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, ambiente().arquivo(u"quelo.db"_s));
+        municipio();
+        m_host = std::make_unique<HostDatabase>();
+        m_host->setDatabaseName(ambiente().host().caminho());
+        m_host->setParam(u"user_name"_s, BancoHostTeste::usuario());
+        m_host->open();
+        m_transacao = std::make_unique<HostTransaction>(m_host.get());
+    }
+    ~IdaEVolta()
+    {
+        m_transacao.reset();
+        m_host.reset();
+    }
+
+    // The agent's file on the server, as the tablet works on it and uploads it again.
+    QString arquivoTablet() { return servidor().caminho(NomeNoServidor); }
+    // What the program keeps of the last file it sent to the tablet.
+    QString copiaEnviada()
+    {
+        return QDir(ambiente().pasta()).filePath(u"Enviados/"_s + NomeArquivo);
+    }
+
+    // The tablet saving the form of every person and household of its file, changing nothing.
+    // Returns how many people it saved.
+    int salvaTudoSemMudar()
+    {
+        const QStringList pessoas =
+            ArquivoSqlite(arquivoTablet()).valores(u"select codigo from pessoas"_s);
+        const QStringList domicilios =
+            ArquivoSqlite(arquivoTablet()).valores(u"select codigo from Domicilios"_s);
+        TrabalhoTablet tablet(arquivoTablet());
+        for (const QString &codigo : pessoas)
+            tablet.alteraPessoa(codigo.toInt(), salvo());
+        for (const QString &codigo : domicilios)
+            tablet.alteraDomicilio(codigo.toInt(), salvo());
+        return static_cast<int>(pessoas.size());
+    }
+    // What a save sets besides the columns changed on the form.
+    static TrabalhoTablet::Valores salvo(TrabalhoTablet::Valores colunas = {})
+    {
+        colunas.insert(u"DataLanc"_s, Lanc);
+        colunas.insert(u"usuario"_s, Login);
+        return colunas;
+    }
+
+    QString importa() { return ImportaDoMobile(dm(), painel, Cns).texto(); }
+    // The operator's log lines about a column changed on both sides.
+    QStringList conflitos() const
+    {
+        QStringList linhas;
+        for (const QString &linha : painel.log) {
+            if (linha.startsWith(u"Conflito"_s))
+                linhas << linha;
+        }
+        return linhas;
+    }
+
+    // Rows of a select on the host, each its values (null as "").
+    QList<QStringList> linhasHost(const QString &sql)
+    {
+        HostQuery q(m_host.get(), m_transacao.get());
+        q.sql() << sql;
+        q.open();
+        q.fetchAll();
+        QList<QStringList> linhas;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.fieldNames().size(); ++i)
+                valores << q.field(i);
+            linhas << valores;
+        }
+        q.close();
+        m_transacao->commit();
+        return linhas;
+    }
+    QString valorHost(const QString &sql)
+    {
+        const QList<QStringList> l = linhasHost(sql);
+        return l.isEmpty() ? QString() : l.first().first();
+    }
+
+    // Every value of the compared tables but the run's own columns, one line each, rows by
+    // code: pessoas 1 fone = "11 3333-0000", and a null as null.
+    QStringList retrato()
+    {
+        QStringList retrato;
+        for (const QString &tabela : TabelasComparadas) {
+            QStringList colunas;
+            QStringList valores;
+            for (const QStringList &l :
+                 linhasHost(u"select trim(rdb$field_name) from rdb$relation_fields "
+                            "where rdb$relation_name = '%1' order by rdb$field_position"_s.arg(
+                                tabela.toUpper()))) {
+                const QString coluna = l.first().toLower();
+                if (ColunasDaExecucao.contains(coluna))
+                    continue;
+                colunas << coluna;
+                valores << u"coalesce('\"' || %1 || '\"', 'null')"_s.arg(coluna);
+            }
+            for (const QStringList &l :
+                 linhasHost(u"select codigo, %1 from %2 order by codigo"_s.arg(
+                     valores.join(u", "_s), tabela))) {
+                for (int i = 0; i < colunas.size(); ++i)
+                    retrato << u"%1 %2 %3 = %4"_s.arg(tabela, l.first(), colunas.at(i),
+                                                      l.at(i + 1));
+            }
+        }
+        return retrato;
+    }
+
+private:
+    std::unique_ptr<HostDatabase> m_host;
+    std::unique_ptr<HostTransaction> m_transacao;
+};
+
+// The import writes back only what the agent changed, by comparing the tablet's file with the
+// copy of the file last sent to that tablet: a record saved on the tablet without a change
+// leaves the host as it is, a change made in the host meanwhile survives, a column changed on
+// both sides takes the tablet's value and is reported. Without that copy, the values the
+// export only stands in with (no birth date, no sex, "1" for "01") are not written back.
+class TstIdaEVolta : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copiaDoQueFoiEnviado();
+    void copiaDoQueFoiEnviadoEmLote();
+    void salvoSemMudarNadaMuda_data();
+    void salvoSemMudarNadaMuda();
+    void mudancas_data();
+    void mudancas();
+    void semCopiaEnviada_data();
+    void semCopiaEnviada();
+};
+
+void TstIdaEVolta::copiaDoQueFoiEnviado()
+{
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s);
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    const QByteArray primeiro = le(c.arquivoTablet());
+    QVERIFY(QFileInfo::exists(c.copiaEnviada()));
+    QVERIFY(le(c.copiaEnviada()) == primeiro);
+    QVERIFY(soDoDono(c.copiaEnviada()));
+
+    // The next upload replaces it.
+    c.pessoa(2, u"JOSÉ PEREIRA"_s);
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    const QByteArray segundo = le(c.arquivoTablet());
+    QVERIFY(segundo != primeiro);
+    QVERIFY(le(c.copiaEnviada()) == segundo);
+    QVERIFY(soDoDono(c.copiaEnviada()));
+}
+
+void TstIdaEVolta::copiaDoQueFoiEnviadoEmLote()
+{
+    const QString cns = u"700000000000011"_s;
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, cns);
+    c.arquivoTablet(1, cns, u"NOVA DA ANA"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+
+    QCOMPARE(c.agenteNoArquivo(cns), u"1"_s);
+    const QString copia =
+        QDir(c.ambiente().pasta()).filePath(u"Enviados/12345678_"_s + cns + u".db"_s);
+    QVERIFY(QFileInfo::exists(copia));
+    QVERIFY(le(copia) == c.servidor().le(CenarioLote::NoServidor(cns)));
+    QVERIFY(soDoDono(copia));
+}
+
+void TstIdaEVolta::salvoSemMudarNadaMuda_data()
+{
+    QTest::addColumn<QStringList>("host");
+
+    const QString grau = u"insert into grausinstrucao (codigo, descricao) "
+                         "values (4, 'Ensino Médio Completo')"_s;
+    const QString deficiencia = u"insert into deficiencias (codigo, codigoesus) values (7, '13')"_s;
+
+    QTest::newRow("nulos em tudo o que pode")
+        << QStringList{u"insert into pessoas (codigo, tipocadastro) values (1, 'Pessoa')"_s};
+    // The household's own Area and MicroArea are texts on the tablet too; the person's are not.
+    QTest::newRow("área e microárea 01 e 02, com e sem domicílio")
+        << QStringList{u"insert into pessoas (codigo, tipocadastro, nome, cartaosus, "
+                       "dtnascimento, sexo, area, microarea) values (1, 'Pessoa', "
+                       "'LUCAS ALVES', '700000000000101', '1985-07-20', 'MASCULINO', '01', "
+                       "'02')"_s,
+                       u"insert into familias (codigo, destinolixo) values (1, 'Coletado')"_s,
+                       u"insert into pessoas (codigo, tipocadastro, nome, cartaosus, "
+                       "dtnascimento, sexo, area, microarea) values (2, 'Pessoa', "
+                       "'VERA ALVES', '700000000000109', '1987-08-21', 'FEMININO', '01', "
+                       "'02')"_s};
+    QTest::newRow("nome de 40 letras com acentos, sexo em minúsculas")
+        << QStringList{u"insert into pessoas (codigo, tipocadastro, nome, cartaosus, "
+                       "dtnascimento, sexo, nomemae, naturalidade) values (1, 'Pessoa', "
+                       "'MARIA DA CONCEIÇÃO ÉBANO DE ASSUNÇÃO LIM', '700000000000102', "
+                       "'1962-11-03', 'Feminino', 'JOSEFA ÇÃO ÉLIDA', "
+                       "'SÃO JOSÉ DOS CAMPOS')"_s};
+    QTest::newRow("sexo vazio") << QStringList{
+        u"insert into pessoas (codigo, tipocadastro, nome, cartaosus, "
+        "dtnascimento, sexo) values (1, 'Pessoa', 'BEATRIZ NUNES', "
+        "'700000000000103', '1990-02-01', '')"_s};
+    QTest::newRow("sem nascimento e sem cartão")
+        << QStringList{u"insert into pessoas (codigo, tipocadastro, nome, sexo) "
+                       "values (1, 'Pessoa', 'DANIEL MOURA', 'MASCULINO')"_s};
+    QTest::newRow("dados gerais só em pessoasgeral")
+        << QStringList{grau, deficiencia,
+                       u"insert into pessoas (codigo, tipocadastro, nome, cartaosus, "
+                       "dtnascimento, sexo, email, nacionalidade) values (1, 'Pessoa', "
+                       "'CARLOS LIMA', '700000000000104', '1970-01-31', 'MASCULINO', "
+                       "'carlos@antigo.org', '045')"_s,
+                       u"insert into pessoasgeral (codigo, raca, profissao, grauinstrucao, "
+                       "frequentaescola, coddeficiencia, email) values (1, '02', 'PEDREIRO', "
+                       "4, 'S', 7, 'carlos@novo.org')"_s};
+    QTest::newRow("todas as colunas da pessoa") << QStringList{
+        grau, deficiencia, u"insert into paises (codigo, nome) values ('010', 'BRASIL')"_s,
+        u"insert into pessoas (codigo, tipocadastro, nome, cartaosus, dtnascimento, "
+        "sexo, cpf, identidade, nis, fone, email, nomemae, nomepai, raca, "
+        "nacionalidade, naturalidade, ufnaturalidade, cepmunicnasc, area, microarea, "
+        "familia, codtitular, parentesco, profissao, frequentaescola, grauinstrucao, "
+        "coddeficiencia, dtobito) values (1, 'Pessoa', 'ANA PAULA ROCHA', "
+        "'700000000000105', '1980-05-17', 'FEMININO', '123.456.789-09', "
+        "'MG-12.345.678-90', '12345678901', '(11) 5555-0101', 'ana@exemplo.org', "
+        "'JOANA ROCHA', 'PAULO ROCHA', '03', '010', 'BELO HORIZONTE', 'MG', "
+        "'30110-000', '1', '2', 7, 1, 'Titular', 'PROFESSORA', 'S', 4, 7, "
+        "'2023-12-01')"_s,
+        u"insert into pessoasgeral (codigo, raca, profissao, grauinstrucao, "
+        "frequentaescola, coddeficiencia, email) values (1, '03', 'PROFESSORA', 4, "
+        "'S', 7, 'ana@exemplo.org')"_s};
+    QTest::newRow("condições de saúde")
+        << QStringList{u"insert into pessoas (codigo, tipocadastro, nome, cartaosus, "
+                       "dtnascimento, sexo) values (1, 'Pessoa', 'RITA GOMES', "
+                       "'700000000000106', '1948-09-09', 'FEMININO')"_s,
+                       u"insert into pessoascondsaude (codigo, gestante, hipertenso, diabetes, "
+                       "internacao12meses, internacao12mesesdesc, condicoessaude1) values (1, "
+                       "'Não', 'Sim', 'Sim', 'Sim', 'Pneumonia em março', "
+                       "'Asma leve; usa bombinha')"_s};
+    QTest::newRow("domicílio com tudo e um dependente") << QStringList{
+        u"insert into bairros (codigo, nome) values (3, 'CENTRO')"_s,
+        u"insert into pessoas (codigo, tipocadastro, nome, cartaosus, dtnascimento, "
+        "sexo, area, microarea, endereco, endnum, complementoendereco, "
+        "pontoreferencia, cepresidencia, codbairro) values (1, 'Pessoa', "
+        "'PEDRO SANTOS', '700000000000107', '1975-04-10', 'MASCULINO', '1', '2', "
+        "'Rua das Flores', '12', 'Casa 2', 'Perto da praça', '01310-100', 3)"_s,
+        u"insert into pessoas (codigo, tipocadastro, nome, cartaosus, dtnascimento, "
+        "sexo, codtitular, parentesco, complementoendereco) values (2, 'Pessoa', "
+        "'LIA SANTOS', '700000000000108', '2010-06-01', 'FEMININO', 1, 'Filha', "
+        "'Fundos')"_s,
+        u"insert into familias (codigo, quantosanimais, temgato, temcachorro, "
+        "tempassaro, temcriacao, temoutros, casapropria, sedeterreno, tipodomicilio, "
+        "qtdpessoas, numpecas, propriterreno, logradourofrontal, luzeletrica, "
+        "tipohabitacao, abastecimentoagua, tratamentoagua, destinofezes, destinolixo) "
+        "values (1, '2', 'Sim', 'Não', 'Não', 'Não', 'Não', 'Próprio', 'Urbana', "
+        "'Casa', '3', '5', 'Não se aplica', 'Pavimento', 'Sim', "
+        "'Alvenaria com revestimento', 'Rede encanada até o domicílio', 'Filtração', "
+        "'Rede coletora de esgoto', 'Coletado')"_s};
+}
+
+void TstIdaEVolta::salvoSemMudarNadaMuda()
+{
+    QFETCH(QStringList, host);
+
+    IdaEVolta c;
+    for (const QString &sql : host)
+        c.executa(sql);
+    const QStringList antes = c.retrato();
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    QCOMPARE(c.salvaTudoSemMudar(), c.valorHost(u"select count(*) from pessoas"_s).toInt());
+
+    QCOMPARE(c.importa(), u"ok"_s);
+
+    QCOMPARE(c.retrato(), antes);
+    QCOMPARE(c.conflitos(), QStringList());
+}
+
+void TstIdaEVolta::mudancas_data()
+{
+    // Person 1's record (pessoas) or her household's (familias).
+    QTest::addColumn<QString>("tabela");
+    // A host column and the value written there after the export (none: the host left it).
+    QTest::addColumn<QStringList>("noQuelo");
+    // A tablet column and the value the form saved (none: the form saved as it came).
+    QTest::addColumn<QStringList>("noTablet");
+    // The host column the tablet's change goes to, and its value after the import.
+    QTest::addColumn<QStringList>("escrito");
+    QTest::addColumn<bool>("conflito");
+
+    const QStringList nada;
+    const QStringList foneQuelo{u"fone"_s, u"11 5555-0000"_s};
+    const QStringList foneTablet{u"fone"_s, u"11 98888-7777"_s};
+    const QStringList nomeTablet{u"nome"_s, u"Maria Silva Souza"_s};
+    const QStringList lixoTablet{u"Lixo"_s, u"Enterrado"_s};
+    const QStringList lixoEscrito{u"destinolixo"_s, u"Enterrado"_s};
+
+    QTest::newRow("fone mudado só no Quelo") << u"pessoas"_s << foneQuelo << nada << nada << false;
+    QTest::newRow("fone mudado só no tablet")
+        << u"pessoas"_s << nada << foneTablet << foneTablet << false;
+    QTest::newRow("nascimento mudado só no tablet")
+        << u"pessoas"_s << nada << QStringList{u"DtNascimentoT"_s, u"1981/06/18"_s}
+        << QStringList{u"dtnascimento"_s, u"1981-06-18"_s} << false;
+    QTest::newRow("lixo mudado só no tablet")
+        << u"familias"_s << nada << lixoTablet << lixoEscrito << false;
+    QTest::newRow("fone no Quelo, nome no tablet")
+        << u"pessoas"_s << foneQuelo << nomeTablet << nomeTablet << false;
+    QTest::newRow("água no Quelo, lixo no tablet")
+        << u"familias"_s << QStringList{u"abastecimentoagua"_s, u"Poço ou nascente"_s} << lixoTablet
+        << lixoEscrito << false;
+    QTest::newRow("nome mudado nos dois")
+        << u"pessoas"_s << QStringList{u"nome"_s, u"MARIA DA SILVA SOUZA"_s} << nomeTablet
+        << nomeTablet << true;
+    QTest::newRow("fone mudado nos dois")
+        << u"pessoas"_s << foneQuelo << foneTablet << foneTablet << true;
+    QTest::newRow("lixo mudado nos dois")
+        << u"familias"_s << QStringList{u"destinolixo"_s, u"Queimado"_s} << lixoTablet
+        << lixoEscrito << true;
+}
+
+// One person with a household, saved on the tablet, beside another the tablet left alone.
+void TstIdaEVolta::mudancas()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QStringList, noQuelo);
+    QFETCH(QStringList, noTablet);
+    QFETCH(QStringList, escrito);
+    QFETCH(bool, conflito);
+
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s,
+             {{u"dtnascimento"_s, u"1980-05-17"_s},
+              {u"sexo"_s, u"FEMININO"_s},
+              {u"fone"_s, u"11 3333-0000"_s},
+              {u"endereco"_s, u"RUA DAS FLORES"_s},
+              {u"endnum"_s, u"12"_s}});
+    c.insere(u"familias"_s, {{u"codigo"_s, u"1"_s},
+                             {u"abastecimentoagua"_s, u"Rede encanada até o domicílio"_s},
+                             {u"destinolixo"_s, u"Coletado"_s}});
+    c.pessoa(2, u"JOSÉ PEREIRA"_s, {{u"dtnascimento"_s, u"1975-03-02"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+
+    if (!noQuelo.isEmpty())
+        c.executa(u"update %1 set %2 = '%3' where codigo = 1"_s.arg(tabela, noQuelo.first(),
+                                                                    noQuelo.last()));
+    QStringList esperado = c.retrato();
+    if (!escrito.isEmpty())
+        esperado = comValor(esperado, u"%1 1 %2"_s.arg(tabela, escrito.first()), escrito.last());
+    {
+        TrabalhoTablet::Valores pessoa = IdaEVolta::salvo();
+        TrabalhoTablet::Valores domicilio = IdaEVolta::salvo();
+        if (!noTablet.isEmpty())
+            (tabela == u"familias" ? domicilio : pessoa).insert(noTablet.first(), noTablet.last());
+        TrabalhoTablet tablet(c.arquivoTablet());
+        tablet.alteraPessoa(1, pessoa);
+        tablet.alteraDomicilio(1, domicilio);
+    }
+
+    QCOMPARE(c.importa(), u"ok"_s);
+
+    QCOMPARE(c.retrato(), esperado);
+    if (conflito) {
+        const QString valores =
+            u"no Quelo \"%1\", no tablet \"%2\""_s.arg(noQuelo.last(), noTablet.last());
+        const QString linha = u"Conflito (ACS %1): %2, código 1, coluna %3: "_s.arg(
+                                  IdaEVolta::Cns, tabela, escrito.first()) +
+                              valores;
+        QCOMPARE(c.conflitos().size(), 1);
+        // Table and column as the import spells them; the values exactly.
+        QVERIFY2(c.conflitos().first().compare(linha, Qt::CaseInsensitive) == 0,
+                 qPrintable(c.conflitos().first()));
+        QVERIFY(c.conflitos().first().endsWith(valores));
+    } else {
+        QCOMPARE(c.conflitos(), QStringList());
+    }
+    QCOMPARE(c.valorHost(u"select count(*) from logs where situacao = 'Conflito'"_s),
+             conflito ? u"1"_s : u"0"_s);
+}
+
+void TstIdaEVolta::semCopiaEnviada_data()
+{
+    QTest::addColumn<QString>("sexo");
+    QTest::newRow("sexo nulo") << QString();
+    QTest::newRow("sexo vazio") << u""_s;
+}
+
+// Without the copy the import writes the tablet's record as it always did, but not what the
+// export only stood in with.
+void TstIdaEVolta::semCopiaEnviada()
+{
+    QFETCH(QString, sexo);
+
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s,
+             {{u"dtnascimento"_s, QString()},
+              {u"sexo"_s, sexo},
+              {u"area"_s, u"01"_s},
+              {u"microarea"_s, u"02"_s},
+              {u"fone"_s, u"11 3333-0000"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    QFile::remove(c.copiaEnviada());
+    QVERIFY(!QFileInfo::exists(c.copiaEnviada()));
+    {
+        TrabalhoTablet tablet(c.arquivoTablet());
+        tablet.alteraPessoa(1, IdaEVolta::salvo({{u"fone"_s, u"11 98888-7777"_s}}));
+    }
+
+    QCOMPARE(c.importa(), u"ok"_s);
+
+    QCOMPARE(c.linhasHost(u"select codigo, fone, coalesce(cast(dtnascimento as varchar(10)), "
+                          "'null'), coalesce(sexo, 'null'), area, microarea from pessoas"_s),
+             (QList<QStringList>{{u"1"_s, u"11 98888-7777"_s, u"null"_s,
+                                  sexo.isNull() ? u"null"_s : sexo, u"01"_s, u"02"_s}}));
+}
+
+QTEST_GUILESS_MAIN(TstIdaEVolta)
+#include "tst_idaevolta.moc"
