@@ -6,15 +6,18 @@
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
 #include "import/ArquivoRecebido.h"
+#include "import/BaseEnviada.h"
 #include "import/ImportaDomicilios.h"
 #include "import/ImportaPessoas.h"
 #include "import/ImportaVisitas.h"
 #include "import/Importacao.h"
+#include "mobile/ArquivoEnviado.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/NomeArquivo.h"
 #include "transfer/TransferenciaMobile.h"
 
 #include <exception>
+#include <optional>
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,15 +26,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The three steps in one host transaction, with the transaction rules of the run.
-Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const Relogio &relogio)
+// The three steps in one host transaction, with the transaction rules of the run. The file
+// last sent as `nome` tells what the agent changed.
+Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
+                         const Relogio &relogio)
 {
     Importacao imp(dm, painel, cns, relogio);
+    std::optional<BaseEnviada> base;
     try {
         if (dm.IBTransaction.inTransaction())
             dm.IBTransaction.rollback();
         dm.IBTransaction.startTransaction();
         painel.limpaLog();
+        base.emplace(CaminhoEnviado(dm.configuracao(), nome), painel);
+        if (base->existe())
+            imp.base = &*base;
 
         dm.FDQCondSaude.close();
         dm.FDQCondSaude.clearSql();
@@ -158,5 +167,5 @@ Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, co
                 .arg(nome, e.mensagem()));
     }
 
-    return importaArquivo(dm, painel, cns, relogio);
+    return importaArquivo(dm, painel, cns, nome, relogio);
 }

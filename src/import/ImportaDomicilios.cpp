@@ -4,9 +4,11 @@
 #include "base/Texto.h"
 #include "context/DM.h"
 #include "context/Painel.h"
+#include "import/BaseEnviada.h"
 #include "import/GravaGps.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
+#include "import/Mescla.h"
 #include "mobile/ColunasDomicilio.h"
 #include "sql/LogAuditoria.h"
 
@@ -67,7 +69,9 @@ QString endereco(const QString &tipoLogradouro, const QString &nomeLogradouro)
     return tipo + u' ' + nome;
 }
 
-void gravaDomicilio(Importacao &imp, const MobileQuery &r)
+// The household into host familias: an insert under the current code, or an update of the
+// columns `m` lets through.
+void gravaDomicilio(Importacao &imp, const MobileQuery &r, Mescla &m)
 {
     const bool insere = imp.operacao == u"i";
     const QString dataLanc = Campo(r, u"DataLanc"_s);
@@ -78,7 +82,11 @@ void gravaDomicilio(Importacao &imp, const MobileQuery &r)
         ins.emplace(imp, imp.dm.IBQuery1, u"insert into familias("_s);
     else
         upd.emplace(imp, imp.dm.IBQuery1, u"Familias"_s);
-    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo) {
+    // `origem`: the tablet columns the value is made of; none for what the run itself records.
+    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
+                     const QStringList &origem = {}) {
+        if (!m.escreve(nome, origem, valor))
+            return;
         if (insere)
             ins->campo(nome, valor, tipo);
         else
@@ -87,7 +95,7 @@ void gravaDomicilio(Importacao &imp, const MobileQuery &r)
 
     campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
     for (const auto &[host, mobile] : ColunasDomicilio)
-        campo(host, Campo(r, mobile), TipoCampo::Texto);
+        campo(host, Campo(r, mobile), TipoCampo::Texto, {mobile});
     if (!insere)
         campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
@@ -101,24 +109,35 @@ void gravaDomicilio(Importacao &imp, const MobileQuery &r)
         upd->executaPorCodigo(imp.codigoAtual);
 }
 
-// The household's address onto its responsible person and every dependant of that person.
-void copiaEndereco(Importacao &imp, const MobileQuery &r)
+// The household's address onto its responsible person and every dependant of that person:
+// the columns `m` lets through.
+void copiaEndereco(Importacao &imp, const MobileQuery &r, Mescla &m)
 {
     const QString dataLanc = Campo(r, u"DataLanc"_s);
-    const QString bairro = codigoBairro(imp, Campo(r, u"bairro"_s));
 
     Atualizacao u(imp, imp.dm.IBQuery1, u"pessoas"_s);
-    u.campo(u"Area"_s, Campo(r, u"area"_s), TipoCampo::Texto);
-    u.campo(u"MicroArea"_s, Campo(r, u"Microarea"_s), TipoCampo::Texto);
-    u.campo(u"CepResidencia"_s, Campo(r, u"cep"_s).left(8), TipoCampo::Texto);
-    u.campo(u"EndNum"_s, Campo(r, u"Numero"_s), TipoCampo::Texto);
-    u.campo(u"StSemNumero"_s, Campo(r, u"StSemNumero"_s), TipoCampo::Texto);
-    u.campo(u"ComplementoEndereco"_s, Campo(r, u"ComplementoEndereco"_s), TipoCampo::Texto);
-    u.campo(u"PontoReferencia"_s, Campo(r, u"PontoReferencia"_s), TipoCampo::Texto);
-    if (!bairro.isEmpty())
-        u.campo(u"CodBairro"_s, bairro, TipoCampo::Inteiro);
-    u.campo(u"Endereco"_s, endereco(Campo(r, u"Tipologradouro"_s), Campo(r, u"Nomelogradouro"_s)),
-            TipoCampo::Texto);
+    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
+                     const QStringList &origem) {
+        if (m.escreve(nome, origem, valor))
+            u.campo(nome, valor, tipo);
+    };
+    campo(u"Area"_s, Campo(r, u"area"_s), TipoCampo::Texto, {u"Area"_s});
+    campo(u"MicroArea"_s, Campo(r, u"Microarea"_s), TipoCampo::Texto, {u"MicroArea"_s});
+    campo(u"CepResidencia"_s, Campo(r, u"cep"_s).left(8), TipoCampo::Texto, {u"Cep"_s});
+    campo(u"EndNum"_s, Campo(r, u"Numero"_s), TipoCampo::Texto, {u"Numero"_s});
+    campo(u"StSemNumero"_s, Campo(r, u"StSemNumero"_s), TipoCampo::Texto, {u"StSemNumero"_s});
+    campo(u"ComplementoEndereco"_s, Campo(r, u"ComplementoEndereco"_s), TipoCampo::Texto,
+          {u"ComplementoEndereco"_s});
+    campo(u"PontoReferencia"_s, Campo(r, u"PontoReferencia"_s), TipoCampo::Texto,
+          {u"PontoReferencia"_s});
+    // A neighbourhood is looked up, or created, only when it is to be written.
+    if (m.mudou({u"Bairro"_s})) {
+        const QString bairro = codigoBairro(imp, Campo(r, u"bairro"_s));
+        if (!bairro.isEmpty())
+            campo(u"CodBairro"_s, bairro, TipoCampo::Inteiro, {u"Bairro"_s});
+    }
+    campo(u"Endereco"_s, endereco(Campo(r, u"Tipologradouro"_s), Campo(r, u"Nomelogradouro"_s)),
+          TipoCampo::Texto, {u"TipoLogradouro"_s, u"NomeLogradouro"_s});
     u.campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
         u.campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), TipoCampo::Data);
@@ -126,23 +145,45 @@ void copiaEndereco(Importacao &imp, const MobileQuery &r)
               {{u"pcodigo"_s, imp.codigoAtual}});
 }
 
-void importaDomicilio(Importacao &imp, const MobileQuery &r)
+// The host household the tablet's row is: for a household of the file sent, the host
+// household of its code; for any other, the household of the person found by card, or name
+// and birth date (`codigoPessoa` that person, when she heads none yet).
+std::optional<RegistroHost> achaDomicilio(Importacao &imp, const MobileQuery &r,
+                                          std::optional<LinhaMobile> &base, QString &codigoPessoa)
 {
-    const QString nome = Campo(r, u"nome"_s);
-    const QString usuario = Campo(r, u"usuario"_s);
-
+    const QString codigoTablet = Campo(r, u"codigo"_s);
+    if (imp.base)
+        base = imp.base->domicilio(codigoTablet);
+    if (base) {
+        if (std::optional<RegistroHost> host = DomicilioNoHost(imp, codigoTablet))
+            return host;
+        base.reset();
+    }
     HostQuery &achada =
         LocalizaPessoa(imp,
                        u"select p.codigo as codigopessoa, f.codigo as codigofamilia from pessoas p "
                        u"left outer join familias f on f.codigo = p.codigo "_s,
                        r, true);
+    const QString codigoFamilia = achada.fieldByName(u"codigofamilia"_s);
+    codigoPessoa = achada.fieldByName(u"codigopessoa"_s);
+    achada.close();
+    if (codigoFamilia.isEmpty())
+        return std::nullopt;
+    return DomicilioNoHost(imp, codigoFamilia);
+}
+
+void importaDomicilio(Importacao &imp, const MobileQuery &r)
+{
+    const QString nome = Campo(r, u"nome"_s);
+    const QString usuario = Campo(r, u"usuario"_s);
+
     imp.codigoAtual.clear();
     imp.operacao = u"i"_s;
-    const QString codigoFamilia = achada.fieldByName(u"codigofamilia"_s);
-    const QString codigoPessoa = achada.fieldByName(u"codigopessoa"_s);
-    achada.close();
-    if (!codigoFamilia.isEmpty()) {
-        imp.codigoAtual = codigoFamilia;
+    std::optional<LinhaMobile> base;
+    QString codigoPessoa;
+    const std::optional<RegistroHost> host = achaDomicilio(imp, r, base, codigoPessoa);
+    if (host) {
+        imp.codigoAtual = host->bruto.value(u"codigo"_s);
         imp.operacao = u"u"_s;
         imp.painel.adicionaLog(u"atualiza domicilios "_s + nome);
     } else if (!codigoPessoa.isEmpty()) {
@@ -157,10 +198,18 @@ void importaDomicilio(Importacao &imp, const MobileQuery &r)
 
     LocalizaProfissional(imp, usuario, false);
 
-    gravaDomicilio(imp, r);
+    Mescla familia;
+    Mescla pessoas;
+    if (host) {
+        familia = Mescla(r, base, host->mobile, host->bruto, u"familias"_s, imp.codigoAtual);
+        pessoas = Mescla(r, base, host->mobile, host->bruto, u"pessoas"_s, imp.codigoAtual);
+    }
+    gravaDomicilio(imp, r, familia);
     GravaLog(imp, usuario, u"Domicilios"_s, imp.operacao.toUpper(), imp.codigoAtual);
 
-    copiaEndereco(imp, r);
+    copiaEndereco(imp, r, pessoas);
+    familia.relata(imp, usuario, u"Domicilios"_s);
+    pessoas.relata(imp, usuario, u"Domicilios"_s);
     MarcaTransmissao(imp, u"familiasTransmissao"_s);
 
     GravaPosicoes(imp, u"Cad. Domiciliar"_s, Campo(r, u"gpsinsert"_s), Campo(r, u"gpsupdate"_s),

@@ -3,10 +3,13 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "context/Painel.h"
+#include "import/BaseEnviada.h"
 #include "import/GravaGps.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
+#include "import/Mescla.h"
 #include "mobile/CondicoesSaude.h"
+#include "mobile/RegrasExportacao.h"
 #include "sql/LogAuditoria.h"
 
 #include <optional>
@@ -17,8 +20,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The tablet's way of saying "no death date".
-const QString SemObito = u"2018/01/19"_s;
+// The flags the person's deficiency is made of.
+const QStringList FlagsDeficiencia = {
+    u"DeficienciaAuditiva"_s, u"DeficienciaVisual"_s, u"DeficienciaIntelectual"_s,
+    u"DeficienciaFisica"_s,   u"DeficienciaOutra"_s,
+};
 
 // Host race code of the tablet's text; empty (not written) for any other text.
 QString raca(const QString &corRaca)
@@ -86,8 +92,9 @@ Referencias buscaReferencias(Importacao &imp, const MobileQuery &r)
 }
 
 // Writes the person into host `pessoas`: an insert under the current code, or an update of
-// the matched person, whose `datadesativado` decides whether the death block is written.
-void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesativado)
+// the matched person, whose `datadesativado` decides whether the death block is written, of
+// the columns `m` lets through.
+void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesativado, Mescla &m)
 {
     const bool insere = imp.operacao == u"i";
     const Referencias ref = buscaReferencias(imp, r);
@@ -97,7 +104,7 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
     // Files from before the death date was recorded have no such column.
     const bool temObito = TemCampo(r, u"DtObito"_s);
     const QString obito = temObito ? r.fieldByName(u"DtObito"_s) : QString();
-    const bool morte = !obito.isEmpty() && obito != SemObito;
+    const bool morte = !obito.isEmpty() && obito != SemObitoTablet;
     const QString cep = Campo(r, u"CepNascimento"_s);
     const QString uf = QString(Campo(r, u"UfNascimento"_s).trimmed()).remove(u'/').left(2);
 
@@ -107,33 +114,40 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
         ins.emplace(imp, imp.dm.IBQuery1, u"insert into pessoas("_s);
     else
         upd.emplace(imp, imp.dm.IBQuery1, u"pessoas"_s);
-    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo) {
+    // `origem`: the tablet columns the value is made of; none for what the run itself records.
+    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
+                     const QStringList &origem = {}) {
+        if (!m.escreve(nome, origem, valor))
+            return;
         if (insere)
             ins->campo(nome, valor, tipo);
         else
             upd->campo(nome, valor, tipo);
     };
-    auto data = [&](const QString &nome, const QString &valor, const QString &coluna) {
-        campo(nome, DataDoTablet(valor, coluna), TipoCampo::Data);
+    auto data = [&](const QString &nome, const QString &valor, const QString &coluna,
+                    const QStringList &origem = {}) {
+        campo(nome, DataDoTablet(valor, coluna), TipoCampo::Data, origem);
     };
 
     if (insere)
         campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
-    campo(u"cartaosus"_s, Campo(r, u"cartaosus"_s).left(20), TipoCampo::Texto);
-    campo(u"nome"_s, Campo(r, u"nome"_s).left(40), TipoCampo::Texto);
+    campo(u"cartaosus"_s, Campo(r, u"cartaosus"_s).left(20), TipoCampo::Texto, {u"cartaosus"_s});
+    campo(u"nome"_s, Campo(r, u"nome"_s).left(40), TipoCampo::Texto, {u"nome"_s});
     campo(u"tipocadastro"_s, u"Pessoa"_s, TipoCampo::Texto);
-    campo(u"fone"_s, Campo(r, u"fone"_s), TipoCampo::Texto);
-    campo(u"cpf"_s, Campo(r, u"cpf"_s), TipoCampo::Texto);
-    campo(u"identidade"_s, Campo(r, u"identidade"_s), TipoCampo::Texto);
-    campo(u"Area"_s, InteiroDoTablet(Campo(r, u"Area"_s), u"Area"_s), TipoCampo::Inteiro);
+    campo(u"fone"_s, Campo(r, u"fone"_s), TipoCampo::Texto, {u"fone"_s});
+    campo(u"cpf"_s, Campo(r, u"cpf"_s), TipoCampo::Texto, {u"cpf"_s});
+    campo(u"identidade"_s, Campo(r, u"identidade"_s), TipoCampo::Texto, {u"identidade"_s});
+    campo(u"Area"_s, InteiroDoTablet(Campo(r, u"Area"_s), u"Area"_s), TipoCampo::Inteiro,
+          {u"Area"_s});
     campo(u"MicroArea"_s, InteiroDoTablet(Campo(r, u"MicroArea"_s), u"MicroArea"_s),
-          TipoCampo::Inteiro);
+          TipoCampo::Inteiro, {u"MicroArea"_s});
     if (insere && !dataLanc.isEmpty())
         data(u"DtAtualizacao"_s, dataLanc, u"DataLanc"_s);
-    if (!nascimento.isEmpty())
-        data(u"DtNascimento"_s, nascimento, u"DtNascimentoT"_s);
+    // The export's stand-in for no birth date is never one.
+    if (!nascimento.isEmpty() && nascimento != DataMobile(QString()))
+        data(u"DtNascimento"_s, nascimento, u"DtNascimentoT"_s, {u"DtNascimentoT"_s});
     // A person already deactivated in the host keeps its deactivation.
-    if (temObito && (insere || dataDesativado.isEmpty())) {
+    if (temObito && (insere || dataDesativado.isEmpty()) && m.mudou({u"DtObito"_s})) {
         if (morte) {
             data(u"DtObito"_s, obito, u"DtObito"_s);
             data(u"DataDesativado"_s, obito, u"DtObito"_s);
@@ -142,35 +156,37 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
             campo(u"DtObito"_s, QString(), TipoCampo::Data);
         }
     }
-    campo(u"Sexo"_s, Campo(r, u"Sexo"_s).toUpper(), TipoCampo::Texto);
+    campo(u"Sexo"_s, Campo(r, u"Sexo"_s).toUpper(), TipoCampo::Texto, {u"Sexo"_s});
     if (!ref.titular.isEmpty())
-        campo(u"CodTitular"_s, ref.titular, TipoCampo::Inteiro);
+        campo(u"CodTitular"_s, ref.titular, TipoCampo::Inteiro, {u"CartaoSusResponsavel"_s});
     const QString codigoRaca = raca(Campo(r, u"CorRaca"_s));
     if (!codigoRaca.isEmpty())
-        campo(u"Raca"_s, codigoRaca, TipoCampo::Texto);
-    campo(u"Nis"_s, Campo(r, u"nis"_s), TipoCampo::Texto);
-    campo(u"NomeMae"_s, Campo(r, u"mae"_s), TipoCampo::Texto);
-    campo(u"NomePai"_s, Campo(r, u"pai"_s), TipoCampo::Texto);
+        campo(u"Raca"_s, codigoRaca, TipoCampo::Texto, {u"CorRaca"_s});
+    campo(u"Nis"_s, Campo(r, u"nis"_s), TipoCampo::Texto, {u"Nis"_s});
+    campo(u"NomeMae"_s, Campo(r, u"mae"_s), TipoCampo::Texto, {u"Mae"_s});
+    campo(u"NomePai"_s, Campo(r, u"pai"_s), TipoCampo::Texto, {u"Pai"_s});
     if (Campo(r, u"nacionalidade"_s) == u"Brasileira")
-        campo(u"Nacionalidade"_s, u"010"_s, TipoCampo::Texto);
-    campo(u"naturalidade"_s, Campo(r, u"MunicipioNascimento"_s), TipoCampo::Texto);
+        campo(u"Nacionalidade"_s, u"010"_s, TipoCampo::Texto, {u"Nacionalidade"_s});
+    campo(u"naturalidade"_s, Campo(r, u"MunicipioNascimento"_s), TipoCampo::Texto,
+          {u"MunicipioNascimento"_s});
     if (insere || !cep.isEmpty())
-        campo(u"CepMunicNasc"_s, cep, TipoCampo::Texto);
-    campo(u"UfNaturalidade"_s, uf, TipoCampo::Texto);
-    campo(u"Email"_s, Campo(r, u"email"_s), TipoCampo::Texto);
+        campo(u"CepMunicNasc"_s, cep, TipoCampo::Texto, {u"CepNascimento"_s});
+    campo(u"UfNaturalidade"_s, uf, TipoCampo::Texto, {u"UfNascimento"_s});
+    campo(u"Email"_s, Campo(r, u"email"_s), TipoCampo::Texto, {u"Email"_s});
     campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
         data(insere ? u"DtCadastro"_s : u"DtAtualizacao"_s, dataLanc, u"DataLanc"_s);
     campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
     campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
-    campo(u"Parentesco"_s, Campo(r, u"parentescoTitular"_s), TipoCampo::Texto);
-    campo(u"Profissao"_s, Campo(r, u"Ocupacao"_s), TipoCampo::Texto);
+    campo(u"Parentesco"_s, Campo(r, u"parentescoTitular"_s), TipoCampo::Texto,
+          {u"ParentescoTitular"_s});
+    campo(u"Profissao"_s, Campo(r, u"Ocupacao"_s), TipoCampo::Texto, {u"Ocupacao"_s});
     campo(u"FrequentaEscola"_s, Campo(r, u"frequentaescola"_s) == u"Sim" ? u"S"_s : u"N"_s,
-          TipoCampo::Texto);
+          TipoCampo::Texto, {u"FrequentaEscola"_s});
     if (!ref.grauInstrucao.isEmpty())
-        campo(u"grauinstrucao"_s, ref.grauInstrucao, TipoCampo::Inteiro);
+        campo(u"grauinstrucao"_s, ref.grauInstrucao, TipoCampo::Inteiro, {u"CursoEscolar"_s});
     if (!ref.deficiencia.isEmpty())
-        campo(u"CodDeficiencia"_s, ref.deficiencia, TipoCampo::Inteiro);
+        campo(u"CodDeficiencia"_s, ref.deficiencia, TipoCampo::Inteiro, FlagsDeficiencia);
 
     if (insere)
         ins->executa();
@@ -178,21 +194,66 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
         upd->executaPorCodigo(imp.codigoAtual);
 }
 
-// Replaces the host health conditions with the tablet's, when the tablet has them.
-void gravaCondicoesSaude(Importacao &imp, const QString &codigoMobile)
+// Writes the tablet's health conditions, when it has them, over the host's: all of them for a
+// person new to the host, otherwise those `base` and `host` let through (Mescla).
+void gravaCondicoesSaude(Importacao &imp, const QString &codigoMobile, const QString &usuario,
+                         const std::optional<RegistroHost> &host, bool temBase)
 {
     MobileQuery &leitor = imp.dm.FDQCondSaude;
     leitor.paramByName(u"pcodigo"_s).setAsString(codigoMobile);
     leitor.open();
     leitor.fetchAll();
     if (leitor.recordCount() >= 1) {
+        Mescla m;
+        if (host) {
+            // A person sent without conditions had none: the tablet started from empty answers.
+            std::optional<LinhaMobile> base;
+            if (temBase)
+                base = imp.base->condicoesSaude(codigoMobile).value_or(LinhaMobile());
+            m = Mescla(leitor, base, host->condicoes, host->bruto, u"pessoasCondSaude"_s,
+                       imp.codigoAtual);
+        }
         Insercao i(imp, imp.dm.IBQCondSaude, u"update or insert into pessoasCondSaude("_s);
         i.campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
-        for (const QString &coluna : ColunasCondicoesSaude)
-            i.campo(coluna, Campo(leitor, coluna), TipoCampo::Texto);
-        i.executa();
+        int escritas = 0;
+        for (const QString &coluna : ColunasCondicoesSaude) {
+            const QString valor = Campo(leitor, coluna);
+            if (m.escreve(coluna, {coluna}, valor)) {
+                i.campo(coluna, valor, TipoCampo::Texto);
+                ++escritas;
+            }
+        }
+        if (escritas > 0)
+            i.executa();
+        m.relata(imp, usuario, u"Pessoas"_s);
     }
     leitor.close();
+}
+
+// The host person the tablet's row is: for a person of the file sent, the host person of its
+// code (a look-up could miss him: the file holds stand-ins); for any other, the person of the
+// same card, or name and birth date; nothing for a person new to the host.
+std::optional<RegistroHost> achaPessoa(Importacao &imp, const MobileQuery &r,
+                                       std::optional<LinhaMobile> &base)
+{
+    const QString codigoTablet = Campo(r, u"codigo"_s);
+    if (imp.base)
+        base = imp.base->pessoa(codigoTablet);
+    if (base) {
+        if (std::optional<RegistroHost> host = PessoaNoHost(imp, codigoTablet)) {
+            imp.codigoAtual = codigoTablet;
+            return host;
+        }
+        // Gone from the host since it was sent: written as any other.
+        base.reset();
+    }
+    HostQuery &achada = LocalizaPessoa(imp, u"select codigo from pessoas "_s, r);
+    const QString codigo = achada.fieldByName(u"codigo"_s);
+    achada.close();
+    if (codigo.isEmpty())
+        return std::nullopt;
+    imp.codigoAtual = codigo;
+    return PessoaNoHost(imp, codigo);
 }
 
 void importaPessoa(Importacao &imp, const MobileQuery &r)
@@ -200,20 +261,14 @@ void importaPessoa(Importacao &imp, const MobileQuery &r)
     const QString nome = Campo(r, u"nome"_s);
     const QString usuario = Campo(r, u"usuario"_s);
 
-    HostQuery &achada =
-        LocalizaPessoa(imp, u"select codigo, datadesativado, motivodesativado from pessoas "_s, r);
     imp.codigoAtual.clear();
-    const QString dataDesativado = achada.fieldByName(u"datadesativado"_s);
-    imp.operacao = u"i"_s;
-    const QString codigo = achada.fieldByName(u"codigo"_s);
-    if (!codigo.isEmpty()) {
-        imp.codigoAtual = codigo;
+    std::optional<LinhaMobile> base;
+    const std::optional<RegistroHost> host = achaPessoa(imp, r, base);
+    const QString dataDesativado = host ? host->bruto.value(u"datadesativado"_s) : QString();
+    if (host) {
         imp.operacao = u"u"_s;
         imp.painel.adicionaLog(u"atualiza pessoa "_s + nome);
-    }
-    achada.close();
-
-    if (imp.codigoAtual.isEmpty()) {
+    } else {
         imp.codigoAtual = imp.codigosPessoa.proximo(imp);
         imp.operacao = u"i"_s;
         imp.painel.adicionaLog(u"insere pessoa "_s + nome);
@@ -221,14 +276,18 @@ void importaPessoa(Importacao &imp, const MobileQuery &r)
 
     LocalizaProfissional(imp, usuario, true);
 
-    gravaPessoa(imp, r, dataDesativado);
+    Mescla m;
+    if (host)
+        m = Mescla(r, base, host->mobile, host->bruto, u"pessoas"_s, imp.codigoAtual);
+    gravaPessoa(imp, r, dataDesativado, m);
     if (imp.operacao == u"i")
         imp.codigosPessoa.usado(imp.codigoAtual);
     GravaLog(imp, usuario, u"Pessoas"_s, imp.operacao.toUpper(),
              imp.codigoAtual + u'-' + nome.left(20));
+    m.relata(imp, usuario, u"Pessoas"_s);
 
     MarcaTransmissao(imp, u"pessoasTransmissao"_s);
-    gravaCondicoesSaude(imp, Campo(r, u"codigo"_s));
+    gravaCondicoesSaude(imp, Campo(r, u"codigo"_s), usuario, host, base.has_value());
 
     GravaPosicoes(imp, u"Cad. Pessoa"_s, Campo(r, u"gpsinsert"_s), Campo(r, u"gpsupdate"_s),
                   imp.codProfissional, imp.codProfissional, imp.codigoAtual,

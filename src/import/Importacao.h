@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+class BaseEnviada;
 class HostQuery;
 class MobileQuery;
 class Painel;
@@ -45,6 +46,9 @@ public:
     // `codigo` and `codprocedimento` of the professional who recorded it, or empty.
     QString codProfissional;
     QString codProcedimento;
+
+    // The last file sent to the agent, when the run has one: what the tablet started from.
+    BaseEnviada *base = nullptr;
 
     // New person codes and visit numbers of the run.
     CodigosPessoa codigosPessoa;

@@ -4,6 +4,7 @@
 #include "db/HostQuery.h"
 #include "db/MobileQuery.h"
 #include "import/Importacao.h"
+#include "mobile/RegrasExportacao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,8 +18,13 @@ HostQuery &LocalizaPessoa(Importacao &imp, const QString &select, const MobileQu
 {
     const QString cartaosus = Campo(registro, u"cartaosus"_s);
     const QString p = prefixado ? u"p."_s : QString();
+    // The export's stand-in for no birth date finds the person without one.
+    const QString nascimento = Campo(registro, u"DtNascimentoT"_s);
+    const bool semNascimento = nascimento == DataMobile(QString());
     const QString porNome =
-        u"(upper(%1nome) = :pnome and %1dtnascimento = :pdtnascimento)"_s.arg(p);
+        (semNascimento ? u"(upper(%1nome) = :pnome and %1dtnascimento is null)"_s
+                       : u"(upper(%1nome) = :pnome and %1dtnascimento = :pdtnascimento)"_s)
+            .arg(p);
     const QString filtro = cartaosus.isEmpty()
                                ? u"where "_s + porNome
                                : u"where (%1cartaosus = :pcartaosus) or "_s.arg(p) + porNome;
@@ -27,8 +33,8 @@ HostQuery &LocalizaPessoa(Importacao &imp, const QString &select, const MobileQu
     if (!cartaosus.isEmpty())
         q.paramByName(u"pcartaosus"_s).setAsString(cartaosus);
     q.paramByName(u"pnome"_s).setAsString(Campo(registro, u"nome"_s).toUpper());
-    q.paramByName(u"pdtnascimento"_s)
-        .setAsDate(DataDoTablet(Campo(registro, u"DtNascimentoT"_s), u"DtNascimentoT"_s));
+    if (!semNascimento)
+        q.paramByName(u"pdtnascimento"_s).setAsDate(DataDoTablet(nascimento, u"DtNascimentoT"_s));
     q.open();
     q.first();
     return q;

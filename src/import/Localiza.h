@@ -16,7 +16,8 @@ QString DataDiaMesAno(const QString &data);
 // the filter by card number or by upper-cased name and birth date, or by name and birth date
 // alone when the record has no card number. `prefixado` puts "p." before the host columns,
 // for a select that joins other tables to pessoas p. Returns the query, open on its rows
-// (the caller reads the first; none means not found). The birth date must be a date.
+// (the caller reads the first; none means not found). The birth date must be a date; the
+// export's stand-in for none (1899/12/30) looks for a person without one.
 HostQuery &LocalizaPessoa(Importacao &imp, const QString &select, const MobileQuery &registro,
                           bool prefixado = false);
 

@@ -3,6 +3,7 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "context/Painel.h"
+#include "mobile/ArquivoEnviado.h"
 #include "mobile/NomeArquivo.h"
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/EnvioSubstituindo.h"
@@ -59,6 +60,8 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
                 return !conferencia || conferencia->podeSubstituir(ftp, nome);
             }))
             resultado = {Resultado::Tipo::TabletEnviouNovo, TextoTabletEnviouNovo};
+        else
+            GuardaEnviado(dm.configuracao(), painel, local, nome);
     } catch (const std::exception &) {
         painel.mensagem(QStringLiteral("Problemas ao enviar Base de Dados!"), QString(),
                         Painel::Icone::Erro);
