@@ -57,7 +57,11 @@ bool Mescla::mudou(const QStringList &origem) const
         return true;
     const LinhaMobile &referencia = m_base ? *m_base : m_host;
     for (const QString &c : origem) {
-        if (!mesmo(c, tablet(c), referencia.value(c.toLower())))
+        const QString chave = c.toLower();
+        // What the host does not send (the death date) cannot tell a change without the file.
+        if (!m_base && !m_host.contains(chave))
+            return true;
+        if (!mesmo(c, tablet(c), referencia.value(chave)))
             return true;
     }
     return false;
