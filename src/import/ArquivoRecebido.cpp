@@ -4,6 +4,7 @@
 #include "base/Erro.h"
 #include "context/Configuracao.h"
 #include "context/Painel.h"
+#include "mobile/ArquivoEnviado.h"
 
 #include <algorithm>
 
@@ -39,6 +40,11 @@ struct Copia
 QString PastaRecebidos(const Configuracao &configuracao)
 {
     return QDir(configuracao.pasta()).filePath(u"Recebidos"_s);
+}
+
+QString EnviadoDaCopia(const QString &copia)
+{
+    return copia + u".enviado"_s;
 }
 
 bool EhCopiaRecebida(const Configuracao &configuracao, const QString &arquivo)
@@ -79,9 +85,10 @@ int LimpaRecebidos(const Configuracao &configuracao, Painel &painel, const QDate
             if (c.momento >= limite)
                 continue;
             QFile f(pasta.filePath(c.arquivo));
-            if (f.remove())
+            if (f.remove()) {
+                QFile::remove(EnviadoDaCopia(f.fileName()));
                 ++apagadas;
-            else
+            } else
                 painel.adicionaLog(u"Não foi possível apagar a cópia antiga %1: %2"_s.arg(
                     QDir::toNativeSeparators(f.fileName()), f.errorString()));
         }
@@ -113,5 +120,14 @@ QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo
     }
     // The copy takes the permissions of the received file; it holds people's health data.
     TornaPrivado(destino);
+
+    // What the tablet started from goes with it, for importing the copy again later.
+    const QString enviado = CaminhoEnviado(configuracao, nomeAgente);
+    if (QFileInfo::exists(enviado)) {
+        if (QFile::copy(enviado, EnviadoDaCopia(destino)))
+            TornaPrivado(EnviadoDaCopia(destino));
+        else
+            QFile::remove(EnviadoDaCopia(destino));
+    }
     return destino;
 }

@@ -14,17 +14,22 @@ QString PastaRecebidos(const Configuracao &configuracao);
 // "<name>_yyyyMMdd_HHmmss.db" (a suffix "_2", "_3" ... when that name is taken). The received
 // file is overwritten by the next agent's download and the agent's file on the server by the
 // next export, so this copy is what is left of a record the import could not take or set
-// aside. Returns the copy's path; raises Erro when the copy cannot be made.
+// aside. The agent's last sent file (Enviados), when there is one, is kept beside it
+// (EnviadoDaCopia): what the tablet started from. Returns the copy's path; raises Erro when
+// the copy cannot be made.
 QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo,
                         const QString &nomeAgente,
                         const QDateTime &momento = QDateTime::currentDateTime());
+
+// The file sent to the tablet that goes with the received copy `copia`.
+QString EnviadoDaCopia(const QString &copia);
 
 // Whether `arquivo` is a copy ArquivaRecebido kept (in PastaRecebidos, named as it names them).
 bool EhCopiaRecebida(const Configuracao &configuracao, const QString &arquivo);
 
 // Deletes the copies older than the deployment's days (Configuracao::diasRecebidos, by the
 // moment in their names, against `agora`), never the newest copy of an agent and never a file
-// not named as a copy. Never fails: each file that cannot be deleted is one log line on
-// `painel`. Returns how many were deleted.
+// not named as a copy (a copy goes with the sent file kept beside it). Never fails: each file that
+// cannot be deleted is one log line on `painel`. Returns how many were deleted.
 int LimpaRecebidos(const Configuracao &configuracao, Painel &painel,
                    const QDateTime &agora = QDateTime::currentDateTime());

@@ -26,9 +26,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The three steps in one host transaction, with the transaction rules of the run. The file
-// last sent as `nome` tells what the agent changed.
-Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
+// The three steps in one host transaction, with the transaction rules of the run. The file the
+// tablet was sent (`enviado`) tells what the agent changed.
+Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &enviado,
                          const Relogio &relogio)
 {
     Importacao imp(dm, painel, cns, relogio);
@@ -38,7 +38,7 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
             dm.IBTransaction.rollback();
         dm.IBTransaction.startTransaction();
         painel.limpaLog();
-        base.emplace(CaminhoEnviado(dm.configuracao(), nome), painel);
+        base.emplace(enviado, painel);
         if (base->existe())
             imp.base = &*base;
 
@@ -138,8 +138,13 @@ Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
         }
         TornaPrivado(local);
     }
-    // A copy of Recebidos is kept already; any other file is kept as a download is.
-    if (!EhCopiaRecebida(dm.configuracao(), arquivo)) {
+    // A copy of Recebidos is kept already, with what the tablet had been sent then; any other
+    // file is kept as a download is, and compared with the last file sent.
+    QString enviado;
+    if (EhCopiaRecebida(dm.configuracao(), arquivo)) {
+        if (QFileInfo::exists(EnviadoDaCopia(arquivo)))
+            enviado = EnviadoDaCopia(arquivo);
+    } else {
         try {
             ArquivaRecebido(dm.configuracao(), local, nome);
         } catch (const Erro &e) {
@@ -150,11 +155,11 @@ Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
     }
     dm.FDConnection1.open();
 
-    return ImportaArquivoRecebido(dm, painel, cns, nome);
+    return ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema, enviado);
 }
 
 Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
-                                 const Relogio &relogio)
+                                 const Relogio &relogio, const QString &enviado)
 {
     painel.setPosicaoTransferencia(QString());
     // The file comes from outside: one that is no mobile database ends the run here, before
@@ -167,5 +172,7 @@ Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, co
                 .arg(nome, e.mensagem()));
     }
 
-    return importaArquivo(dm, painel, cns, nome, relogio);
+    return importaArquivo(dm, painel, cns,
+                          enviado.isEmpty() ? CaminhoEnviado(dm.configuracao(), nome) : enviado,
+                          relogio);
 }

@@ -35,13 +35,17 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
 // The same run on a tablet file the operator names (`arquivo`: a copy kept in Recebidos, or any
 // agent file) instead of the agent's file on the FTP server: no FTP; the file is copied over
 // the received file and imported with the same rules and results; a copy is kept in Recebidos
-// unless the file is one. Importing the same file again changes nothing more: people and
-// households are matched and updated to the same values, visits found already recorded.
-// Takes the one-operation mark (refused with Erro when another operation holds it).
+// unless the file is one. A copy is compared with the file the tablet had been sent when it
+// was received (kept beside it), any other file with the last file sent. Importing the same file
+// again changes nothing more: people and households are matched and updated to the same values,
+// visits found already recorded. Takes the one-operation mark (refused with Erro when another
+// operation holds it).
 Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo);
 
 // The run after the download: the file open on the mobile connection (the received file,
 // `nome` on the server) is upgraded and its work written into the host, with the same
 // transaction rules and results. `relogio` dates the run (the month of its visit numbers).
+// What the agent changed is told against `enviado` (by default the last file sent as `nome`).
 Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
-                                 const Relogio &relogio = RelogioDoSistema);
+                                 const Relogio &relogio = RelogioDoSistema,
+                                 const QString &enviado = QString());

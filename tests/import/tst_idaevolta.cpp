@@ -209,6 +209,7 @@ private slots:
     void mudancas();
     void semCopiaEnviada_data();
     void semCopiaEnviada();
+    void copiaRecebidaComOQueTinhaSidoEnviado();
 };
 
 void TstIdaEVolta::copiaDoQueFoiEnviado()
@@ -487,6 +488,35 @@ void TstIdaEVolta::semCopiaEnviada()
                           "'null'), coalesce(sexo, 'null'), area, microarea from pessoas"_s),
              (QList<QStringList>{{u"1"_s, u"11 98888-7777"_s, u"null"_s,
                                   sexo.isNull() ? u"null"_s : sexo, u"01"_s, u"02"_s}}));
+}
+
+// A received copy imported again later is compared with the file the tablet had then, not with
+// a later one: what the host changed since stays.
+void TstIdaEVolta::copiaRecebidaComOQueTinhaSidoEnviado()
+{
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s, {{u"fone"_s, u"11 1111-1111"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    {
+        TrabalhoTablet tablet(c.arquivoTablet());
+        tablet.alteraPessoa(1, IdaEVolta::salvo({{u"fone"_s, u"11 2222-2222"_s}}));
+    }
+    QCOMPARE(c.importa(), u"ok"_s);
+    const QDir recebidos(QDir(c.ambiente().pasta()).filePath(u"Recebidos"_s));
+    const QStringList copias = recebidos.entryList({u"*.db"_s}, QDir::Files);
+    QCOMPARE(copias.size(), 1);
+    const QString copia = recebidos.filePath(copias.first());
+    QVERIFY(le(copia + u".enviado"_s) == le(c.copiaEnviada()));
+    QVERIFY(soDoDono(copia + u".enviado"_s));
+
+    // The health unit corrects the name; the next file carries it.
+    c.executa(u"update pessoas set nome = 'MARIA DA SILVA SOUZA' where codigo = 1"_s);
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+
+    QCOMPARE(ImportaArquivo(c.dm(), c.painel, IdaEVolta::Cns, copia).texto(), u"ok"_s);
+    QCOMPARE(c.linhasHost(u"select nome, fone from pessoas"_s),
+             (QList<QStringList>{{u"MARIA DA SILVA SOUZA"_s, u"11 2222-2222"_s}}));
+    QCOMPARE(c.conflitos(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstIdaEVolta)

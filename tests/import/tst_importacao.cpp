@@ -226,6 +226,10 @@ void TstImportacao::copiasAntigasApagadas()
               << u"12345678_700000000000001_20231207_080000.db"_s
               << u"12345678_700000000000002_20200101_080000.db"_s << u"notas.txt"_s
               << u"12345678_700000000000001.db"_s << u"12345678_700000000000001_2023_velho.db"_s;
+    // A copy goes with the file sent that is kept beside it.
+    const QStringList enviados{u"12345678_700000000000001_20230101_080000.db.enviado"_s,
+                               u"12345678_700000000000001_20240301_080000.db.enviado"_s};
+    plantadas << enviados;
     for (const QString &nome : std::as_const(plantadas)) {
         QFile f(pasta.filePath(nome));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -239,6 +243,10 @@ void TstImportacao::copiasAntigasApagadas()
 
     QStringList esperadas = restam;
     esperadas << QFileInfo(nova).fileName();
+    for (const QString &enviado : enviados) {
+        if (restam.contains(enviado.chopped(8)))
+            esperadas << enviado;
+    }
     esperadas.sort();
     QCOMPARE(pasta.entryList(QDir::Files, QDir::Name), esperadas);
     QVERIFY(painel.log.isEmpty());
