@@ -1,5 +1,6 @@
 #include "app/LinhaComando.h"
 
+#include "app/ComandosSenha.h"
 #include "app/PainelConsole.h"
 #include "base/Erro.h"
 #include "base/Regional.h"
@@ -215,6 +216,14 @@ QString ajuda()
         "                   90 dias, salvo outras datas)\n"
         "  sincronizar      recebe no Quelo o trabalho de todos os ACS marcados para tablet e\n"
         "                   envia a cada um o arquivo atualizado (o mesmo que o botão da janela)\n"
+        "  conta-ftp --usuario USUARIO --host HOST\n"
+        "                   grava no Config.ini a conta do FTP, como a página Conexão\n"
+        "  senha SECAO      grava no Implantacao.ini a senha da seção SECAO: Banco, FtpPadrao,\n"
+        "                   Tablet1, Tablet2, Tablet3, Tablet4 ou Servico\n"
+        "\n"
+        "A senha de conta-ftp e de senha vem da entrada padrão, nunca da linha de comando: num\n"
+        "terminal ela é pedida duas vezes, sem aparecer; senão, é a primeira linha da entrada,\n"
+        "exatamente como veio (espaços incluídos). Ela é gravada embaralhada.\n"
         "\n"
         "Opções:\n"
         "  --config PASTA   pasta do Config.ini e do Implantacao.ini (em lugar da pasta do\n"
@@ -282,6 +291,10 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         return exporta(configuracao, resto);
     if (comando == u"sincronizar")
         return sincroniza(configuracao, resto);
+    if (comando == u"conta-ftp")
+        return ComandoContaFtp(configuracao, resto, saida(), erros());
+    if (comando == u"senha")
+        return ComandoSenha(configuracao, resto, saida(), erros());
     erros() << "Comando desconhecido: " << comando << "\n\n" << ajuda();
     return 2;
 }

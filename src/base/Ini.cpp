@@ -171,14 +171,22 @@ QString problemWithValue(const QString &valor)
         return u"o valor contém quebra de linha."_s;
     if (valor.contains(QChar(u'\0')))
         return u"o valor contém o caractere nulo."_s;
-    if (!valor.isEmpty() && (isBlank(valor.front()) || isBlank(valor.back())))
-        return u"o valor começa ou termina com espaço em branco, que a leitura descartaria."_s;
-    if (isQuoted(valor))
-        return u"o valor está entre aspas, que a leitura descartaria."_s;
     // Windows would write '?' in their place and the value would come back changed.
     if (!fitsWindows1252(valor))
         return u"o valor contém caracteres que a página de código Windows-1252 não representa."_s;
     return {};
+}
+
+// Reading trims blanks and drops one pair of quotes: such a value goes inside one pair more.
+bool needsQuotes(const QString &valor)
+{
+    return (!valor.isEmpty() && (isBlank(valor.front()) || isBlank(valor.back()))) ||
+           isQuoted(valor);
+}
+
+QString asWritten(const QString &valor)
+{
+    return needsQuotes(valor) ? u'"' + valor + u'"' : valor;
 }
 
 void checkWritable(const QString &arquivo, const QString &secao, const QString &chave,
@@ -215,6 +223,30 @@ void ensureLineEnding(Line &linha)
         linha.bytes += kFimDeLinha;
 }
 
+// Sets the key in the lines, as the file will hold it.
+void putKey(QList<Line> &linhas, const QString &secao, const QString &chave, const QString &valor)
+{
+    const Place lugar = locate(linhas, secao, chave);
+    if (lugar.key >= 0) {
+        // The key keeps the spelling it has in the file.
+        Line &linha = linhas[lugar.key];
+        linha = parseLine(paraWindows1252(QString(linha.name + u'=' + valor)) +
+                          lineEnding(linha.bytes));
+        return;
+    }
+    const QByteArray novaChave = paraWindows1252(QString(chave + u'=' + valor)) + kFimDeLinha;
+    if (lugar.section >= 0) {
+        const qsizetype depois = lugar.lastKey >= 0 ? lugar.lastKey : lugar.section;
+        ensureLineEnding(linhas[depois]);
+        linhas.insert(depois + 1, parseLine(novaChave));
+    } else {
+        if (!linhas.isEmpty())
+            ensureLineEnding(linhas.last());
+        linhas.append(parseLine(paraWindows1252(QString(u'[' + secao + u']')) + kFimDeLinha));
+        linhas.append(parseLine(novaChave));
+    }
+}
+
 } // namespace
 
 QString LeIni(const QString &arquivo, const QString &secao, const QString &chave,
@@ -231,34 +263,28 @@ QString LeIni(const QString &arquivo, const QString &secao, const QString &chave
     return isQuoted(valor) ? valor.mid(1, valor.size() - 2) : valor;
 }
 
+bool ValorIniLiteral(const QString &valor)
+{
+    return problemWithValue(valor).isEmpty() && !needsQuotes(valor);
+}
+
 void GravaIni(const QString &arquivo, const QString &secao, const QString &chave,
               const QString &valor)
 {
-    const QString nomeSecao = trimBlanks(secao);
-    const QString nomeChave = trimBlanks(chave);
-    checkWritable(arquivo, nomeSecao, nomeChave, valor);
+    GravaIni(arquivo, {{secao, chave, valor}});
+}
+
+void GravaIni(const QString &arquivo, const QList<ValorIni> &valores)
+{
+    QList<ValorIni> nomes;
+    for (const ValorIni &v : valores) {
+        nomes.append({trimBlanks(v.secao), trimBlanks(v.chave), v.valor});
+        checkWritable(arquivo, nomes.last().secao, nomes.last().chave, v.valor);
+    }
 
     QList<Line> linhas = parseFile(readForUpdate(arquivo));
-    const Place lugar = locate(linhas, nomeSecao, nomeChave);
-    if (lugar.key >= 0) {
-        // The key keeps the spelling it has in the file.
-        Line &linha = linhas[lugar.key];
-        linha.bytes = paraWindows1252(QString(linha.name + u'=' + valor)) + lineEnding(linha.bytes);
-    } else {
-        const QByteArray novaChave =
-            paraWindows1252(QString(nomeChave + u'=' + valor)) + kFimDeLinha;
-        if (lugar.section >= 0) {
-            const qsizetype depois = lugar.lastKey >= 0 ? lugar.lastKey : lugar.section;
-            ensureLineEnding(linhas[depois]);
-            linhas.insert(depois + 1, parseLine(novaChave));
-        } else {
-            if (!linhas.isEmpty())
-                ensureLineEnding(linhas.last());
-            linhas.append(
-                parseLine(paraWindows1252(QString(u'[' + nomeSecao + u']')) + kFimDeLinha));
-            linhas.append(parseLine(novaChave));
-        }
-    }
+    for (const ValorIni &v : std::as_const(nomes))
+        putKey(linhas, v.secao, v.chave, asWritten(v.valor));
 
     QByteArray conteudo;
     for (const Line &linha : std::as_const(linhas))

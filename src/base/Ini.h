@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // One key of an INI file, read and written as the Windows profile functions do: section
@@ -12,7 +13,24 @@ QString LeIni(const QString &arquivo, const QString &secao, const QString &chave
               const QString &padrao);
 
 // Writes the key at once, creating the file, the section (at the end) or the key (after
-// the last key of its section) as needed. Throws Erro for a value or name that the file
-// could not give back unchanged, and when the file cannot be read or written.
+// the last key of its section) as needed. A value with blanks at its ends, or within a pair
+// of quotes, is written inside one pair of double quotes more, which reading drops. Throws
+// Erro for a value or name that the file could not give back unchanged (a line break, NUL,
+// a character Windows-1252 lacks), and when the file cannot be read or written.
 void GravaIni(const QString &arquivo, const QString &secao, const QString &chave,
               const QString &valor);
+
+struct ValorIni
+{
+    QString secao;
+    QString chave;
+    QString valor;
+};
+
+// Writes the keys, in their order, in one replacement of the file: all of them are checked
+// first, and when one cannot be written (Erro) the file stays as it was.
+void GravaIni(const QString &arquivo, const QList<ValorIni> &valores);
+
+// Whether the value goes into the file just as it is: nothing the file cannot hold and no
+// quotes added. Readers other than this program's see it unchanged only then.
+bool ValorIniLiteral(const QString &valor);

@@ -9,3 +9,5 @@
 QString deWindows1252(QByteArrayView bytes);
 // Characters the code page cannot hold become '?', as the Windows conversion does.
 QByteArray paraWindows1252(const QString &texto);
+// Whether the code page holds the character (one of the 256 that deWindows1252 gives).
+bool cabeEmWindows1252(QChar c);

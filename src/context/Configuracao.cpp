@@ -13,6 +13,26 @@ namespace {
 // its own in [Criptografia] Chave.
 const QString ChavePadrao = QStringLiteral("Qm7");
 
+struct SecaoSenha
+{
+    QString secao;
+    QString chave;
+};
+
+const QList<SecaoSenha> &secoesSenha()
+{
+    static const QList<SecaoSenha> secoes{
+        {QStringLiteral("Banco"), QStringLiteral("Senha")},
+        {QStringLiteral("FtpPadrao"), QStringLiteral("Password")},
+        {QStringLiteral("Tablet1"), QStringLiteral("Password")},
+        {QStringLiteral("Tablet2"), QStringLiteral("Password")},
+        {QStringLiteral("Tablet3"), QStringLiteral("Password")},
+        {QStringLiteral("Tablet4"), QStringLiteral("Password")},
+        {QStringLiteral("Servico"), QStringLiteral("Senha")},
+    };
+    return secoes;
+}
+
 QString localiza(const QString &pasta, const QString &nome)
 {
     const QDir dir(pasta);
@@ -53,16 +73,38 @@ QString Configuracao::leImplantacao(const QString &secao, const QString &chave) 
     return LeIni(arquivoImplantacao(), secao, chave, QString());
 }
 
-QString Configuracao::leSenhaImplantacao(const QString &secao, const QString &chave) const
+QString Configuracao::leSenhaImplantacao(const QString &secao) const
 {
-    const QString guardada = leImplantacao(secao, chave);
-    return guardada.isEmpty() ? QString() : Criptografa(guardada, chaveCriptografia());
+    const QString guardada = leImplantacao(secao, chaveSenha(secao));
+    return guardada.isEmpty() ? QString() : CriptografaIni(guardada, chaveCriptografia());
+}
+
+QStringList Configuracao::secoesComSenha()
+{
+    QStringList secoes;
+    for (const SecaoSenha &s : secoesSenha())
+        secoes << s.secao;
+    return secoes;
+}
+
+QString Configuracao::chaveSenha(const QString &secao)
+{
+    for (const SecaoSenha &s : secoesSenha()) {
+        if (s.secao.compare(secao, Qt::CaseInsensitive) == 0)
+            return s.chave;
+    }
+    return {};
 }
 
 QString Configuracao::chaveCriptografia() const
 {
     const QString chave = leImplantacao(QStringLiteral("Criptografia"), QStringLiteral("Chave"));
     return chave.isEmpty() ? ChavePadrao : chave;
+}
+
+bool Configuracao::temChavePropria() const
+{
+    return !leImplantacao(QStringLiteral("Criptografia"), QStringLiteral("Chave")).isEmpty();
 }
 
 QString Configuracao::usuarioBanco() const
@@ -73,7 +115,7 @@ QString Configuracao::usuarioBanco() const
 
 QString Configuracao::senhaBanco() const
 {
-    const QString senha = leSenhaImplantacao(QStringLiteral("Banco"), QStringLiteral("Senha"));
+    const QString senha = leSenhaImplantacao(QStringLiteral("Banco"));
     return senha.isEmpty() ? qEnvironmentVariable("ISC_PASSWORD") : senha;
 }
 
@@ -102,8 +144,7 @@ int Configuracao::diasRecebidos() const
 
 ContaFtp Configuracao::leConta(const QString &secao) const
 {
-    return {leImplantacao(secao, QStringLiteral("User")),
-            leSenhaImplantacao(secao, QStringLiteral("Password")),
+    return {leImplantacao(secao, QStringLiteral("User")), leSenhaImplantacao(secao),
             leImplantacao(secao, QStringLiteral("Host"))};
 }
 
@@ -122,7 +163,7 @@ QList<ContaFtp> Configuracao::contasTablets() const
 
 QString Configuracao::senhaServico() const
 {
-    return leSenhaImplantacao(QStringLiteral("Servico"), QStringLiteral("Senha"));
+    return leSenhaImplantacao(QStringLiteral("Servico"));
 }
 
 QString caminhoLocal(const QString &caminhoIni)

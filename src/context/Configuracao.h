@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // An FTP account: user, password (plain, in memory only) and host ("host" or "host:port").
 struct ContaFtp
@@ -27,8 +28,17 @@ public:
     QString arquivoConfig() const;
     QString arquivoImplantacao() const;
 
-    // The scrambler key for stored passwords ([Criptografia] Chave).
+    // The scrambler key for stored passwords ([Criptografia] Chave), else the program's own.
     QString chaveCriptografia() const;
+    // Whether Implantacao.ini sets the key.
+    bool temChavePropria() const;
+
+    // The sections of Implantacao.ini that keep a password: Banco, FtpPadrao, Tablet1 to
+    // Tablet4 and Servico.
+    static QStringList secoesComSenha();
+    // The key of the password in one of them, the section named in any case: "Senha" in Banco
+    // and Servico, "Password" in the FTP accounts; empty for any other section.
+    static QString chaveSenha(const QString &secao);
 
     // Host database account and connection character set ([Banco]).
     QString usuarioBanco() const;
@@ -55,7 +65,7 @@ public:
 
 private:
     QString leImplantacao(const QString &secao, const QString &chave) const;
-    QString leSenhaImplantacao(const QString &secao, const QString &chave) const;
+    QString leSenhaImplantacao(const QString &secao) const;
     ContaFtp leConta(const QString &secao) const;
 
     QString m_pasta;

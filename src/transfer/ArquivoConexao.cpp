@@ -1,6 +1,7 @@
 #include "transfer/ArquivoConexao.h"
 
 #include "base/Criptografia.h"
+#include "base/Erro.h"
 #include "base/Ini.h"
 #include "context/Configuracao.h"
 #include "context/DM.h"
@@ -14,22 +15,43 @@ namespace {
 
 const QString NomeArquivo = QStringLiteral("TabletsConexao.txt");
 
+QString senhaRecusada(const QString &conta, const QString &usuario)
+{
+    const QString qual =
+        usuario.isEmpty() ? conta : QStringLiteral("%1 (usuário %2)").arg(conta, usuario);
+    return QStringLiteral("A senha da conta %1 do Implantacao.ini não pode ir para o arquivo de "
+                          "conexão dos tablets: nele ela ficaria com caracteres que os tablets "
+                          "não conseguem ler. Escolha outra senha para essa conta. Nada foi "
+                          "gravado nem enviado.")
+        .arg(qual);
+}
+
 } // namespace
 
 QString GravaArquivoConexao(const Configuracao &configuracao)
 {
     const QString arquivo = QDir(configuracao.pasta()).filePath(NomeArquivo);
     QList<ContaFtp> contas = configuracao.contasTablets();
+    QStringList nomes;
+    for (qsizetype i = 1; i <= contas.size(); ++i)
+        nomes << QStringLiteral("Tablet%1").arg(i);
     contas.append(configuracao.contaFtpPadrao());
+    nomes << QStringLiteral("FtpPadrao");
     const QString chave = configuracao.chaveCriptografia();
+
+    QList<ValorIni> valores;
     for (qsizetype i = 0; i < contas.size(); ++i) {
+        // The tablets unscramble with the plain scrambler and read the value as it stands.
+        const QString senha = Criptografa(contas[i].senha, chave);
+        if (!ValorIniLiteral(senha))
+            throw Erro(senhaRecusada(nomes[i], contas[i].usuario));
         const QString n = QString::number(i + 1);
         const QString secao = QStringLiteral("Conexao") + n;
-        GravaIni(arquivo, secao, QStringLiteral("User") + n, contas[i].usuario);
-        GravaIni(arquivo, secao, QStringLiteral("Password") + n,
-                 Criptografa(contas[i].senha, chave));
-        GravaIni(arquivo, secao, QStringLiteral("Host") + n, contas[i].host);
+        valores.append({secao, QStringLiteral("User") + n, contas[i].usuario});
+        valores.append({secao, QStringLiteral("Password") + n, senha});
+        valores.append({secao, QStringLiteral("Host") + n, contas[i].host});
     }
+    GravaIni(arquivo, valores);
     return arquivo;
 }
 

@@ -12,11 +12,11 @@ const QString Secao = QStringLiteral("Tablets");
 void GravaContaFtp(const Configuracao &configuracao, const QString &usuario, const QString &senha,
                    const QString &host)
 {
-    const QString arquivo = configuracao.arquivoConfig();
-    GravaIni(arquivo, Secao, QStringLiteral("User"), usuario);
-    GravaIni(arquivo, Secao, QStringLiteral("Password"),
-             Criptografa(senha, configuracao.chaveCriptografia()));
-    GravaIni(arquivo, Secao, QStringLiteral("Host"), host);
+    // All three or none: a refused value must not leave the account half changed.
+    GravaIni(configuracao.arquivoConfig(), {{Secao, QStringLiteral("User"), usuario},
+                                            {Secao, QStringLiteral("Password"),
+                                             SenhaParaIni(senha, configuracao.chaveCriptografia())},
+                                            {Secao, QStringLiteral("Host"), host}});
 }
 
 ContaFtp LeContaFtp(const Configuracao &configuracao)
@@ -26,8 +26,8 @@ ContaFtp LeContaFtp(const Configuracao &configuracao)
     const ContaFtp padrao = configuracao.contaFtpPadrao();
     // The default password is taken in the stored (scrambled) form, like a stored value.
     const QString senhaGuardada =
-        LeIni(arquivo, Secao, QStringLiteral("Password"), Criptografa(padrao.senha, chave));
+        LeIni(arquivo, Secao, QStringLiteral("Password"), CriptografaIni(padrao.senha, chave));
     return {LeIni(arquivo, Secao, QStringLiteral("User"), padrao.usuario),
-            Criptografa(senhaGuardada, chave),
+            CriptografaIni(senhaGuardada, chave),
             LeIni(arquivo, Secao, QStringLiteral("Host"), padrao.host)};
 }

@@ -7,8 +7,9 @@
 // The integrator's own FTP account, kept in Config.ini [Tablets] (User, Password scrambled,
 // Host) and shown in the connection boxes.
 
-// Saves the texts of the three boxes as they are (an empty box stores an empty value); a
-// value the file cannot hold raises Erro.
+// Saves the texts of the three boxes as they are (an empty box stores an empty value), the
+// password scrambled with SenhaParaIni, in one replacement of the file. A value the file
+// cannot hold raises Erro and changes nothing.
 void GravaContaFtp(const Configuracao &configuracao, const QString &usuario, const QString &senha,
                    const QString &host);
 

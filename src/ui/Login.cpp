@@ -76,7 +76,8 @@ bool TFMenuQueloIntegradorMobile::usuarioCadastrado(const QString &usuario, cons
     q.clearSql();
     q.sql() << u"select * from Usuarios where Upper(Usuario) = :pusuario and (Senha = :psenha "
                u"or Senha = :psenha2 )"_s;
-    // The stored password may be scrambled or plain.
+    // The stored password may be scrambled or plain. The host's users table has always held
+    // the plain scrambler's form, never the INI files' variant.
     q.paramByName(u"pusuario"_s).setAsString(maiusculasAZ(usuario));
     q.paramByName(u"psenha"_s)
         .setAsString(Criptografa(senha, dm.configuracao().chaveCriptografia()));

@@ -75,7 +75,8 @@ ContaFtp PaginaConexao::contaFtp() const
 
 void PaginaConexao::BGravarConexaoClick()
 {
-    // Stored as typed, nothing checked; a file that cannot be written reaches the report.
+    // Stored as typed, all three at once; a value the file cannot hold, or a file that cannot
+    // be written, changes nothing and reaches the report.
     GravaContaFtp(m_contexto.DM().configuracao(), EUser->text(), EPassword->text(), EHost->text());
 }
 

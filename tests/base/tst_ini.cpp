@@ -69,6 +69,11 @@ private slots:
     void gravaIniRecusa_data();
     void gravaIniRecusa();
     void gravaIniFalhaSemPastaOuSemLeitura();
+    void gravaIniVariasDeUmaVez();
+    void gravaIniVariasRecusaTodas_data();
+    void gravaIniVariasRecusaTodas();
+    void valorIniLiteral_data();
+    void valorIniLiteral();
 
     void windows1252IdaEVolta();
 
@@ -151,6 +156,12 @@ void TstIni::gravaIniMudaSoALinhaDaChave_data()
     QTest::newRow("secao duplicada: grava na primeira")
         << u"GERAL"_s << u"Outra"_s << u"sim"_s << QByteArray("databasemobile=C:/Quelo/quelo.db\n")
         << QByteArray("databasemobile=C:/Quelo/quelo.db\nOutra=sim\r\n");
+    QTest::newRow("valor com espaco na ponta vai entre aspas")
+        << u"Tablets"_s << u"Host"_s << u" ftp "_s << QByteArray("Host='ftp.exemplo'\r\n")
+        << QByteArray("Host=\" ftp \"\r\n");
+    QTest::newRow("valor entre aspas ganha mais um par")
+        << u"Tablets"_s << u"Host"_s << u"'ftp'"_s << QByteArray("Host='ftp.exemplo'\r\n")
+        << QByteArray("Host=\"'ftp'\"\r\n");
     QTest::newRow("secao nova no fim, sem fim de linha antes")
         << u"FtpPadrao"_s << u"Host"_s << u"ftp"_s << QByteArray("Database=duplicada")
         << QByteArray("Database=duplicada\r\n[FtpPadrao]\r\nHost=ftp\r\n");
@@ -197,6 +208,14 @@ void TstIni::gravaIniDevolveOValor_data()
     QTest::newRow("uma aspa") << u"'"_s;
     QTest::newRow("controle no meio") << u"a\u0003b"_s;
     QTest::newRow("Windows-1252") << u"ção € Ÿ"_s;
+    // Reading trims blanks and drops a pair of quotes: these go inside one pair more.
+    QTest::newRow("espaco no comeco") << u" a"_s;
+    QTest::newRow("tab no fim") << u"a\t"_s;
+    QTest::newRow("so espacos") << u"   "_s;
+    QTest::newRow("entre aspas duplas") << u"\"a\""_s;
+    QTest::newRow("entre aspas simples") << u"''"_s;
+    QTest::newRow("aspa e espaco") << u"\"a "_s;
+    QTest::newRow("aspas e espacos dentro") << u"\" a \""_s;
 }
 
 void TstIni::gravaIniDevolveOValor()
@@ -224,10 +243,6 @@ void TstIni::gravaIniRecusa_data()
     QTest::newRow("LF") << s << k << u"a\nb"_s << u"quebra de linha"_s;
     QTest::newRow("CR") << s << k << u"a\rb"_s << u"quebra de linha"_s;
     QTest::newRow("nulo") << s << k << u"a\0b"_s << u"nulo"_s;
-    QTest::newRow("espaco no comeco") << s << k << u" a"_s << u"espaço em branco"_s;
-    QTest::newRow("tab no fim") << s << k << u"a\t"_s << u"espaço em branco"_s;
-    QTest::newRow("entre aspas duplas") << s << k << u"\"a\""_s << u"aspas"_s;
-    QTest::newRow("entre aspas simples") << s << k << u"''"_s << u"aspas"_s;
     QTest::newRow("fora do Windows-1252")
         << s << k << u"\u0142\u00F3d\u017A"_s << u"Windows-1252"_s;
     QTest::newRow("secao com colchete") << u"a]b"_s << k << u"v"_s << u"\"]\""_s;
@@ -264,6 +279,79 @@ void TstIni::gravaIniFalhaSemPastaOuSemLeitura()
     QVERIFY_THROWS_EXCEPTION(Erro, GravaIni(m_dir->path(), u"GERAL"_s, u"Database"_s, u"x"_s));
 }
 
+void TstIni::gravaIniVariasDeUmaVez()
+{
+    writeBytes(configPath(), kConfig);
+    GravaIni(configPath(), {{u"tablets"_s, u"USER"_s, u"novo"_s},
+                            {u"Tablets"_s, u"Password"_s, u" x"_s},
+                            {u"Tablets"_s, u"Host"_s, u"ftp.novo"_s},
+                            {u"FtpPadrao"_s, u"User"_s, u"padrao"_s},
+                            {u"Tablets"_s, u"Password"_s, u"segunda"_s}});
+
+    // The same lines as one key at a time would give; a key given twice keeps the last value.
+    QByteArray esperado = kConfig;
+    esperado.replace("User=\"  agente \"\r\n", "User=novo\r\n");
+    esperado.replace("Host='ftp.exemplo'\r\n", "Host=ftp.novo\r\n");
+    esperado.replace("Mistas=\"x'\r\n"
+                     "Nome=Jo\xe3o \x80\r\n"
+                     "user=segundo\r\n",
+                     "Mistas=\"x'\r\n"
+                     "Nome=Jo\xe3o \x80\r\n"
+                     "user=segundo\r\n"
+                     "Password=segunda\r\n");
+    esperado += "\r\n[FtpPadrao]\r\nUser=padrao\r\n";
+    QCOMPARE(readBytes(configPath()), esperado);
+}
+
+void TstIni::gravaIniVariasRecusaTodas_data()
+{
+    QTest::addColumn<int>("ruim");
+    QTest::newRow("a primeira") << 0;
+    QTest::newRow("a do meio") << 1;
+    QTest::newRow("a ultima") << 2;
+}
+
+void TstIni::gravaIniVariasRecusaTodas()
+{
+    QFETCH(int, ruim);
+    writeBytes(configPath(), kConfig);
+    QList<ValorIni> valores{{u"Tablets"_s, u"User"_s, u"novo"_s},
+                            {u"Tablets"_s, u"Password"_s, u"nova"_s},
+                            {u"Tablets"_s, u"Host"_s, u"ftp.novo"_s}};
+    valores[ruim].valor = u"quebra\nde linha"_s;
+    try {
+        GravaIni(configPath(), valores);
+        QFAIL("the values were written");
+    } catch (const Erro &erro) {
+        QVERIFY2(erro.mensagem().contains(valores[ruim].chave), qPrintable(erro.mensagem()));
+    }
+    // Not one of the others was written.
+    QCOMPARE(readBytes(configPath()), kConfig);
+}
+
+void TstIni::valorIniLiteral_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("literal");
+    QTest::newRow("comum") << u"a b"_s << true;
+    QTest::newRow("vazio") << QString() << true;
+    QTest::newRow("aspa so no comeco") << u"\"ab"_s << true;
+    QTest::newRow("controle") << u"a\u0019"_s << true;
+    QTest::newRow("espaco no comeco") << u" ab"_s << false;
+    QTest::newRow("tab no fim") << u"ab\t"_s << false;
+    QTest::newRow("entre aspas") << u"'ab'"_s << false;
+    QTest::newRow("quebra de linha") << u"a\rb"_s << false;
+    QTest::newRow("nulo") << u"a\0"_s << false;
+    QTest::newRow("fora do Windows-1252") << u"a\u0080"_s << false;
+}
+
+void TstIni::valorIniLiteral()
+{
+    QFETCH(QString, valor);
+    QFETCH(bool, literal);
+    QCOMPARE(ValorIniLiteral(valor), literal);
+}
+
 void TstIni::windows1252IdaEVolta()
 {
     QByteArray todos;
@@ -277,6 +365,10 @@ void TstIni::windows1252IdaEVolta()
     QCOMPARE(paraWindows1252(texto), todos);
     // What the code page cannot hold becomes '?', as Windows writes it.
     QCOMPARE(paraWindows1252(u"a\u0142b\u0080"_s), QByteArray("a?b?"));
+    for (const QChar c : texto)
+        QVERIFY(cabeEmWindows1252(c));
+    for (const char16_t u : {u'\u0080', u'\u009F', u'\u0142', u'\u20AD', u'\uFFFF'})
+        QVERIFY(!cabeEmWindows1252(QChar(u)));
 }
 
 QTEST_GUILESS_MAIN(TstIni)

@@ -2,6 +2,7 @@
 #include "fixtures/CenarioLote.h"
 #include "transfer/ContaConexao.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +16,7 @@ class TstComandoSincronizar : public QObject
 private slots:
     void saida_data();
     void saida();
+    void contaGravadaPeloComando();
 };
 
 void TstComandoSincronizar::saida_data()
@@ -58,6 +60,35 @@ void TstComandoSincronizar::saida()
         ArquivoSqlite arquivo(c.servidor().caminho(CenarioLote::NoServidor(u"700000000000011"_s)));
         QCOMPARE(arquivo.valor(u"select SusBloqInc from profissionais"_s), u"Sim"_s);
     }
+}
+
+void TstComandoSincronizar::contaGravadaPeloComando()
+{
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, u"700000000000011"_s);
+    c.arquivoTablet(1, u"700000000000011"_s, u"NOVA DA ANA"_s);
+    c.executa(u"insert into ParametrosMobile (Lancamento, CartaoSusTodos, CartaoSusBloqInc) "
+              "values (1, 'Sim', 'Sim')"_s);
+    // Under the default key, the "g" of "agentes" scrambles into a line break.
+    c.servidor().defineConta(u"novo"_s, u"agentes"_s);
+    const QString pasta = c.ambiente().pasta();
+
+    QProcess conta;
+    conta.start(QStringLiteral(QUELO_BINARY_DIR "/src/QueloIntegradorMobile"),
+                {u"--config"_s, pasta, u"conta-ftp"_s, u"--usuario"_s, u"novo"_s, u"--host"_s,
+                 c.servidor().conta().host});
+    conta.write("agentes\n");
+    conta.closeWriteChannel();
+    QVERIFY(conta.waitForFinished(60000));
+    QVERIFY2(conta.exitCode() == 0, conta.readAllStandardError().constData());
+
+    const int obtido =
+        LinhaComando::executa({u"QueloIntegradorMobile"_s, u"--config"_s, pasta, u"sincronizar"_s});
+
+    QCOMPARE(obtido, 0);
+    QVERIFY(c.servidor().comandos().contains(u"USER novo"_s));
+    // Received and sent again: the login went through.
+    QCOMPARE(c.agenteNoArquivo(u"700000000000011"_s), u"1"_s);
 }
 
 QTEST_GUILESS_MAIN(TstComandoSincronizar)

@@ -2,9 +2,12 @@
 #include "base/Criptografia.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
+#include "base/Windows1252.h"
 #include "context/DM.h"
+#include "context/SenhaImplantacao.h"
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/PainelGravado.h"
+#include "fixtures/SenhasDificeis.h"
 #include "fixtures/ServidorFtp.h"
 #include "transfer/ArquivoConexao.h"
 #include "transfer/ContaConexao.h"
@@ -76,6 +79,16 @@ private slots:
     void semPastaDownloads();
     void linhaDeComando_data();
     void linhaDeComando();
+
+    void contaRecusadaNaoMudaNada_data();
+    void contaRecusadaNaoMudaNada();
+    void configAntigo_data();
+    void configAntigo();
+    void senhaPadraoSemContaPropria_data();
+    void senhaPadraoSemContaPropria();
+    void arquivoDeConexaoComSenhasDificeis_data();
+    void arquivoDeConexaoComSenhasDificeis();
+    void senhaRecusadaNaoChegaAoServidor();
 
 private:
     // The five accounts of the deployment, passwords stored scrambled.
@@ -267,6 +280,203 @@ void TstConexao::linhaDeComando()
     } else {
         QVERIFY2(!erros.isEmpty(), "a falha deve ser dita no erro padrão");
     }
+}
+
+void TstConexao::contaRecusadaNaoMudaNada_data()
+{
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("senha com quebra de linha")
+        << u"novo"_s << u"agen\ntes"_s << u"ftp.novo"_s << u"Escolha outra senha"_s;
+    QTest::newRow("senha fora do Windows-1252")
+        << u"novo"_s << u"łódź"_s << u"ftp.novo"_s << u"Escolha outra senha"_s;
+    QTest::newRow("usuario com quebra de linha")
+        << u"no\nvo"_s << u"agentes"_s << u"ftp.novo"_s << u"User"_s;
+    QTest::newRow("host fora do Windows-1252")
+        << u"novo"_s << u"agentes"_s << u"ftp.\u0142odz"_s << u"Host"_s;
+}
+
+void TstConexao::contaRecusadaNaoMudaNada()
+{
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    QFETCH(QString, host);
+    QFETCH(QString, motivo);
+    QTemporaryDir pasta;
+    const Configuracao cfg(pasta.path());
+    GravaContaFtp(cfg, u"velho"_s, u"velha"_s, u"ftp.velho"_s);
+    GravaIni(cfg.arquivoConfig(), u"GERAL"_s, u"Database"_s, u"host.fdb"_s);
+    const QByteArray antes = le(cfg.arquivoConfig());
+
+    try {
+        GravaContaFtp(cfg, usuario, senha, host);
+        QFAIL("the account was saved");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().contains(motivo), qPrintable(e.mensagem()));
+    }
+    QCOMPARE(le(cfg.arquivoConfig()), antes);
+    const ContaFtp conta = LeContaFtp(cfg);
+    QCOMPARE(conta.usuario, u"velho"_s);
+    QCOMPARE(conta.senha, u"velha"_s);
+    QCOMPARE(conta.host, u"ftp.velho"_s);
+}
+
+void TstConexao::configAntigo_data()
+{
+    // [Tablets] lines as the program wrote them before, and the account they hold.
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QByteArray>("linhas");
+    QTest::addColumn<QString>("senha");
+    QTest::newRow("aspa so no comeco") << u"Qm7"_s
+                                       << QByteArray("Password=\"\bY9\f\x06"
+                                                     "c^\r\n")
+                                       << u"senha123"_s;
+    QTest::newRow("caractere igual ao da chave") << u"Qm7"_s
+                                                 << QByteArray("Password=Q\x18R=\x02\x05"
+                                                               "a_\x03\r\n")
+                                                 << u"Quelo2024"_s;
+    QTest::newRow("espaco no meio") << u"Qm7"_s
+                                    << QByteArray("Password=\"^Y9-\x17\x1f\x18"
+                                                  "A4m\r\n")
+                                    << u"s3nh@ Nuvem"_s;
+    QTest::newRow("acentos") << u"Qm7"_s << QByteArray("Password=<\x0c\xd0\xb2\r\n") << u"maçã"_s;
+    QTest::newRow("chave da implantacao") << u"k#9"_s
+                                          << QByteArray("Password=8B\xc3\x0f"
+                                                        "F\x1aZ\r\n")
+                                          << u"Saúde#1"_s;
+    QTest::newRow("fim de linha LF")
+        << u"Qm7"_s << QByteArray("Password=<\x0c\xd0\xb2\n") << u"maçã"_s;
+}
+
+void TstConexao::configAntigo()
+{
+    QFETCH(QString, chave);
+    QFETCH(QByteArray, linhas);
+    QFETCH(QString, senha);
+    QTemporaryDir pasta;
+    const Configuracao cfg(pasta.path());
+    if (chave != u"Qm7"_s)
+        GravaIni(cfg.arquivoImplantacao(), u"Criptografia"_s, u"Chave"_s, chave);
+    const QByteArray config = "[GERAL]\r\nDatabase=host.fdb\r\n[Tablets]\r\nUser=integrador\r\n" +
+                              linhas + "Host=ftp.exemplo\r\n";
+    QFile f(cfg.arquivoConfig());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(config);
+    f.close();
+
+    const ContaFtp conta = LeContaFtp(cfg);
+    QCOMPARE(conta.usuario, u"integrador"_s);
+    QCOMPARE(conta.senha, senha);
+    QCOMPARE(conta.host, u"ftp.exemplo"_s);
+    // Saved again unchanged, the file is the same, line end and all.
+    GravaContaFtp(cfg, conta.usuario, conta.senha, conta.host);
+    QCOMPARE(le(cfg.arquivoConfig()), config);
+}
+
+void TstConexao::senhaPadraoSemContaPropria_data()
+{
+    LinhasSenhasDificeis();
+}
+
+void TstConexao::senhaPadraoSemContaPropria()
+{
+    QFETCH(QString, chave);
+    QFETCH(QString, senha);
+    QTemporaryDir pasta;
+    const Configuracao cfg(pasta.path());
+    GravaIni(cfg.arquivoImplantacao(), u"Criptografia"_s, u"Chave"_s, chave);
+    GravaSenhaImplantacao(cfg, u"FtpPadrao"_s, senha);
+    // Config.ini has no password of its own: the default account's stands in.
+    GravaIni(cfg.arquivoConfig(), u"Tablets"_s, u"User"_s, u"proprio"_s);
+    QCOMPARE(LeContaFtp(cfg).senha, senha);
+}
+
+void TstConexao::arquivoDeConexaoComSenhasDificeis_data()
+{
+    LinhasSenhasDificeis();
+}
+
+void TstConexao::arquivoDeConexaoComSenhasDificeis()
+{
+    QFETCH(QString, chave);
+    QFETCH(QString, senha);
+    QTemporaryDir pasta;
+    const Configuracao cfg(pasta.path());
+    GravaIni(cfg.arquivoImplantacao(), u"Criptografia"_s, u"Chave"_s, chave);
+    GravaIni(cfg.arquivoImplantacao(), u"Tablet2"_s, u"User"_s, u"tablet2"_s);
+    GravaSenhaImplantacao(cfg, u"Tablet2"_s, senha);
+    const QString arquivo = QDir(pasta.path()).filePath(u"TabletsConexao.txt"_s);
+    const QByteArray antes = "[Conexao6]\r\nUser6=manual\r\n";
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(antes);
+    f.close();
+
+    // The tablets read the value as it stands and unscramble it with the plain scrambler.
+    const QString paraOsTablets = Criptografa(senha, chave);
+    if (ValorIniLiteral(paraOsTablets)) {
+        QCOMPARE(GravaArquivoConexao(cfg), arquivo);
+        const QByteArray linha = "\r\nPassword2=" + paraWindows1252(paraOsTablets) + "\r\n";
+        QVERIFY2(le(arquivo).contains(linha), le(arquivo).toPercentEncoding().constData());
+        QCOMPARE(Criptografa(LeIni(arquivo, u"Conexao2"_s, u"Password2"_s, QString()), chave),
+                 senha);
+        return;
+    }
+    try {
+        GravaArquivoConexao(cfg);
+        QFAIL("the connection file was written");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().contains(u"Tablet2 (usuário tablet2)"_s), qPrintable(e.mensagem()));
+        QVERIFY2(e.mensagem().contains(u"Escolha outra senha"_s), qPrintable(e.mensagem()));
+        QVERIFY(!e.mensagem().contains(senha));
+    }
+    QCOMPARE(le(arquivo), antes);
+}
+
+void TstConexao::senhaRecusadaNaoChegaAoServidor()
+{
+    AmbienteTeste amb;
+    gravaContasTablets(amb);
+    // "g" under the default key's "m" gives LF in the plain scrambler.
+    GravaSenhaImplantacao(amb.configuracao(), u"Tablet3"_s, u"agentes"_s);
+    ServidorFtp servidor;
+    const ContaFtp conta = servidor.conta();
+    GravaContaFtp(amb.configuracao(), conta.usuario, conta.senha, conta.host);
+    const QString arquivo = QDir(amb.pasta()).filePath(u"TabletsConexao.txt"_s);
+    const QByteArray anterior = "[Conexao1]\r\nUser1=anterior\r\n";
+    servidor.grava(u"downloads/TabletsConexao.txt"_s, anterior);
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(anterior);
+    f.close();
+
+    // The window's button.
+    PainelGravado painel;
+    painel.conta = conta;
+    try {
+        PublicaArquivoConexao(amb.dm(), painel);
+        QFAIL("the connection file was sent");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().contains(u"Tablet3 (usuário tablet3)"_s), qPrintable(e.mensagem()));
+    }
+    QVERIFY(painel.lftp.isEmpty());
+    QVERIFY(!FtpClient::emAndamento());
+
+    // The command.
+    int codigo = -1;
+    const QByteArray erros = erroPadraoDe([&] {
+        codigo = LinhaComando::executa(
+            {u"QueloIntegradorMobile"_s, u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
+    });
+    QCOMPARE(codigo, 2);
+    QVERIFY2(erros.contains("Tablet3") && erros.contains("Escolha outra senha"), erros.constData());
+
+    QCOMPARE(le(arquivo), anterior);
+    QCOMPARE(servidor.le(u"downloads/TabletsConexao.txt"_s), anterior);
+    // Not even a connection was made.
+    QCOMPARE(servidor.comandos(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstConexao)
