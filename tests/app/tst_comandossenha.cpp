@@ -86,16 +86,6 @@ QByteArray le(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
 }
 
-// Every password Implantacao.ini keeps, each as its reader gives it.
-QStringList senhasLidas(const Configuracao &c)
-{
-    QStringList senhas{c.senhaBanco(), c.contaFtpPadrao().senha};
-    for (const ContaFtp &conta : c.contasTablets())
-        senhas << conta.senha;
-    senhas << c.senhaServico();
-    return senhas;
-}
-
 } // namespace
 
 // "conta-ftp" and "senha": the password from standard input, stored so that every reader gives
@@ -184,7 +174,7 @@ void TstComandosSenha::senhaEmTodasAsSecoes()
                  qPrintable(s.saida));
         QVERIFY(!(s.saida + s.erros).contains(senha));
     }
-    QCOMPARE(senhasLidas(c), QStringList(7, senha));
+    QCOMPARE(SenhasLidas(c), QStringList(7, senha));
     // Each into its own key.
     QCOMPARE(le(c.arquivoImplantacao()).count("\nSenha="), 2);
     QCOMPARE(le(c.arquivoImplantacao()).count("\nPassword="), 5);

@@ -2,6 +2,7 @@
 #include "base/Ini.h"
 #include "context/Configuracao.h"
 #include "context/SenhaImplantacao.h"
+#include "fixtures/SenhasDificeis.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,16 +16,6 @@ QByteArray le(const QString &caminho)
 {
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-// Every password Implantacao.ini keeps, each as its reader gives it.
-QStringList senhasLidas(const Configuracao &c)
-{
-    QStringList senhas{c.senhaBanco(), c.contaFtpPadrao().senha};
-    for (const ContaFtp &conta : c.contasTablets())
-        senhas << conta.senha;
-    senhas << c.senhaServico();
-    return senhas;
 }
 
 // An Implantacao.ini as the program wrote it before, passwords scrambled with the default key.
@@ -79,7 +70,7 @@ void TstSenhas::gravaNaChaveDaSecao_data()
     QTest::addColumn<QString>("secao");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("chave");
-    QTest::addColumn<int>("lida"); // which of senhasLidas()
+    QTest::addColumn<int>("lida"); // which of SenhasLidas()
     QTest::newRow("Banco") << u"Banco"_s << u"Banco"_s << u"Senha"_s << 0;
     QTest::newRow("FtpPadrao") << u"FtpPadrao"_s << u"FtpPadrao"_s << u"Password"_s << 1;
     QTest::newRow("Tablet1") << u"Tablet1"_s << u"Tablet1"_s << u"Password"_s << 2;
@@ -101,7 +92,7 @@ void TstSenhas::gravaNaChaveDaSecao()
     QVERIFY(!le(c.arquivoImplantacao()).contains("agentes"));
     QStringList esperadas(7, QString());
     esperadas[lida] = u"agentes"_s;
-    QCOMPARE(senhasLidas(c), esperadas);
+    QCOMPARE(SenhasLidas(c), esperadas);
 }
 
 void TstSenhas::recusaSemMudarOArquivo_data()
@@ -144,7 +135,7 @@ void TstSenhas::implantacaoAntiga()
     f.write(kImplantacaoAntiga);
     f.close();
 
-    QCOMPARE(senhasLidas(c), (QStringList{u"senha123"_s, u"Quelo2024"_s, u"s3nh@ Nuvem"_s,
+    QCOMPARE(SenhasLidas(c), (QStringList{u"senha123"_s, u"Quelo2024"_s, u"s3nh@ Nuvem"_s,
                                           u"maçã"_s, u"\"\bY9\f"_s, QString(), u"Tecno"_s}));
     // Stored again, each comes out as it was.
     GravaSenhaImplantacao(c, u"Banco"_s, c.senhaBanco());
