@@ -125,21 +125,22 @@ QString Configuracao::charsetBanco() const
     return cs.isEmpty() ? QStringLiteral("UTF8") : cs;
 }
 
-int Configuracao::esperaBloqueioBanco() const
+int Configuracao::leNaoNegativo(const QString &secao, const QString &chave, int padrao) const
 {
     bool numero = false;
-    const int segundos = leImplantacao(QStringLiteral("Banco"), QStringLiteral("EsperaBloqueio"))
-                             .trimmed()
-                             .toInt(&numero);
-    return numero && segundos >= 0 ? segundos : EsperaBloqueioPadrao;
+    const int valor = leImplantacao(secao, chave).trimmed().toInt(&numero);
+    return numero && valor >= 0 ? valor : padrao;
+}
+
+int Configuracao::esperaBloqueioBanco() const
+{
+    return leNaoNegativo(QStringLiteral("Banco"), QStringLiteral("EsperaBloqueio"),
+                         EsperaBloqueioPadrao);
 }
 
 int Configuracao::diasRecebidos() const
 {
-    bool numero = false;
-    const int dias =
-        leImplantacao(QStringLiteral("Recebidos"), QStringLiteral("Dias")).trimmed().toInt(&numero);
-    return numero && dias >= 0 ? dias : DiasRecebidosPadrao;
+    return leNaoNegativo(QStringLiteral("Recebidos"), QStringLiteral("Dias"), DiasRecebidosPadrao);
 }
 
 ContaFtp Configuracao::leConta(const QString &secao) const

@@ -65,6 +65,8 @@ public:
 
 private:
     QString leImplantacao(const QString &secao, const QString &chave) const;
+    // A whole number of zero or more; `padrao` for anything else or nothing.
+    int leNaoNegativo(const QString &secao, const QString &chave, int padrao) const;
     QString leSenhaImplantacao(const QString &secao) const;
     ContaFtp leConta(const QString &secao) const;
 

@@ -8,6 +8,22 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The current row of a mobile query, by lower-case column name (the first column of a name).
+LinhaMobile LinhaDe(const MobileQuery &q)
+{
+    LinhaMobile l;
+    for (const QString &nome : q.fieldNames()) {
+        const QString chave = nome.toLower();
+        if (!l.contains(chave))
+            l.insert(chave, q.fieldByName(nome));
+    }
+    return l;
+}
+
+} // namespace
+
 BaseEnviada::BaseEnviada(const QString &caminho, Painel &painel)
     : m_pessoa(&m_conexao), m_domicilio(&m_conexao), m_condicoes(&m_conexao)
 {
@@ -61,15 +77,4 @@ std::optional<LinhaMobile> BaseEnviada::domicilio(const QString &codigo)
 std::optional<LinhaMobile> BaseEnviada::condicoesSaude(const QString &codigo)
 {
     return linha(m_condicoes, codigo);
-}
-
-LinhaMobile LinhaDe(const MobileQuery &q)
-{
-    LinhaMobile l;
-    for (const QString &nome : q.fieldNames()) {
-        const QString chave = nome.toLower();
-        if (!l.contains(chave))
-            l.insert(chave, q.fieldByName(nome));
-    }
-    return l;
 }

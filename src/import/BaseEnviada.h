@@ -38,6 +38,3 @@ private:
     MobileQuery m_condicoes;
     bool m_existe = false;
 };
-
-// The current row of a mobile query, by lower-case column name (the first column of a name).
-LinhaMobile LinhaDe(const MobileQuery &q);
