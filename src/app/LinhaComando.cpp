@@ -9,6 +9,7 @@
 #include "context/Configuracao.h"
 #include "context/DM.h"
 #include "context/ParametrosMobileHost.h"
+#include "context/TravaPasta.h"
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/ModeloMobile.h"
@@ -21,6 +22,8 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QTextStream>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -46,6 +49,7 @@ int publicaConexao(const Configuracao &configuracao, const QStringList &argument
         return 2;
     }
     try {
+        const TravaPasta trava(u"envio do arquivo de conexão"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
         return PublicaArquivoConexao(dm, painel) ? 0 : 1;
@@ -68,6 +72,7 @@ int importa(const Configuracao &configuracao, const QStringList &argumentos)
     }
     const QString codigo = argumentos.first();
     try {
+        const TravaPasta trava(u"importação"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
         dm.ConfiguraConexoes();
@@ -124,6 +129,7 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
         (opcao == u"--de" ? de : ate) = data;
     }
     try {
+        const TravaPasta trava(u"exportação"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
         dm.ConfiguraConexoesModelo();
@@ -163,6 +169,7 @@ int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
         return 2;
     }
     try {
+        const TravaPasta trava(DescricaoSincronizacao);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
         dm.ConfiguraConexoes();
@@ -192,6 +199,23 @@ int criaModelo(const QStringList &argumentos)
         return 2;
     }
 }
+
+// The settings folder whose lock the runs take while the command line runs, the one before
+// afterwards (tests run the command line many times in one process, on folders that go).
+class PastaDaTrava
+{
+public:
+    explicit PastaDaTrava(const QString &pasta) : m_anterior(TravaPasta::pasta())
+    {
+        TravaPasta::definePasta(pasta);
+    }
+    ~PastaDaTrava() { TravaPasta::definePasta(m_anterior); }
+    PastaDaTrava(const PastaDaTrava &) = delete;
+    PastaDaTrava &operator=(const PastaDaTrava &) = delete;
+
+private:
+    QString m_anterior;
+};
 
 } // namespace
 
@@ -271,6 +295,8 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
     const Configuracao configuracao(
         pasta.isEmpty() ? Configuracao::pastaPadrao(QCoreApplication::applicationDirPath())
                         : pasta);
+    // The runs of the window and of every command take this folder's lock.
+    const PastaDaTrava pastaDaTrava(configuracao.pasta());
 
     if (resto.isEmpty() && janela)
         return janela(configuracao);
