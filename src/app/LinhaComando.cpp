@@ -293,8 +293,8 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         return 2;
     }
     const Configuracao configuracao(
-        pasta.isEmpty() ? Configuracao::pastaPadrao(QCoreApplication::applicationDirPath())
-                        : pasta);
+        pasta.isEmpty() ? Configuracao::pastaPadrao(QCoreApplication::applicationDirPath()) : pasta,
+        !pasta.isEmpty());
     // The runs of the window and of every command take this folder's lock.
     const PastaDaTrava pastaDaTrava(configuracao.pasta());
 

@@ -102,6 +102,7 @@ private slots:
     void fecharSemBandejaMinimiza();
     void fecharComBandejaEsconde();
     void iniciarComOSistema();
+    void iniciarComOSistemaNaPastaDada();
 };
 
 void TstLoteJanela::botaoSincronizaSemLogin()
@@ -317,6 +318,26 @@ void TstLoteJanela::iniciarComOSistema()
     QTest::mouseClick(controle<QPushButton>(j, "Button2"), Qt::LeftButton);
     QTest::mouseClick(controle<QPushButton>(j, "Button2"), Qt::LeftButton);
     QVERIFY(!QFile::exists(entrada));
+    QVERIFY(t.caixas.mensagens.isEmpty());
+}
+
+void TstLoteJanela::iniciarComOSistemaNaPastaDada()
+{
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    const auto restaura = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", antes); });
+
+    // Started with --config: the entry starts the program on that folder again.
+    CenarioJanela c;
+    JanelaTeste t(Configuracao(c.configuracao().pasta(), true));
+    t.abre();
+    QTest::mouseClick(controle<QPushButton>(t.janela(), "Button1"), Qt::LeftButton);
+    QFile entrada(casa.filePath(u"autostart/"_s) + ArquivoAutostart(u"Quelo Integrador Mobile"_s));
+    QVERIFY(entrada.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(entrada.readAll());
+    QVERIFY2(texto.contains(u"\" --config \""_s + c.configuracao().pasta() + u"\"\n"_s),
+             qPrintable(texto));
     QVERIFY(t.caixas.mensagens.isEmpty());
 }
 
