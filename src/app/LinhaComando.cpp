@@ -9,6 +9,7 @@
 #include "context/Configuracao.h"
 #include "context/DM.h"
 #include "context/ParametrosMobileHost.h"
+#include "context/TravaPasta.h"
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/ModeloMobile.h"
@@ -21,6 +22,8 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QTextStream>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -46,6 +49,7 @@ int publicaConexao(const Configuracao &configuracao, const QStringList &argument
         return 2;
     }
     try {
+        const TravaPasta trava(u"envio do arquivo de conexão"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
         return PublicaArquivoConexao(dm, painel) ? 0 : 1;
@@ -68,6 +72,7 @@ int importa(const Configuracao &configuracao, const QStringList &argumentos)
     }
     const QString codigo = argumentos.first();
     try {
+        const TravaPasta trava(u"importação"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
         dm.ConfiguraConexoes();
@@ -124,6 +129,7 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
         (opcao == u"--de" ? de : ate) = data;
     }
     try {
+        const TravaPasta trava(u"exportação"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
         dm.ConfiguraConexoesModelo();
@@ -163,6 +169,7 @@ int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
         return 2;
     }
     try {
+        const TravaPasta trava(DescricaoSincronizacao);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
         dm.ConfiguraConexoes();
@@ -193,6 +200,49 @@ int criaModelo(const QStringList &argumentos)
     }
 }
 
+struct Comando
+{
+    QString nome;
+    int (*executa)(const Configuracao &, const QStringList &);
+};
+
+// Every command the parser accepts; --help names each.
+const QList<Comando> &tabelaComandos()
+{
+    static const QList<Comando> tabela{
+        {u"criar-modelo"_s,
+         [](const Configuracao &, const QStringList &a) { return criaModelo(a); }},
+        {u"publicar-conexao"_s, publicaConexao},
+        {u"importar"_s, importa},
+        {u"exportar"_s, [](const Configuracao &c, const QStringList &a) { return exporta(c, a); }},
+        {u"sincronizar"_s, sincroniza},
+        {u"conta-ftp"_s,
+         [](const Configuracao &c, const QStringList &a) {
+             return ComandoContaFtp(c, a, saida(), erros());
+         }},
+        {u"senha"_s, [](const Configuracao &c,
+                        const QStringList &a) { return ComandoSenha(c, a, saida(), erros()); }},
+    };
+    return tabela;
+}
+
+// The settings folder whose lock the runs take while the command line runs, the one before
+// afterwards (tests run the command line many times in one process, on folders that go).
+class PastaDaTrava
+{
+public:
+    explicit PastaDaTrava(const QString &pasta) : m_anterior(TravaPasta::pasta())
+    {
+        TravaPasta::definePasta(pasta);
+    }
+    ~PastaDaTrava() { TravaPasta::definePasta(m_anterior); }
+    PastaDaTrava(const PastaDaTrava &) = delete;
+    PastaDaTrava &operator=(const PastaDaTrava &) = delete;
+
+private:
+    QString m_anterior;
+};
+
 } // namespace
 
 namespace LinhaComando {
@@ -202,7 +252,9 @@ QString ajuda()
     return QStringLiteral(
         "Uso: QueloIntegradorMobile [--config PASTA] [COMANDO]\n"
         "\n"
-        "Sem comando, abre o Integrador Mobile na área de notificação.\n"
+        "Sem comando, abre a janela do Integrador Mobile (uma só por sessão: chamado de novo,\n"
+        "traz à frente a que já está aberta). Fechar a janela a esconde na área de notificação;\n"
+        "o programa continua rodando, com o agendamento, até o \"Fechar\" do ícone.\n"
         "\n"
         "Comandos:\n"
         "  criar-modelo ARQUIVO\n"
@@ -225,10 +277,22 @@ QString ajuda()
         "terminal ela é pedida duas vezes, sem aparecer; senão, é a primeira linha da entrada,\n"
         "exatamente como veio (espaços incluídos). Ela é gravada embaralhada.\n"
         "\n"
+        "Só uma operação (exportação, importação, sincronização ou envio do arquivo de\n"
+        "conexão) por pasta de configuração de cada vez: com outra em andamento, em outro\n"
+        "processo ou na janela, o comando não começa nada e termina com status 2.\n"
+        "Status de saída: 0 quando deu certo (sincronizar: quando chegou ao fim, mesmo com ACS\n"
+        "com problemas), 1 quando o resultado não foi \"ok\", 2 para erro, uso errado ou recusa.\n"
+        "\n"
         "Opções:\n"
         "  --config PASTA   pasta do Config.ini e do Implantacao.ini (em lugar da pasta do\n"
         "                   programa)\n"
-        "  --help           mostra esta ajuda\n");
+        "  --arquivo CAMINHO\n"
+        "                   (de importar) recebe o arquivo CAMINHO em vez de baixá-lo do FTP\n"
+        "  --de DD/MM/AAAA, --ate DD/MM/AAAA\n"
+        "                   (de exportar) início e fim do período das visitas enviadas\n"
+        "  --usuario USUARIO, --host HOST\n"
+        "                   (de conta-ftp) usuário e endereço (host ou host:porta) do FTP\n"
+        "  --help, -h       mostra esta ajuda\n");
 }
 
 bool semComando(const QStringList &argumentos)
@@ -269,8 +333,10 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         return 2;
     }
     const Configuracao configuracao(
-        pasta.isEmpty() ? Configuracao::pastaPadrao(QCoreApplication::applicationDirPath())
-                        : pasta);
+        pasta.isEmpty() ? Configuracao::pastaPadrao(QCoreApplication::applicationDirPath()) : pasta,
+        !pasta.isEmpty());
+    // The runs of the window and of every command take this folder's lock.
+    const PastaDaTrava pastaDaTrava(configuracao.pasta());
 
     if (resto.isEmpty() && janela)
         return janela(configuracao);
@@ -281,22 +347,20 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         return 2;
     }
     const QString comando = resto.takeFirst();
-    if (comando == u"criar-modelo")
-        return criaModelo(resto);
-    if (comando == u"publicar-conexao")
-        return publicaConexao(configuracao, resto);
-    if (comando == u"importar")
-        return importa(configuracao, resto);
-    if (comando == u"exportar")
-        return exporta(configuracao, resto);
-    if (comando == u"sincronizar")
-        return sincroniza(configuracao, resto);
-    if (comando == u"conta-ftp")
-        return ComandoContaFtp(configuracao, resto, saida(), erros());
-    if (comando == u"senha")
-        return ComandoSenha(configuracao, resto, saida(), erros());
+    for (const Comando &c : tabelaComandos()) {
+        if (comando == c.nome)
+            return c.executa(configuracao, resto);
+    }
     erros() << "Comando desconhecido: " << comando << "\n\n" << ajuda();
     return 2;
+}
+
+QStringList comandos()
+{
+    QStringList nomes;
+    for (const Comando &c : tabelaComandos())
+        nomes << c.nome;
+    return nomes;
 }
 
 } // namespace LinhaComando

@@ -22,4 +22,7 @@ bool semComando(const QStringList &argumentos);
 // Usage text printed by --help.
 QString ajuda();
 
+// The commands the parser accepts ("importar", "sincronizar" ...).
+QStringList comandos();
+
 } // namespace LinhaComando

@@ -48,7 +48,9 @@ QString localiza(const QString &pasta, const QString &nome)
 
 } // namespace
 
-Configuracao::Configuracao(const QString &pasta) : m_pasta(QDir(pasta).absolutePath()) {}
+Configuracao::Configuracao(const QString &pasta, bool dada)
+    : m_pasta(QDir(pasta).absolutePath()), m_pastaDada(dada)
+{}
 
 QString Configuracao::pastaPadrao(const QString &pastaExecutavel)
 {

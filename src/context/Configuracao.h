@@ -17,13 +17,15 @@ struct ContaFtp
 class Configuracao
 {
 public:
-    explicit Configuracao(const QString &pasta);
+    // `dada`: the folder was given with --config (the start at logon then gives it too).
+    explicit Configuracao(const QString &pasta, bool dada = false);
 
     // The folder to use without --config: the executable's folder when it holds Config.ini
     // (the way the program has always been deployed), else the user's settings folder.
     static QString pastaPadrao(const QString &pastaExecutavel);
 
     const QString &pasta() const { return m_pasta; }
+    bool pastaDada() const { return m_pastaDada; }
     // Full paths; an existing file spelled with other capitals is the same file.
     QString arquivoConfig() const;
     QString arquivoImplantacao() const;
@@ -71,6 +73,7 @@ private:
     ContaFtp leConta(const QString &secao) const;
 
     QString m_pasta;
+    bool m_pastaDada = false;
 };
 
 // A path from Config.ini's GERAL section as this system uses it: Windows turns every "/"

@@ -1,19 +1,32 @@
 #include "context/OperacaoEmAndamento.h"
 
 #include "base/Erro.h"
+#include "context/TravaPasta.h"
 
 namespace {
 
 // Program-wide: everything runs on the main thread.
 QString g_descricao;
+QString g_ultimaRecusa;
 
 } // namespace
 
-OperacaoEmAndamento::OperacaoEmAndamento(const QString &descricao)
+OperacaoEmAndamento::OperacaoEmAndamento(const QString &descricao, Alcance alcance)
 {
-    if (!g_descricao.isEmpty())
-        throw Erro(aviso());
-    g_descricao = descricao.isEmpty() ? QStringLiteral("operação") : descricao;
+    if (!g_descricao.isEmpty()) {
+        g_ultimaRecusa = aviso();
+        throw Erro(g_ultimaRecusa);
+    }
+    const QString texto = descricao.isEmpty() ? QStringLiteral("operação") : descricao;
+    if (alcance == Alcance::Pasta) {
+        try {
+            m_trava = std::make_unique<TravaPasta>(texto);
+        } catch (const Erro &e) {
+            g_ultimaRecusa = e.mensagem();
+            throw;
+        }
+    }
+    g_descricao = texto;
 }
 
 OperacaoEmAndamento::~OperacaoEmAndamento()
@@ -34,4 +47,9 @@ QString OperacaoEmAndamento::descricao()
 QString OperacaoEmAndamento::aviso()
 {
     return QStringLiteral("Aguarde: já há uma operação em andamento (%1).").arg(g_descricao);
+}
+
+QString OperacaoEmAndamento::ultimaRecusa()
+{
+    return g_ultimaRecusa;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
+
+class TravaPasta;
 
 // Only one operation that uses the data module may run at a time: an export, an import,
 // a batch run or the connection-file upload. Runs pump the event loop, so a click, a tray
@@ -9,8 +13,18 @@
 class OperacaoEmAndamento
 {
 public:
-    // Takes the mark; raises Erro naming the running operation when it is taken.
-    explicit OperacaoEmAndamento(const QString &descricao);
+    enum class Alcance
+    {
+        // This process only (the window's own steps: login, choosing an agent ...).
+        Processo,
+        // Also the settings folder's lock across processes (TravaPasta): the runs that work
+        // the folder's files and the FTP server.
+        Pasta,
+    };
+
+    // Takes the mark; raises Erro naming the running operation when it is taken, here or, for
+    // Alcance::Pasta, by another process on the same settings folder.
+    explicit OperacaoEmAndamento(const QString &descricao, Alcance alcance = Alcance::Processo);
     ~OperacaoEmAndamento();
     OperacaoEmAndamento(const OperacaoEmAndamento &) = delete;
     OperacaoEmAndamento &operator=(const OperacaoEmAndamento &) = delete;
@@ -20,4 +34,9 @@ public:
     static QString descricao();
     // What a refused operation tells the operator while one is running.
     static QString aviso();
+    // What the last refused take was told: the running operation of this process or of another.
+    static QString ultimaRecusa();
+
+private:
+    std::unique_ptr<TravaPasta> m_trava;
 };

@@ -279,7 +279,7 @@ Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissio
                             const QString &cns, const QString &dataInicial,
                             const QString &dataFinal, const OpcoesExportacao &opcoes)
 {
-    const OperacaoEmAndamento marca(u"exportação"_s);
+    const OperacaoEmAndamento marca(u"exportação"_s, OperacaoEmAndamento::Alcance::Pasta);
     return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes, nullptr);
 }
 

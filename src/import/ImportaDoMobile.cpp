@@ -89,7 +89,7 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
 
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns)
 {
-    const OperacaoEmAndamento marca(u"importação"_s);
+    const OperacaoEmAndamento marca(u"importação"_s, OperacaoEmAndamento::Alcance::Pasta);
     return ImportaDoMobile(dm, painel, cns, marca);
 }
 
@@ -116,7 +116,7 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const Ope
 
 Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo)
 {
-    const OperacaoEmAndamento marca(u"importação"_s);
+    const OperacaoEmAndamento marca(u"importação"_s, OperacaoEmAndamento::Alcance::Pasta);
     if (!QFileInfo(arquivo).isFile())
         return Resultado::falha(u"Arquivo não encontrado: %1"_s.arg(arquivo));
     dm.ConfiguraConexoes();

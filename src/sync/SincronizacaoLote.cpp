@@ -183,7 +183,7 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
     // Taken before anything is shown, so a refused start leaves the running one's list alone.
     std::optional<OperacaoEmAndamento> marca;
     try {
-        marca.emplace(DescricaoSincronizacao);
+        marca.emplace(DescricaoSincronizacao, OperacaoEmAndamento::Alcance::Pasta);
     } catch (const Erro &) {
         return FimSincronizacao::Recusada;
     }

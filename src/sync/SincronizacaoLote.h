@@ -14,7 +14,9 @@ enum class FimSincronizacao
     Concluida,
     // An error ended the run; it was shown to the operator in a message box.
     Interrompida,
-    // Another operation was under way; nothing was started and nothing was shown.
+    // Another operation was under way, in this process or in another on the same settings
+    // folder; nothing was started and nothing was shown (OperacaoEmAndamento::ultimaRecusa()
+    // says what runs).
     Recusada,
 };
 
@@ -30,11 +32,11 @@ inline const QString DescricaoSincronizacao = QStringLiteral("sincronização");
 // number is listed with an empty reason and neither received nor sent, and one whose card number
 // cannot name a file is listed with that reason.
 //
-// The run holds the program's one-operation mark from start to end and is refused while another
-// operation holds it. Any error other than an agent's result ends it: the host transaction is
-// rolled back and a message box shows the error, with the caption "Problema encontrado ao baixar
-// arquivos do ACS", a carriage return and the name of the agent being processed. Whatever the
-// end, the mark is cleared and the button enabled again.
+// The run holds the program's one-operation mark, with the settings folder's lock, from start to
+// end and is refused while another operation holds either. Any error other than an agent's result
+// ends it: the host transaction is rolled back and a message box shows the error, with the caption
+// "Problema encontrado ao baixar arquivos do ACS", a carriage return and the name of the agent
+// being processed. Whatever the end, the mark is cleared and the button enabled again.
 //
 // A file the tablet replaces on the server after this run downloaded it is not overwritten
 // by the sending phase: the agent is listed, and the next run receives the new work.

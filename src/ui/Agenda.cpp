@@ -22,5 +22,5 @@ Agenda::Agenda(QObject &dono, ContextoJanela &contexto, PaginaTodos &todos)
 void Agenda::Timer1Timer()
 {
     if (HoraDeSincronizar(m_todos.horarios(), OperacaoEmAndamento::ativa(), m_contexto.relogio()))
-        m_todos.sincronizaTodos();
+        m_todos.sincronizaTodos(false);
 }

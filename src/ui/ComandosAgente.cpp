@@ -35,7 +35,7 @@ void PaginaUnico::BTransferirParaMobileClick()
     }
 
     std::optional<OperacaoEmAndamento> marca;
-    if (!m_contexto.tomaMarca(marca, u"exportação"_s))
+    if (!m_contexto.tomaMarca(marca, u"exportação"_s, OperacaoEmAndamento::Alcance::Pasta))
         return;
     TDM &dm = m_contexto.DM();
     Painel &painel = m_contexto.painel();
@@ -63,7 +63,7 @@ void PaginaUnico::BTransferirParaMobileClick()
 void PaginaUnico::BBaixarArquivoFtpClick()
 {
     std::optional<OperacaoEmAndamento> marca;
-    if (!m_contexto.tomaMarca(marca, u"importação"_s))
+    if (!m_contexto.tomaMarca(marca, u"importação"_s, OperacaoEmAndamento::Alcance::Pasta))
         return;
     Painel &painel = m_contexto.painel();
     painel.setProgressoAgentesMaximo(2);

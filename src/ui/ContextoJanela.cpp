@@ -42,11 +42,11 @@ Painel &ContextoJanela::painel() const
     return *m_painel;
 }
 
-bool ContextoJanela::tomaMarca(std::optional<OperacaoEmAndamento> &marca,
-                               const QString &descricao) const
+bool ContextoJanela::tomaMarca(std::optional<OperacaoEmAndamento> &marca, const QString &descricao,
+                               OperacaoEmAndamento::Alcance alcance) const
 {
     try {
-        marca.emplace(descricao);
+        marca.emplace(descricao, alcance);
         return true;
     } catch (const Erro &e) {
         mensagem(e.mensagem(), QString(), Painel::Icone::Aviso);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Relogio.h"
+#include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
 #include "context/ParametrosMobile.h"
 
@@ -10,7 +11,6 @@
 
 #include <QObject>
 
-class OperacaoEmAndamento;
 class QWidget;
 class TDM;
 class TFProcura;
@@ -49,10 +49,14 @@ public:
     template <typename Emissor, typename Sinal, typename F>
     void liga(Emissor *emissor, Sinal sinal, QObject *dono, F handler) const;
 
-    // A handler that works on the data module takes the program's one-operation mark first.
-    // While another operation holds it, the operator is told to wait ("Aguarde: já há uma
-    // operação em andamento (...)") and false comes back; nothing is started.
-    bool tomaMarca(std::optional<OperacaoEmAndamento> &marca, const QString &descricao) const;
+    // A handler that works on the data module takes the program's one-operation mark first
+    // (with the settings folder's lock for the runs that work its files and the FTP server).
+    // While another operation holds it, here or in another process, the operator is told to
+    // wait ("Aguarde: já há uma operação em andamento (...)") and false comes back; nothing is
+    // started.
+    bool
+    tomaMarca(std::optional<OperacaoEmAndamento> &marca, const QString &descricao,
+              OperacaoEmAndamento::Alcance alcance = OperacaoEmAndamento::Alcance::Processo) const;
 
     // A box over the window.
     void mensagem(const QString &texto, const QString &titulo, Painel::Icone icone) const;

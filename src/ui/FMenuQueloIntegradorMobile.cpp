@@ -1,5 +1,6 @@
 #include "ui/FMenuQueloIntegradorMobile.h"
 
+#include "context/DM.h"
 #include "context/ParametrosMobile.h"
 #include "platform/InicioAutomatico.h"
 #include "ui/Agenda.h"
@@ -207,7 +208,10 @@ void TFMenuQueloIntegradorMobile::mostraConexao(bool visivel)
 
 void TFMenuQueloIntegradorMobile::Button1Click()
 {
-    IniciarComWindows(NomeInicio, ArquivoPrograma);
+    // A copy started on a folder of its own starts on it again.
+    const Configuracao &configuracao = m_contexto->DM().configuracao();
+    IniciarComWindows(NomeInicio, ArquivoPrograma,
+                      configuracao.pastaDada() ? configuracao.pasta() : QString());
 }
 
 void TFMenuQueloIntegradorMobile::Button2Click()

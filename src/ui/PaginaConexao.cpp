@@ -83,7 +83,8 @@ void PaginaConexao::BGravarConexaoClick()
 void PaginaConexao::Button3Click()
 {
     std::optional<OperacaoEmAndamento> marca;
-    if (!m_contexto.tomaMarca(marca, u"envio do arquivo de conexão"_s))
+    if (!m_contexto.tomaMarca(marca, u"envio do arquivo de conexão"_s,
+                              OperacaoEmAndamento::Alcance::Pasta))
         return;
     PublicaArquivoConexao(m_contexto.DM(), m_contexto.painel());
 }

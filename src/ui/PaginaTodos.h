@@ -28,8 +28,10 @@ public:
     QStringList horarios() const;
 
     // The batch run, from this page's button, the tray's command and the schedule. While
-    // another operation runs it starts nothing, and the operator is told why.
-    void sincronizaTodos();
+    // another operation runs, here or in another process on the same settings folder, it starts
+    // nothing, and the operator is told why (`avisaRecusa`); the schedule, with no one at the
+    // window, is not: its next time comes as usual.
+    void sincronizaTodos(bool avisaRecusa = true);
     // The agent the run is at (LSituacao), shown at once.
     void setSituacao(const QString &texto);
 

@@ -1,5 +1,8 @@
+#include "app/LinhaComando.h"
+
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +17,7 @@ private slots:
     void comandos_data();
     void comandos();
     void criarModeloNaoSobrescreve();
+    void ajudaNomeiaCadaComando();
 
 private:
     struct Saida
@@ -73,6 +77,30 @@ void TstLinhaComando::criarModeloNaoSobrescreve()
     QCOMPARE(segunda.status, 2);
     QVERIFY2(segunda.erros.contains(arquivo), qPrintable(segunda.erros));
     QCOMPARE(QFileInfo(arquivo).size(), tamanho);
+}
+
+void TstLinhaComando::ajudaNomeiaCadaComando()
+{
+    // The commands the parser dispatches; a new one must be added here and to the help.
+    QCOMPARE(LinhaComando::comandos(),
+             (QStringList{u"criar-modelo"_s, u"publicar-conexao"_s, u"importar"_s, u"exportar"_s,
+                          u"sincronizar"_s, u"conta-ftp"_s, u"senha"_s}));
+
+    const Saida s = roda({u"--help"_s});
+    QCOMPARE(s.status, 0);
+    const QStringList linhas = s.saida.split(u'\n');
+    for (const QString &comando : LinhaComando::comandos()) {
+        // Each on a line of its own in the list of commands, as it is typed.
+        const QStringList comEle = linhas.filter(
+            QRegularExpression(u"^  "_s + QRegularExpression::escape(comando) + u"( |$)"_s));
+        QVERIFY2(!comEle.isEmpty(), qPrintable(comando + u" is not in the help:\n"_s + s.saida));
+    }
+    for (const QString &opcao : {u"--config PASTA"_s, u"--arquivo CAMINHO"_s, u"--de DD/MM/AAAA"_s,
+                                 u"--ate DD/MM/AAAA"_s, u"--usuario USUARIO"_s, u"--help"_s})
+        QVERIFY2(s.saida.contains(opcao), qPrintable(opcao));
+    // Without a command the window opens (the tray icon is where it hides, not what opens).
+    QVERIFY2(s.saida.contains(u"Sem comando, abre a janela"_s), qPrintable(s.saida));
+    QVERIFY(!s.saida.contains(u"abre o Integrador Mobile na área de notificação"_s));
 }
 
 QTEST_GUILESS_MAIN(TstLinhaComando)

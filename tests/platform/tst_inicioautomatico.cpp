@@ -20,6 +20,44 @@ QByteArray le(const QString &caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The arguments of an Exec value as a launcher reads them: first the string escapes of the
+// desktop entry format, then the quoting (a backslash before ", `, $ and itself), "%%" for "%".
+QStringList argumentosExec(const QString &valor)
+{
+    QString texto;
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        if (valor.at(i) == u'\\' && i + 1 < valor.size() && valor.at(i + 1) == u'\\')
+            ++i;
+        texto += valor.at(i);
+    }
+    QStringList argumentos;
+    QString atual;
+    bool dentro = false;
+    bool tem = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (dentro && c == u'\\' && i + 1 < texto.size()) {
+            atual += texto.at(++i);
+        } else if (c == u'"') {
+            dentro = !dentro;
+            tem = true;
+        } else if (c == u'%' && i + 1 < texto.size() && texto.at(i + 1) == u'%') {
+            atual += texto.at(++i);
+        } else if (c == u' ' && !dentro) {
+            if (tem)
+                argumentos << atual;
+            atual.clear();
+            tem = false;
+        } else {
+            atual += c;
+            tem = true;
+        }
+    }
+    if (tem)
+        argumentos << atual;
+    return argumentos;
+}
+
 } // namespace
 
 // Start at logon on Linux: the XDG autostart entry, written and removed in a home of the
@@ -76,25 +114,43 @@ void TstInicioAutomatico::gravaDuasVezesApagaDuasVezes()
 void TstInicioAutomatico::caminhoDoPrograma_data()
 {
     QTest::addColumn<QString>("pastaPrograma");
+    QTest::addColumn<QString>("pastaConfig");
     QTest::addColumn<QString>("exec");
-    QTest::newRow("simples") << u"/opt/quelo"_s << u"Exec=\"/opt/quelo/QueloIntegradorMobile\""_s;
-    QTest::newRow("espaços") << u"/opt/Quelo Mobile"_s
+    QTest::newRow("simples") << u"/opt/quelo"_s << QString()
+                             << u"Exec=\"/opt/quelo/QueloIntegradorMobile\""_s;
+    QTest::newRow("espaços") << u"/opt/Quelo Mobile"_s << QString()
                              << u"Exec=\"/opt/Quelo Mobile/QueloIntegradorMobile\""_s;
-    QTest::newRow("reservados") << u"/opt/a\"b`c$d\\e 100%"_s
+    QTest::newRow("reservados") << u"/opt/a\"b`c$d\\e 100%"_s << QString()
                                 << u"Exec=\"/opt/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e 100%%/"
                                    u"QueloIntegradorMobile\""_s;
+    // A copy started with --config starts on its folder again.
+    QTest::newRow("--config com espaço")
+        << u"/opt/quelo"_s << u"/srv/quelo dados"_s
+        << u"Exec=\"/opt/quelo/QueloIntegradorMobile\" --config \"/srv/quelo dados\""_s;
+    QTest::newRow("--config reservados")
+        << u"/opt/Quelo Mobile"_s << u"/srv/a\"b $c 100%"_s
+        << u"Exec=\"/opt/Quelo Mobile/QueloIntegradorMobile\" --config "
+           u"\"/srv/a\\\\\"b \\\\$c 100%%\""_s;
 }
 
 void TstInicioAutomatico::caminhoDoPrograma()
 {
     QFETCH(QString, pastaPrograma);
+    QFETCH(QString, pastaConfig);
     QFETCH(QString, exec);
     QTemporaryDir pasta;
-    IniciarComWindows(Nome, Arquivo, pasta.path(), pastaPrograma);
+    IniciarComWindows(Nome, Arquivo, pasta.path(), pastaPrograma, pastaConfig);
     const QStringList linhas =
         QString::fromUtf8(le(QDir(pasta.path()).filePath(u"quelo-integrador-mobile.desktop"_s)))
             .split(u'\n');
-    QCOMPARE(linhas.filter(QRegularExpression(u"^Exec="_s)), QStringList{exec});
+    const QStringList execs = linhas.filter(QRegularExpression(u"^Exec="_s));
+    QCOMPARE(execs, QStringList{exec});
+
+    // Read back as a launcher reads it: the program, then --config and the folder as given.
+    QStringList esperados{pastaPrograma + u"/QueloIntegradorMobile"_s};
+    if (!pastaConfig.isEmpty())
+        esperados << u"--config"_s << pastaConfig;
+    QCOMPARE(argumentosExec(execs.first().mid(5)), esperados);
 }
 
 QTEST_GUILESS_MAIN(TstInicioAutomatico)

@@ -1,6 +1,7 @@
 #include "JanelaTeste.h"
 #include "base/Regional.h"
 #include "context/OperacaoEmAndamento.h"
+#include "context/TravaPasta.h"
 #include "fixtures/CenarioJanela.h"
 #include "fixtures/CenarioLote.h"
 #include "fixtures/ModeloMobileTeste.h"
@@ -14,10 +15,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,11 +96,13 @@ private slots:
 
     void botaoSincronizaSemLogin();
     void comandoDaBandejaDuranteUmaExecucao();
+    void outroProcessoNaMesmaPasta();
     void agendamentoPeloRelogio();
     void fecharTerminaAposAExecucao();
     void fecharSemBandejaMinimiza();
     void fecharComBandejaEsconde();
     void iniciarComOSistema();
+    void iniciarComOSistemaNaPastaDada();
 };
 
 void TstLoteJanela::botaoSincronizaSemLogin()
@@ -148,6 +154,59 @@ void TstLoteJanela::comandoDaBandejaDuranteUmaExecucao()
     QCOMPARE(l.problemas(), l.linhasEsperadas());
     QCOMPARE(l.c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"1"_s});
+}
+
+void TstLoteJanela::outroProcessoNaMesmaPasta()
+{
+    LoteNaJanela l;
+    auto &j = l.t->janela();
+    auto *atualizar = controle<QAction>(j, "Atualizar1");
+    controle<MaskEdit>(j, "MEHorario1")->setText(u"08:00"_s);
+    // The window works this folder, as the command line sets it when it opens the window.
+    const QString pasta = l.c.ambiente().pasta();
+    TravaPasta::definePasta(pasta);
+    const auto restaura = qScopeGuard([] { TravaPasta::definePasta(QString()); });
+
+    // A command from cron on the same folder, its upload crawling.
+    l.c.servidor().defineFalhas({ServidorFtp::lento(1)});
+    QProcess comando;
+    comando.start(QStringLiteral(QUELO_BINARY_DIR "/src/QueloIntegradorMobile"),
+                  {u"--config"_s, pasta, u"publicar-conexao"_s});
+    QVERIFY(comando.waitForStarted());
+    const auto encerra = qScopeGuard([&] {
+        comando.kill();
+        comando.waitForFinished();
+    });
+    const QByteArray linha =
+        u"envio do arquivo de conexão\n%1\n"_s.arg(comando.processId()).toUtf8();
+    const auto trava = [&] {
+        QFile f(TravaPasta::arquivo(pasta));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    QDeadlineTimer prazo(60000);
+    while (trava() != linha && !prazo.hasExpired())
+        QTest::qWait(20);
+    QCOMPARE(trava(), linha);
+
+    // The tray command is refused with a box naming the other process; the schedule's tick at
+    // its minute starts nothing and says nothing.
+    atualizar->trigger();
+    controle<Agenda>(j)->Timer1Timer();
+    QCOMPARE(l.t->caixas.textos(),
+             QStringList{u"Aguarde: já há uma operação em andamento (envio do arquivo de conexão, "
+                         u"processo %1)."_s.arg(comando.processId())});
+    QCOMPARE(l.c.agenteNoArquivo(CnsAna), u""_s);
+    QCOMPARE(l.c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
+             QStringList{u"0"_s});
+
+    // Once that process is gone, killed, the window's run goes through.
+    comando.kill();
+    QVERIFY(comando.waitForFinished(30000));
+    l.c.servidor().defineFalhas({});
+    atualizar->trigger();
+    QCOMPARE(l.problemas(), l.linhasEsperadas());
+    QCOMPARE(l.c.agenteNoArquivo(CnsAna), u"1"_s);
+    QCOMPARE(l.t->caixas.mensagens.size(), 1);
 }
 
 void TstLoteJanela::agendamentoPeloRelogio()
@@ -259,6 +318,26 @@ void TstLoteJanela::iniciarComOSistema()
     QTest::mouseClick(controle<QPushButton>(j, "Button2"), Qt::LeftButton);
     QTest::mouseClick(controle<QPushButton>(j, "Button2"), Qt::LeftButton);
     QVERIFY(!QFile::exists(entrada));
+    QVERIFY(t.caixas.mensagens.isEmpty());
+}
+
+void TstLoteJanela::iniciarComOSistemaNaPastaDada()
+{
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", casa.path().toUtf8());
+    const auto restaura = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", antes); });
+
+    // Started with --config: the entry starts the program on that folder again.
+    CenarioJanela c;
+    JanelaTeste t(Configuracao(c.configuracao().pasta(), true));
+    t.abre();
+    QTest::mouseClick(controle<QPushButton>(t.janela(), "Button1"), Qt::LeftButton);
+    QFile entrada(casa.filePath(u"autostart/"_s) + ArquivoAutostart(u"Quelo Integrador Mobile"_s));
+    QVERIFY(entrada.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(entrada.readAll());
+    QVERIFY2(texto.contains(u"\" --config \""_s + c.configuracao().pasta() + u"\"\n"_s),
+             qPrintable(texto));
     QVERIFY(t.caixas.mensagens.isEmpty());
 }
 

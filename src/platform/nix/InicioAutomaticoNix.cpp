@@ -48,12 +48,16 @@ QString ArquivoAutostart(const QString &nomeValor)
 }
 
 void IniciarComWindows(const QString &nomeValor, const QString &arquivo,
-                       const QString &pastaAutostart, const QString &pastaPrograma)
+                       const QString &pastaAutostart, const QString &pastaPrograma,
+                       const QString &pastaConfig)
 {
     QString programa = arquivo;
     if (programa.endsWith(u".exe"_s, Qt::CaseInsensitive))
         programa.chop(4);
     const QString executavel = QDir(pastaPrograma).filePath(programa);
+    QString exec = argumentoExec(executavel);
+    if (!pastaConfig.isEmpty())
+        exec += u" --config "_s + argumentoExec(QDir(pastaConfig).absolutePath());
 
     if (!QDir().mkpath(pastaAutostart))
         throw Erro(u"Não foi possível criar a pasta %1."_s.arg(pastaAutostart));
@@ -61,14 +65,14 @@ void IniciarComWindows(const QString &nomeValor, const QString &arquivo,
     QSaveFile entrada(caminho);
     if (!entrada.open(QIODevice::WriteOnly))
         throw Erro(u"Não foi possível gravar %1: %2"_s.arg(caminho, entrada.errorString()));
-    const QString texto = u"[Desktop Entry]\n"
-                          u"Type=Application\n"
-                          u"Name=%1\n"
-                          u"Exec=%2\n"
-                          u"Icon=quelo-integrador-mobile\n"
-                          u"Terminal=false\n"
-                          u"X-GNOME-Autostart-enabled=true\n"_s.arg(
-                              QString(nomeValor).remove(u'\n'), argumentoExec(executavel));
+    const QString texto =
+        u"[Desktop Entry]\n"
+        u"Type=Application\n"
+        u"Name=%1\n"
+        u"Exec=%2\n"
+        u"Icon=quelo-integrador-mobile\n"
+        u"Terminal=false\n"
+        u"X-GNOME-Autostart-enabled=true\n"_s.arg(QString(nomeValor).remove(u'\n'), exec);
     entrada.write(texto.toUtf8());
     if (!entrada.commit())
         throw Erro(u"Não foi possível gravar %1: %2"_s.arg(caminho, entrada.errorString()));
@@ -82,9 +86,10 @@ void PararDeIniciarComWindows(const QString &nomeValor, const QString &pastaAuto
         throw Erro(u"Não foi possível apagar %1: %2"_s.arg(caminho, entrada.errorString()));
 }
 
-void IniciarComWindows(const QString &nomeValor, const QString &arquivo)
+void IniciarComWindows(const QString &nomeValor, const QString &arquivo, const QString &pastaConfig)
 {
-    IniciarComWindows(nomeValor, arquivo, PastaAutostart(), QCoreApplication::applicationDirPath());
+    IniciarComWindows(nomeValor, arquivo, PastaAutostart(), QCoreApplication::applicationDirPath(),
+                      pastaConfig);
 }
 
 void PararDeIniciarComWindows(const QString &nomeValor)

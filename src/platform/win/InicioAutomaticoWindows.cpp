@@ -18,14 +18,30 @@ void confirma(QSettings &run)
         throw Erro(u"Não foi possível gravar a chave %1 do registro."_s.arg(ChaveRun));
 }
 
+// A path as one argument of a Windows command line: in double quotes (a path holds none), and
+// the backslashes that end it doubled, since a backslash before the closing quote would escape
+// it.
+QString argumentoWindows(const QString &caminho)
+{
+    qsizetype finais = 0;
+    while (finais < caminho.size() && caminho.at(caminho.size() - 1 - finais) == u'\\')
+        ++finais;
+    return u'"' + caminho + QString(finais, u'\\') + u'"';
+}
+
 } // namespace
 
-void IniciarComWindows(const QString &nomeValor, const QString &arquivo)
+void IniciarComWindows(const QString &nomeValor, const QString &arquivo, const QString &pastaConfig)
 {
     QSettings run(ChaveRun, QSettings::NativeFormat);
-    // Without quotes, as the value has always been written.
-    run.setValue(nomeValor, QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) +
-                                u'\\' + arquivo);
+    const QString executavel =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + u'\\' + arquivo;
+    // Without a folder, without quotes, as the value has always been written; with one, every
+    // part quoted, so a blank in a path does not split it.
+    run.setValue(nomeValor, pastaConfig.isEmpty() ? executavel
+                                                  : argumentoWindows(executavel) + u" --config "_s +
+                                                        argumentoWindows(QDir::toNativeSeparators(
+                                                            QDir(pastaConfig).absolutePath())));
     confirma(run);
 }
 
