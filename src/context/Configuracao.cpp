@@ -134,6 +134,24 @@ int Configuracao::esperaBloqueioBanco() const
     return numero && segundos >= 0 ? segundos : EsperaBloqueioPadrao;
 }
 
+int Configuracao::tempoLimiteFtp() const
+{
+    bool numero = false;
+    const int segundos = leImplantacao(QStringLiteral("Ftp"), QStringLiteral("TempoLimite"))
+                             .trimmed()
+                             .toInt(&numero);
+    return numero && segundos >= 0 ? segundos : TempoLimiteFtpPadrao;
+}
+
+int Configuracao::tempoLimiteMobile() const
+{
+    bool numero = false;
+    const int segundos = leImplantacao(QStringLiteral("Mobile"), QStringLiteral("TempoLimite"))
+                             .trimmed()
+                             .toInt(&numero);
+    return numero && segundos >= 0 ? segundos : TempoLimiteMobilePadrao;
+}
+
 int Configuracao::diasRecebidos() const
 {
     bool numero = false;
