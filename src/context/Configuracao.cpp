@@ -140,6 +140,24 @@ int Configuracao::esperaBloqueioBanco() const
                          EsperaBloqueioPadrao);
 }
 
+int Configuracao::tempoLimiteFtp() const
+{
+    bool numero = false;
+    const int segundos = leImplantacao(QStringLiteral("Ftp"), QStringLiteral("TempoLimite"))
+                             .trimmed()
+                             .toInt(&numero);
+    return numero && segundos >= 0 ? segundos : TempoLimiteFtpPadrao;
+}
+
+int Configuracao::tempoLimiteMobile() const
+{
+    bool numero = false;
+    const int segundos = leImplantacao(QStringLiteral("Mobile"), QStringLiteral("TempoLimite"))
+                             .trimmed()
+                             .toInt(&numero);
+    return numero && segundos >= 0 ? segundos : TempoLimiteMobilePadrao;
+}
+
 int Configuracao::diasRecebidos() const
 {
     return leNaoNegativo(QStringLiteral("Recebidos"), QStringLiteral("Dias"), DiasRecebidosPadrao);

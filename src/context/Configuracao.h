@@ -53,6 +53,18 @@ public:
     int esperaBloqueioBanco() const;
     static constexpr int EsperaBloqueioPadrao = 15;
 
+    // How many seconds the FTP server may stay silent (no answer, no byte of a transfer)
+    // before the step under way fails ([Ftp] TempoLimite; 0: no limit), so that a server that
+    // hangs does not hold a run, and the window with it, for good.
+    int tempoLimiteFtp() const;
+    static constexpr int TempoLimiteFtpPadrao = 120;
+
+    // How many seconds one statement on a tablet file may run before it is stopped
+    // ([Mobile] TempoLimite; 0: no limit): a file made to loop forever fails the run instead
+    // of holding it.
+    int tempoLimiteMobile() const;
+    static constexpr int TempoLimiteMobilePadrao = 120;
+
     // How many days a copy of a received agent file is kept in Recebidos ([Recebidos] Dias;
     // 0: every copy is kept).
     int diasRecebidos() const;

@@ -15,6 +15,7 @@ TDM::TDM(const Configuracao &configuracao) : m_configuracao(configuracao)
     IBDatabase.setParam(QStringLiteral("lock_timeout"),
                         QString::number(m_configuracao.esperaBloqueioBanco()));
     FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
+    FDConnection1.setTempoLimite(m_configuracao.tempoLimiteMobile());
 }
 
 QString TDM::leGeral(const QString &chave) const
@@ -58,6 +59,8 @@ void TDM::ConfiguraConexoes()
     TornaPrivado(trabalho);
     FDConnection1.setParam(QStringLiteral("Database"), trabalho);
     FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
+    // Read at each run: the setting may change while the program stays open.
+    FDConnection1.setTempoLimite(m_configuracao.tempoLimiteMobile());
     FDConnection1.open();
 }
 
@@ -75,5 +78,6 @@ void TDM::ConfiguraConexoesModelo()
     TornaPrivado(modelo);
     FDConnection1.setParam(QStringLiteral("Database"), modelo);
     FDConnection1.setParam(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
+    FDConnection1.setTempoLimite(m_configuracao.tempoLimiteMobile());
     FDConnection1.open();
 }

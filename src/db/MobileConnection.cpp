@@ -14,6 +14,9 @@ namespace {
 // A file being copied or held by another program gets this long before a statement fails.
 constexpr int esperaOcupadoMs = 5000;
 
+// How many virtual machine steps between two looks at the clock.
+constexpr int passosEntreVerificacoes = 10000;
+
 } // namespace
 
 MobileConnection::MobileConnection()
@@ -91,7 +94,13 @@ void MobileConnection::open()
                        .arg(caminho, motivo));
     }
     sqlite3_busy_timeout(db, esperaOcupadoMs);
+    // Views and triggers of the file call no function with side effects, and no statement
+    // may corrupt the file on purpose (writable_schema and the like).
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_progress_handler(db, passosEntreVerificacoes, &MobileConnection::progresso, this);
     m_db = db;
+    iniciaComando();
 }
 
 void MobileConnection::close()
@@ -122,8 +131,25 @@ sqlite3 *MobileConnection::handle() const
     return m_db;
 }
 
+void MobileConnection::iniciaComando()
+{
+    m_esgotou = false;
+    m_comando.start();
+}
+
+int MobileConnection::progresso(void *conexao)
+{
+    auto *self = static_cast<MobileConnection *>(conexao);
+    if (self->m_tempoLimite > 0 && self->m_comando.hasExpired(qint64(self->m_tempoLimite) * 1000)) {
+        self->m_esgotou = true;
+        return 1;
+    }
+    return 0;
+}
+
 void MobileConnection::executaDireto(const char *comando)
 {
+    iniciaComando();
     if (sqlite3_exec(handle(), comando, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw Erro(erro(QString::fromUtf8(comando)));
 }
@@ -132,6 +158,11 @@ QString MobileConnection::erro(const QString &comando) const
 {
     QString msg = QStringLiteral("Erro no banco de dados móvel: %1")
                       .arg(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (m_esgotou && sqlite3_errcode(m_db) == SQLITE_INTERRUPT)
+        msg = QStringLiteral("O arquivo do tablet demorou demais para ser lido (mais de %1 "
+                             "segundos) e a leitura foi interrompida: o arquivo pode estar "
+                             "danificado ou ter sido alterado fora do tablet.")
+                  .arg(m_tempoLimite);
     const QString linha = comando.section(u'\n', 0, 0).trimmed();
     if (!linha.isEmpty())
         msg += QStringLiteral("\nComando: %1").arg(linha);

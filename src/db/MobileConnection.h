@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -37,10 +38,19 @@ public:
     void close();
     bool connected() const { return m_db != nullptr; }
 
+    // How many seconds one statement may run before it is stopped and fails with a text that
+    // says so (0: no limit). A tablet file is not trusted: its schema cannot run functions
+    // with side effects, and a view made to loop forever must not hold the run. Kept across
+    // clearParams().
+    void setTempoLimite(int segundos) { m_tempoLimite = qMax(segundos, 0); }
+    int tempoLimite() const { return m_tempoLimite; }
+
     // For the layer itself.
     sqlite3 *handle() const;
     void executaDireto(const char *comando);
     QString erro(const QString &comando) const;
+    // Starts the time limit of a statement about to run.
+    void iniciaComando();
 
 private:
     friend class MobileQuery;
@@ -48,6 +58,12 @@ private:
     QList<QPair<QString, QString>> m_params;
     sqlite3 *m_db = nullptr;
     QList<MobileQuery *> m_consultas;
+    int m_tempoLimite = 0;
+    QElapsedTimer m_comando;
+    // Whether the time limit stopped the last statement.
+    bool m_esgotou = false;
+
+    static int progresso(void *conexao);
 };
 
 // Transaction control on the mobile connection. Its state is the connection's own, so a

@@ -84,6 +84,8 @@ void MobileQuery::prepare()
     const QByteArray utf8 = reescrito.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *resto = nullptr;
+    // Preparing may read the file's schema: the clock starts here too.
+    m_conexao->iniciaComando();
     if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, &resto) !=
         SQLITE_OK)
         throw Erro(m_conexao->erro(texto));
@@ -125,6 +127,7 @@ void MobileQuery::execSql()
     prepare();
     sqlite3 *db = m_conexao->handle();
     const sqlite3_int64 antes = sqlite3_total_changes64(db);
+    m_conexao->iniciaComando();
     if (m_script) {
         if (sqlite3_exec(db, m_sqlPreparado.toUtf8().constData(), nullptr, nullptr, nullptr) !=
             SQLITE_OK)
@@ -158,6 +161,7 @@ void MobileQuery::open()
         throw Erro(QStringLiteral("O comando não devolve registros: %1")
                        .arg(primeiraLinha(m_sqlPreparado)));
     vincula();
+    m_conexao->iniciaComando();
 
     // Every row is read at once and the statement reset: a statement left half-read would
     // keep a lock on the file until the query closed, and no other program could write it

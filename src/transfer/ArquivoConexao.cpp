@@ -64,7 +64,7 @@ bool PublicaArquivoConexao(TDM &dm, Painel &painel)
     dm.FDConnection1.close();
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
-    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
+    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()), dm.configuracao().tempoLimiteFtp());
     ftp.connect(painel.contaFtp());
     bool enviado = true;
     try {
@@ -72,7 +72,8 @@ bool PublicaArquivoConexao(TDM &dm, Painel &painel)
         ftp.changeDir(QStringLiteral("downloads"));
         ftp.lembraTamanhoArquivoLocal(arquivo);
         EnviaSubstituindo(ftp, arquivo, NomeArquivo);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        painel.adicionaLog(QString::fromUtf8(e.what()));
         painel.mensagem(QStringLiteral("Problemas ao enviar arquivo de senhas!"), QString(),
                         Painel::Icone::Erro);
         enviado = false;

@@ -12,6 +12,7 @@
 #include <winsock2.h>
 #else
 #include <poll.h>
+#include <sys/socket.h>
 #endif
 
 #include <chrono>
@@ -46,6 +47,17 @@ bool temAlgoParaLer(curl_socket_t soquete)
     p.fd = soquete;
     p.events = POLLIN;
     return poll(&p, 1, 0) != 0;
+#endif
+}
+
+// Ends a connection the server stopped answering: libcurl may keep one whose last answer never
+// came, and would wait on it again for the next step or to log out.
+void abandona(curl_socket_t soquete)
+{
+#ifdef Q_OS_WIN
+    shutdown(soquete, SD_BOTH);
+#else
+    shutdown(soquete, SHUT_RDWR);
 #endif
 }
 
@@ -157,12 +169,25 @@ struct ChamadasCurl
         if (self->m_transferindo) {
             self->m_total = self->m_enviando ? totalEnviar : totalBaixar;
             self->m_feito = self->m_enviando ? enviados : baixados;
+            // Once data flows, a transfer that stops moving it fails after the time limit to
+            // the second (libcurl's own low-speed check averages over several seconds).
+            const qint64 movidos = qint64(baixados + enviados);
+            if (movidos != self->m_movidos) {
+                self->m_movidos = movidos;
+                self->m_semMover.start();
+            } else if (movidos > 0 && self->m_tempoLimite > 0 &&
+                       self->m_semMover.hasExpired(qint64(self->m_tempoLimite) * 1000)) {
+                self->m_esgotou = true;
+                return 1;
+            }
         }
         return self->m_desiste ? 1 : 0;
     }
 };
 
-FtpClient::FtpClient(Painel &painel, bool passivo) : m_painel(painel), m_passivo(passivo) {}
+FtpClient::FtpClient(Painel &painel, bool passivo, int tempoLimite)
+    : m_painel(painel), m_passivo(passivo), m_tempoLimite(qMax(tempoLimite, 0))
+{}
 
 FtpClient::~FtpClient()
 {
@@ -207,9 +232,10 @@ void FtpClient::connect(const ContaFtp &conta)
             ? QStringLiteral("O servidor FTP %1 recusou o usuário \"%2\" ou a senha")
                   .arg(servidor, conta.usuario)
             : QStringLiteral("Não foi possível conectar ao servidor FTP %1").arg(servidor);
-    const QString porque = motivo(codigo);
+    const QString texto =
+        textoFalha(oQue, QStringLiteral("ao conectar a %1").arg(servidor), codigo);
     encerra();
-    throw Erro(oQue + QStringLiteral(": ") + porque);
+    throw Erro(texto);
 }
 
 bool FtpClient::connected() const
@@ -234,7 +260,7 @@ void FtpClient::reconnect(int segundos)
     if (codigo != CURLE_OK)
         falha(QStringLiteral("Não foi possível reconectar ao servidor FTP %1")
                   .arg(QString::fromLatin1(m_endereco)),
-              codigo);
+              QStringLiteral("ao reconectar a %1").arg(QString::fromLatin1(m_endereco)), codigo);
 }
 
 void FtpClient::exigeConexao() const
@@ -253,7 +279,7 @@ void FtpClient::changeDir(const QString &pasta)
     const int codigo = executa(Pedido::Pasta, url(pastas));
     if (codigo != CURLE_OK)
         falha(QStringLiteral("Não foi possível entrar na pasta \"%1\" do servidor FTP").arg(pasta),
-              codigo);
+              QStringLiteral("ao entrar na pasta \"%1\"").arg(pasta), codigo);
     m_pastas = pastas;
 }
 
@@ -265,7 +291,7 @@ qint64 FtpClient::size(const QString &nome)
     const QString oQue =
         QStringLiteral("O servidor FTP não informou o tamanho de \"%1\"").arg(nome);
     if (codigo != CURLE_OK)
-        falha(oQue, codigo);
+        falha(oQue, QStringLiteral("ao informar o tamanho de \"%1\"").arg(nome), codigo);
     curl_off_t tamanho = -1;
     curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &tamanho);
     if (tamanho < 0)
@@ -279,7 +305,8 @@ QDateTime FtpClient::modificationTime(const QString &nome)
     exigeConexao();
     const int codigo = executa(Pedido::Data, url(m_pastas, nome));
     if (codigo != CURLE_OK)
-        falha(QStringLiteral("O servidor FTP não informou a data de \"%1\"").arg(nome), codigo);
+        falha(QStringLiteral("O servidor FTP não informou a data de \"%1\"").arg(nome),
+              QStringLiteral("ao informar a data de \"%1\"").arg(nome), codigo);
     curl_off_t segundos = -1;
     curl_easy_getinfo(m_curl, CURLINFO_FILETIME_T, &segundos);
     if (segundos < 0)
@@ -306,7 +333,8 @@ void FtpClient::get(const QString &nome, const QString &arquivoLocal)
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                        .arg(arquivoLocal, m_erroArquivo));
     if (codigo != CURLE_OK)
-        falha(QStringLiteral("Falha ao baixar \"%1\" do servidor FTP").arg(nome), codigo);
+        falha(QStringLiteral("Falha ao baixar \"%1\" do servidor FTP").arg(nome),
+              QStringLiteral("ao baixar o arquivo \"%1\"").arg(nome), codigo);
 }
 
 void FtpClient::put(const QString &arquivoLocal, const QString &nome)
@@ -324,7 +352,8 @@ void FtpClient::put(const QString &arquivoLocal, const QString &nome)
         throw Erro(QStringLiteral("Não foi possível ler o arquivo %1: %2")
                        .arg(arquivoLocal, m_erroArquivo));
     if (codigo != CURLE_OK)
-        falha(QStringLiteral("Falha ao enviar \"%1\" ao servidor FTP").arg(nome), codigo);
+        falha(QStringLiteral("Falha ao enviar \"%1\" ao servidor FTP").arg(nome),
+              QStringLiteral("ao enviar o arquivo \"%1\"").arg(nome), codigo);
 }
 
 void FtpClient::rename(const QString &de, const QString &para)
@@ -336,7 +365,7 @@ void FtpClient::rename(const QString &de, const QString &para)
                                {QStringLiteral("RNFR ") + de, QStringLiteral("RNTO ") + para});
     if (codigo != CURLE_OK)
         falha(QStringLiteral("O servidor FTP não renomeou \"%1\" para \"%2\"").arg(de, para),
-              codigo);
+              QStringLiteral("ao renomear \"%1\" para \"%2\"").arg(de, para), codigo);
 }
 
 void FtpClient::remove(const QString &nome)
@@ -345,7 +374,8 @@ void FtpClient::remove(const QString &nome)
     exigeConexao();
     const int codigo = executa(Pedido::Pasta, url(m_pastas), {QStringLiteral("DELE ") + nome});
     if (codigo != CURLE_OK)
-        falha(QStringLiteral("O servidor FTP não apagou \"%1\"").arg(nome), codigo);
+        falha(QStringLiteral("O servidor FTP não apagou \"%1\"").arg(nome),
+              QStringLiteral("ao apagar \"%1\"").arg(nome), codigo);
 }
 
 void FtpClient::lembraTamanhoArquivoLocal(const QString &arquivo)
@@ -413,7 +443,21 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
     curl_easy_setopt(h, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
     curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 0L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, esperaConexao);
+    // A reconnection waits at most what it was given, and never past the time limit.
+    long esperaConexaoFinal = m_tempoLimite;
+    if (esperaConexao > 0)
+        esperaConexaoFinal =
+            m_tempoLimite > 0 ? qMin(esperaConexao, long(m_tempoLimite)) : esperaConexao;
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, esperaConexaoFinal);
+    if (m_tempoLimite > 0) {
+        // The greeting and every command's answer, the last one of an upload included.
+        curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_tempoLimite));
+        // The server's connection for the data in active mode.
+        curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, long(m_tempoLimite) * 1000);
+        // The data itself (the progress callback is exact once data flows).
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(m_tempoLimite));
+    }
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
@@ -469,11 +513,20 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
     m_contagem = -1;
     m_total = 0;
     m_feito = 0;
+    m_movidos = 0;
+    m_esgotou = false;
+    m_semMover.start();
 
     const int codigo = realiza([h] { return int(curl_easy_perform(h)); });
 
     curl_easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
     curl_slist_free_all(lista);
+    if (esgotou(codigo)) {
+        curl_socket_t soquete = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &soquete) == CURLE_OK &&
+            soquete != CURL_SOCKET_BAD)
+            abandona(soquete);
+    }
     if (m_transferindo) {
         if (codigo == CURLE_OK && !m_iniciouTrabalho)
             IdFTP1WorkBegin(m_painel, 0, m_tamanhoLembrado);
@@ -558,9 +611,26 @@ QString FtpClient::motivo(int codigo) const
     return texto;
 }
 
-void FtpClient::falha(const QString &oQue, int codigo) const
+bool FtpClient::esgotou(int codigo) const
 {
-    throw Erro(oQue + QStringLiteral(": ") + motivo(codigo));
+    return m_tempoLimite > 0 && codigo != CURLE_OK &&
+           (m_esgotou || codigo == CURLE_OPERATION_TIMEDOUT || codigo == CURLE_FTP_ACCEPT_TIMEOUT);
+}
+
+QString FtpClient::textoFalha(const QString &oQue, const QString &passo, int codigo) const
+{
+    if (!esgotou(codigo))
+        return oQue + QStringLiteral(": ") + motivo(codigo);
+    const QString tempo = m_tempoLimite == 1 ? QStringLiteral("1 segundo")
+                                             : QStringLiteral("%1 segundos").arg(m_tempoLimite);
+    return QStringLiteral("O servidor FTP não respondeu por %1 %2. Verifique a conexão com a "
+                          "internet e o servidor FTP e tente de novo.")
+        .arg(tempo, passo);
+}
+
+void FtpClient::falha(const QString &oQue, const QString &passo, int codigo) const
+{
+    throw Erro(textoFalha(oQue, passo, codigo));
 }
 
 bool modoPassivoFtp(const Configuracao &configuracao)

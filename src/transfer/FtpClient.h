@@ -22,7 +22,8 @@ class Painel;
 // Each request runs on a thread of its own while the window's thread shows its progress and
 // keeps answering (Painel::processaEventos, at least every tenth of a second however slow the
 // server), and during a transfer the progress of records follows the bytes moved. Failures raise
-// Erro.
+// Erro. With a time limit, a step during which the server stays silent for that many seconds
+// (no connection, no answer to a command, no byte of a transfer) fails, naming the step.
 //
 // Only one session may be under way in the whole program: the window answers clicks, the
 // tray and the timer in the middle of a transfer, and a second session started from there
@@ -30,7 +31,8 @@ class Painel;
 class FtpClient
 {
 public:
-    FtpClient(Painel &painel, bool passivo);
+    // `tempoLimite` in seconds; 0: no limit of its own.
+    FtpClient(Painel &painel, bool passivo, int tempoLimite = 0);
     ~FtpClient();
     FtpClient(const FtpClient &) = delete;
     FtpClient &operator=(const FtpClient &) = delete;
@@ -94,12 +96,18 @@ private:
     void respondeJanela();
     QString url(const QStringList &pastas, const QString &arquivo = QString()) const;
     QString motivo(int codigo) const;
-    [[noreturn]] void falha(const QString &oQue, int codigo) const;
+    // Raises the failure of a step: "what failed: why", or, when the server stayed silent past
+    // the time limit, that it did not answer during `passo` ("ao baixar o arquivo ...").
+    // Whether the time limit ended the last request.
+    bool esgotou(int codigo) const;
+    QString textoFalha(const QString &oQue, const QString &passo, int codigo) const;
+    [[noreturn]] void falha(const QString &oQue, const QString &passo, int codigo) const;
     void exigeConexao() const;
     void encerra();
 
     Painel &m_painel;
     bool m_passivo;
+    int m_tempoLimite;
     void *m_curl = nullptr;
     bool m_sessao = false;
     QByteArray m_endereco;
@@ -123,6 +131,11 @@ private:
     std::atomic<qint64> m_total{0};
     std::atomic<qint64> m_feito{0};
     std::atomic<bool> m_desiste{false};
+    // Only the request's thread, while it runs: bytes moved, since when, and whether the time
+    // limit stopped it.
+    qint64 m_movidos = 0;
+    QElapsedTimer m_semMover;
+    bool m_esgotou = false;
 };
 
 // The passive-mode setting of the deployment: Implantacao.ini [Ftp] Passivo=Sim (off when

@@ -47,7 +47,7 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
     dm.FDConnection1.close();
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
-    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
+    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()), dm.configuracao().tempoLimiteFtp());
     ftp.connect(painel.contaFtp());
     Resultado resultado = Resultado::sucesso();
     try {
@@ -62,7 +62,9 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
             resultado = {Resultado::Tipo::TabletEnviouNovo, TextoTabletEnviouNovo};
         else
             GuardaEnviado(dm.configuracao(), painel, local, nome);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The result names no cause; the run's log keeps it.
+        painel.adicionaLog(QString::fromUtf8(e.what()));
         painel.mensagem(QStringLiteral("Problemas ao enviar Base de Dados!"), QString(),
                         Painel::Icone::Erro);
         resultado = {Resultado::Tipo::FalhaEnvio, TextoFalhaEnvio};
@@ -84,7 +86,7 @@ Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
     dm.FDConnection1.close();
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
-    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()));
+    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()), dm.configuracao().tempoLimiteFtp());
     ftp.connect(painel.contaFtp());
     Resultado resultado = Resultado::sucesso();
     try {
@@ -97,7 +99,8 @@ Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
         if (conferencia)
             conferencia->anota(nome, {tamanho, ftp.modificationTime(nome)});
         ftp.get(nome, local);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        painel.adicionaLog(QString::fromUtf8(e.what()));
         resultado = Resultado::falha(QStringLiteral("Problemas ao baixar Base de Dados! ") + nome);
     }
     ftp.quit();

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTest>
@@ -202,6 +203,7 @@ private slots:
     void textoHostil();
     void casoDoFuzzer_data();
     void casoDoFuzzer();
+    void leituraSemFim();
 
 private:
     std::unique_ptr<ServidorFtp> m_servidor;
@@ -292,6 +294,40 @@ void TstArquivosHostis::arquivoQuebrado()
     QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join(u'\n')));
     QCOMPARE((QList<int>{t.conta(u"pessoas"_s), t.conta(u"familias"_s), t.conta(u"faa"_s)}),
              restam);
+}
+
+// A file whose pessoas is a view that never ends: the import stops it after [Mobile]
+// TempoLimite, says so, and writes nothing into the host.
+void TstArquivosHostis::leituraSemFim()
+{
+    constexpr int Limite = 2;
+    ImportacaoTeste t(*m_servidor);
+    preparaComTrabalho(t);
+    t.ambiente().gravaImplantacao(u"Mobile"_s, u"TempoLimite"_s, QString::number(Limite));
+    {
+        ArquivoSqlite arquivo(t.arquivoTablet());
+        arquivo.executa(u"alter table pessoas rename to pessoas_do_tablet"_s);
+        arquivo.executa(u"create view pessoas as select * from pessoas_do_tablet where "
+                        "(with recursive r(n) as (select 1 union all select n + 1 from r) "
+                        "select count(*) from r) >= 0"_s);
+    }
+    const int logsAntes = t.conta(u"logs"_s);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    const QString resultado = t.importa(conteudo(t.arquivoTablet()));
+    const qint64 duracao = relogio.elapsed();
+
+    QVERIFY2(resultado.contains(u"O arquivo do tablet demorou demais para ser lido (mais de 2 "
+                                "segundos)"_s),
+             qPrintable(resultado));
+    QVERIFY2(duracao >= Limite * 1000 && duracao < Limite * 1000 + 10000,
+             qPrintable(u"%1 ms"_s.arg(duracao)));
+    if (t.dm().IBTransaction.inTransaction())
+        t.dm().IBTransaction.commit();
+    QCOMPARE((QList<int>{t.conta(u"pessoas"_s), t.conta(u"familias"_s), t.conta(u"faa"_s),
+                         t.conta(u"logs"_s)}),
+             (QList<int>{3, 1, 1, logsAntes}));
 }
 
 void TstArquivosHostis::textoHostil_data()
