@@ -1,5 +1,9 @@
 #include "sync/Agendamento.h"
 
+#include <QScopedValueRollback>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int doisDigitos(const QString &texto, qsizetype inicio)
@@ -36,4 +40,41 @@ bool HoraDeSincronizar(const QStringList &horarios, bool emAndamento, const Relo
             return true;
     }
     return false;
+}
+
+void AgendaLote::tique(const QStringList &horarios, const Relogio &relogio, const Execucao &executa)
+{
+    // Nothing to add while the schedule's own run goes on: whatever its ticks find, it covers.
+    if (m_executando)
+        return;
+    const QDateTime agora = relogio();
+    if (m_pendente.isValid() && m_pendente.date() != agora.date())
+        m_pendente = QDateTime();
+
+    QTime horario;
+    bool atrasado = false;
+    if (HoraDeSincronizar(horarios, false, [&agora] { return agora; })) {
+        horario = QTime(agora.time().hour(), agora.time().minute());
+    } else if (m_pendente.isValid()) {
+        horario = m_pendente.time();
+        atrasado = true;
+    } else {
+        return;
+    }
+
+    bool iniciou = false;
+    {
+        const QScopedValueRollback executando(m_executando, true);
+        iniciou = executa(atrasado ? linhaAtraso(horario, agora.time()) : QString());
+    }
+    if (iniciou)
+        m_pendente = QDateTime();
+    else if (!m_pendente.isValid())
+        m_pendente = QDateTime(agora.date(), horario);
+}
+
+QString AgendaLote::linhaAtraso(const QTime &horario, const QTime &inicio)
+{
+    return u"Processamento agendado das %1 iniciado às %2 (havia outra operação em andamento)."_s
+        .arg(horario.toString(u"HH:mm"_s), inicio.toString(u"HH:mm"_s));
 }

@@ -178,7 +178,7 @@ void envia(Lote &l)
 } // namespace
 
 FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &controles,
-                                 const Relogio &relogio)
+                                 const Relogio &relogio, const QString &linhaAtraso)
 {
     // Taken before anything is shown, so a refused start leaves the running one's list alone.
     std::optional<OperacaoEmAndamento> marca;
@@ -191,6 +191,8 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
 
     controles.limpaProblemas();
     painel.adicionaProblema(u"INÍCIO DO PROCESSAMENTO EM "_s + momento(relogio()));
+    if (!linhaAtraso.isEmpty())
+        painel.adicionaProblema(linhaAtraso);
     controles.setBotaoHabilitado(false);
 
     FimSincronizacao fim = FimSincronizacao::Concluida;

@@ -40,5 +40,9 @@ inline const QString DescricaoSincronizacao = QStringLiteral("sincronização");
 //
 // A file the tablet replaces on the server after this run downloaded it is not overwritten
 // by the sending phase: the agent is listed, and the next run receives the new work.
+//
+// `linhaAtraso`, when not empty, is written after the start line: why a scheduled run starts
+// later than its time.
 FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &controles,
-                                 const Relogio &relogio = RelogioDoSistema);
+                                 const Relogio &relogio = RelogioDoSistema,
+                                 const QString &linhaAtraso = {});

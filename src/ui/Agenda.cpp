@@ -1,7 +1,6 @@
 #include "ui/Agenda.h"
 
-#include "context/OperacaoEmAndamento.h"
-#include "sync/Agendamento.h"
+#include "sync/SincronizacaoLote.h"
 #include "ui/ContextoJanela.h"
 #include "ui/PaginaTodos.h"
 
@@ -21,6 +20,7 @@ Agenda::Agenda(QObject &dono, ContextoJanela &contexto, PaginaTodos &todos)
 
 void Agenda::Timer1Timer()
 {
-    if (HoraDeSincronizar(m_todos.horarios(), OperacaoEmAndamento::ativa(), m_contexto.relogio()))
-        m_todos.sincronizaTodos(false);
+    m_agenda.tique(m_todos.horarios(), m_contexto.relogio(), [this](const QString &linhaAtraso) {
+        return m_todos.sincronizaTodos(false, linhaAtraso) != FimSincronizacao::Recusada;
+    });
 }

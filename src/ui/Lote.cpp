@@ -39,13 +39,14 @@ void PaginaTodos::BBaixarNuvemTodosClick()
     sincronizaTodos();
 }
 
-void PaginaTodos::sincronizaTodos(bool avisaRecusa)
+FimSincronizacao PaginaTodos::sincronizaTodos(bool avisaRecusa, const QString &linhaAtraso)
 {
     ControlesJanela controles(*BBaixarNuvemTodos, m_problemas, m_contexto);
     // A single-agent command or a run already under way holds the data module and the FTP
     // client: nothing is started, and whoever asked is told why.
-    if (SincronizaTodos(m_contexto.DM(), m_contexto.painel(), controles, m_contexto.relogio()) ==
-            FimSincronizacao::Recusada &&
-        avisaRecusa)
+    const FimSincronizacao fim = SincronizaTodos(m_contexto.DM(), m_contexto.painel(), controles,
+                                                 m_contexto.relogio(), linhaAtraso);
+    if (fim == FimSincronizacao::Recusada && avisaRecusa)
         m_contexto.mensagem(OperacaoEmAndamento::ultimaRecusa(), QString(), Painel::Icone::Aviso);
+    return fim;
 }

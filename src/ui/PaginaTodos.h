@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sync/SincronizacaoLote.h"
+
 #include <QWidget>
 
 class ContextoJanela;
@@ -30,8 +32,9 @@ public:
     // The batch run, from this page's button, the tray's command and the schedule. While
     // another operation runs, here or in another process on the same settings folder, it starts
     // nothing, and the operator is told why (`avisaRecusa`); the schedule, with no one at the
-    // window, is not: its next time comes as usual.
-    void sincronizaTodos(bool avisaRecusa = true);
+    // window, is not (it tries again later: AgendaLote). `linhaAtraso` goes to the problems
+    // list after the start line.
+    FimSincronizacao sincronizaTodos(bool avisaRecusa = true, const QString &linhaAtraso = {});
     // The agent the run is at (LSituacao), shown at once.
     void setSituacao(const QString &texto);
 

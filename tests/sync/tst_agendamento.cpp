@@ -30,6 +30,8 @@ private slots:
     void horaDeSincronizar();
     void repeticaoNoMinuto_data();
     void repeticaoNoMinuto();
+    void horarioPerdidoPorOutraOperacao_data();
+    void horarioPerdidoPorOutraOperacao();
 };
 
 void TstAgendamento::horarioAgendado_data()
@@ -122,14 +124,21 @@ void TstAgendamento::repeticaoNoMinuto()
         }
         agora = fim;
     };
+    AgendaLote agenda;
     tique = [&] {
         if (OperacaoEmAndamento::ativa())
             ++tiquesDuranteARun;
-        if (!HoraDeSincronizar(horarios, OperacaoEmAndamento::ativa(), relogio))
-            return;
-        const OperacaoEmAndamento marca(DescricaoSincronizacao);
-        iniciadas << agora.time();
-        passa(duracao);
+        agenda.tique(horarios, relogio, [&](const QString &linhaAtraso) {
+            if (OperacaoEmAndamento::ativa())
+                return false;
+            const OperacaoEmAndamento marca(DescricaoSincronizacao);
+            iniciadas << agora.time();
+            // Its own ticks never leave a time behind for later.
+            if (!linhaAtraso.isEmpty())
+                qFatal("a late start: %s", qPrintable(linhaAtraso));
+            passa(duracao);
+            return true;
+        });
     };
 
     passa(5 * 60);
@@ -137,6 +146,70 @@ void TstAgendamento::repeticaoNoMinuto()
     QCOMPARE(iniciadas, inicios);
     QCOMPARE(tiquesDuranteARun, duracao / 30);
     QVERIFY(!OperacaoEmAndamento::ativa());
+    QVERIFY(!agenda.pendente().isValid());
+}
+
+void TstAgendamento::horarioPerdidoPorOutraOperacao_data()
+{
+    // Each tick: the day after Dia (0, 1 ...), the time, and "ocupado" when another operation
+    // holds the mark. Each run: its time and the line it writes after its start line.
+    QTest::addColumn<QStringList>("horarios");
+    QTest::addColumn<QStringList>("tiques");
+    QTest::addColumn<QStringList>("execucoes");
+
+    const QStringList oito{u"08:00"_s, u"  :  "_s, u"  :  "_s};
+    const auto atraso = [](const char *de, const char *as) {
+        return u"Processamento agendado das %1 iniciado às %2 (havia outra operação em "
+               u"andamento)."_s.arg(QLatin1String(de), QLatin1String(as));
+    };
+    QTest::newRow("livre no minuto")
+        << oito << QStringList{u"0 08:00:05"_s} << QStringList{u"08:00:05 "_s};
+    QTest::newRow("livre mais tarde")
+        << oito
+        << QStringList{u"0 08:00:05 ocupado"_s, u"0 08:00:35 ocupado"_s, u"0 08:01:05 ocupado"_s,
+                       u"0 09:40:05"_s, u"0 09:40:35"_s}
+        << QStringList{u"09:40:05 "_s + atraso("08:00", "09:40")};
+    QTest::newRow("livre ainda no minuto")
+        << oito << QStringList{u"0 08:00:05 ocupado"_s, u"0 08:00:35"_s, u"0 08:01:05"_s}
+        << QStringList{u"08:00:35 "_s};
+    QTest::newRow("o primeiro horário perdido")
+        << QStringList{u"08:00"_s, u"08:10"_s, u"  :  "_s}
+        << QStringList{u"0 08:00:05 ocupado"_s, u"0 08:10:05 ocupado"_s, u"0 08:15:05"_s}
+        << QStringList{u"08:15:05 "_s + atraso("08:00", "08:15")};
+    QTest::newRow("o próximo horário no lugar")
+        << QStringList{u"08:00"_s, u"12:00"_s, u"  :  "_s}
+        << QStringList{u"0 08:00:05 ocupado"_s, u"0 11:59:35 ocupado"_s, u"0 12:00:05"_s}
+        << QStringList{u"12:00:05 "_s};
+    QTest::newRow("ocupado até a meia-noite")
+        << QStringList{u"23:50"_s, u"  :  "_s, u"  :  "_s}
+        << QStringList{u"0 23:50:05 ocupado"_s, u"0 23:59:35 ocupado"_s, u"1 00:00:05"_s,
+                       u"1 08:00:05"_s}
+        << QStringList{};
+}
+
+void TstAgendamento::horarioPerdidoPorOutraOperacao()
+{
+    QFETCH(QStringList, horarios);
+    QFETCH(QStringList, tiques);
+    QFETCH(QStringList, execucoes);
+
+    AgendaLote agenda;
+    QStringList feitas;
+    for (const QString &tique : tiques) {
+        const QStringList partes = tique.split(u' ');
+        const QDateTime agora(Dia.addDays(partes.at(0).toInt()),
+                              QTime::fromString(partes.at(1), u"HH:mm:ss"_s));
+        const bool ocupado = partes.size() > 2;
+        agenda.tique(
+            horarios, [agora] { return agora; },
+            [&](const QString &linhaAtraso) {
+                if (ocupado)
+                    return false;
+                feitas << agora.time().toString(u"HH:mm:ss"_s) + u' ' + linhaAtraso;
+                return true;
+            });
+    }
+    QCOMPARE(feitas, execucoes);
 }
 
 QTEST_GUILESS_MAIN(TstAgendamento)

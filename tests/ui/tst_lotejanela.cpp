@@ -53,15 +53,27 @@ struct LoteNaJanela
     {
         return controle<QPlainTextEdit>(t->janela(), "MProblemas")->toPlainText().split(u'\n');
     }
-    QStringList linhasEsperadas() const
+    // A run at `inicio` (the scenario's clock); `atraso`: the line of a scheduled run that
+    // started late.
+    QStringList linhasEsperadas(const QString &inicio = u"08:00:05"_s,
+                                const QString &atraso = {}) const
     {
-        const QString agora = dataParaTexto(QDate::currentDate()) + u" às 08:00:05"_s;
-        return {u"INÍCIO DO PROCESSAMENTO EM "_s + agora,
-                u"BAIXANDO ARQUIVOS"_s,
-                u"Bruno"_s,
-                u"     -->> "_s,
-                u"ENVIANDO ARQUIVOS"_s,
-                u"FINAL DO PROCESSAMENTO EM "_s + agora};
+        const QString agora = dataParaTexto(QDate::currentDate()) + u" às "_s + inicio;
+        QStringList linhas{u"INÍCIO DO PROCESSAMENTO EM "_s + agora,
+                           u"BAIXANDO ARQUIVOS"_s,
+                           u"Bruno"_s,
+                           u"     -->> "_s,
+                           u"ENVIANDO ARQUIVOS"_s,
+                           u"FINAL DO PROCESSAMENTO EM "_s + agora};
+        if (!atraso.isEmpty())
+            linhas.insert(1, atraso);
+        return linhas;
+    }
+    // The window's clock set to `hora` today, and the schedule's tick.
+    void tiqueAs(const QTime &hora)
+    {
+        t->janela().setRelogio([hora] { return QDateTime(QDate::currentDate(), hora); });
+        controle<Agenda>(t->janela())->Timer1Timer();
     }
 
     CenarioLote c;
@@ -154,6 +166,17 @@ void TstLoteJanela::comandoDaBandejaDuranteUmaExecucao()
     QCOMPARE(l.problemas(), l.linhasEsperadas());
     QCOMPARE(l.c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"1"_s});
+
+    // The scheduled time it missed comes at the next free tick, and says so.
+    l.tiqueAs(QTime(8, 7, 5));
+    QCOMPARE(l.problemas(),
+             l.linhasEsperadas(u"08:07:05"_s, u"Processamento agendado das 08:00 iniciado às "
+                                              u"08:07 (havia outra operação em andamento)."_s));
+    QCOMPARE(l.t->caixas.mensagens.size(), 1);
+    // Once.
+    l.tiqueAs(QTime(8, 7, 35));
+    QCOMPARE(l.problemas().first(), u"INÍCIO DO PROCESSAMENTO EM %1 às 08:07:05"_s.arg(
+                                        dataParaTexto(QDate::currentDate())));
 }
 
 void TstLoteJanela::outroProcessoNaMesmaPasta()
@@ -199,12 +222,14 @@ void TstLoteJanela::outroProcessoNaMesmaPasta()
     QCOMPARE(l.c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"0"_s});
 
-    // Once that process is gone, killed, the window's run goes through.
+    // Once that process is gone, killed, the schedule's missed time goes through.
     comando.kill();
     QVERIFY(comando.waitForFinished(30000));
     l.c.servidor().defineFalhas({});
-    atualizar->trigger();
-    QCOMPARE(l.problemas(), l.linhasEsperadas());
+    l.tiqueAs(QTime(8, 30, 5));
+    QCOMPARE(l.problemas(),
+             l.linhasEsperadas(u"08:30:05"_s, u"Processamento agendado das 08:00 iniciado às "
+                                              u"08:30 (havia outra operação em andamento)."_s));
     QCOMPARE(l.c.agenteNoArquivo(CnsAna), u"1"_s);
     QCOMPARE(l.t->caixas.mensagens.size(), 1);
 }
@@ -222,8 +247,12 @@ void TstLoteJanela::agendamentoPeloRelogio()
     agenda->Timer1Timer();
     QCOMPARE(controle<QPlainTextEdit>(j, "MProblemas")->toPlainText(), QString());
 
+    // Its own ticks while it runs leave nothing for later.
     j.setRelogio(l.c.relogio);
+    duranteOLote(&j, [agenda] { agenda->Timer1Timer(); });
     agenda->Timer1Timer();
+    QCOMPARE(l.problemas(), l.linhasEsperadas());
+    l.tiqueAs(QTime(8, 5, 5));
     QCOMPARE(l.problemas(), l.linhasEsperadas());
 }
 
