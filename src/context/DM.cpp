@@ -36,6 +36,21 @@ void TDM::reabreHost()
 {
     // Closing commits an active host transaction and closes every host query.
     IBDatabase.close();
+    abreHost();
+    FDConnection1.close();
+    FDConnection1.clearParams();
+}
+
+void TDM::reconectaHost()
+{
+    if (IBDatabase.connected())
+        IBDatabase.reopenIfLost();
+    else
+        abreHost();
+}
+
+void TDM::abreHost()
+{
     // The host database name is the client library's to read: on a server it holds "/"
     // naturally, so it is used as written here (Windows keeps its "\" form).
 #ifdef Q_OS_WIN
@@ -44,8 +59,6 @@ void TDM::reabreHost()
     IBDatabase.setDatabaseName(leGeral(QStringLiteral("Database")));
 #endif
     IBDatabase.open();
-    FDConnection1.close();
-    FDConnection1.clearParams();
 }
 
 void TDM::ConfiguraConexoes()

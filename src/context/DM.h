@@ -24,6 +24,11 @@ public:
     void ConfiguraConexoes();
     // Both connections on the configured host database and the template mobile file.
     void ConfiguraConexoesModelo();
+    // The window's own statements between runs (login, the saved options and schedule,
+    // choosing and searching agents): the host connection as it is while the server answers on
+    // it, opened again when the server dropped it (restarted, the network down) or when it
+    // was never opened.
+    void reconectaHost();
 
     HostDatabase IBDatabase;
     HostTransaction IBTransaction{&IBDatabase};
@@ -44,6 +49,7 @@ public:
 private:
     // Steps shared by both: host connection reopened, mobile connection closed and cleared.
     void reabreHost();
+    void abreHost();
     QString leGeral(const QString &chave) const;
 
     Configuracao m_configuracao;

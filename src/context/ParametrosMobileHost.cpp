@@ -23,6 +23,7 @@ void grava(TDM &dm, const QList<Coluna> &colunas)
     HostTransaction &tr = dm.IBTransaction;
     HostQuery &q = dm.IBQuery1;
     try {
+        dm.reconectaHost();
         tr.restart();
         q.close();
         q.clearSql();

@@ -37,6 +37,9 @@ void PaginaUnico::BTransferirParaMobileClick()
     std::optional<OperacaoEmAndamento> marca;
     if (!m_contexto.tomaMarca(marca, u"exportação"_s, OperacaoEmAndamento::Alcance::Pasta))
         return;
+    const std::optional<Agente> agente = agenteConferido();
+    if (!agente)
+        return;
     TDM &dm = m_contexto.DM();
     Painel &painel = m_contexto.painel();
     // The options on screen are the ones exported; keeping them for the next start is a
@@ -50,8 +53,8 @@ void PaginaUnico::BTransferirParaMobileClick()
     painel.setProgressoAgentesMaximo(2);
     painel.setProgressoAgentes(1);
     const Resultado resultado =
-        ExportaParaMobile(dm, painel, ECodProfissional->text(), LCns->text(),
-                          MEDataInicial->texto(), MEDataFinal->texto(), opcoes, *marca);
+        ExportaParaMobile(dm, painel, ECodProfissional->text(), agente->cns, MEDataInicial->texto(),
+                          MEDataFinal->texto(), opcoes, *marca);
     marca.reset();
     // Any other result was already told by the export itself.
     if (resultado.ok()) {
@@ -65,10 +68,13 @@ void PaginaUnico::BBaixarArquivoFtpClick()
     std::optional<OperacaoEmAndamento> marca;
     if (!m_contexto.tomaMarca(marca, u"importação"_s, OperacaoEmAndamento::Alcance::Pasta))
         return;
+    const std::optional<Agente> agente = agenteConferido();
+    if (!agente)
+        return;
     Painel &painel = m_contexto.painel();
     painel.setProgressoAgentesMaximo(2);
     painel.setProgressoAgentes(1);
-    const Resultado resultado = ImportaDoMobile(m_contexto.DM(), painel, LCns->text(), *marca);
+    const Resultado resultado = ImportaDoMobile(m_contexto.DM(), painel, agente->cns, *marca);
     marca.reset();
     if (resultado.concluido())
         painel.setProgressoAgentes(2);

@@ -111,6 +111,7 @@ void TFMenuQueloIntegradorMobile::BValidarClick()
     QString erro;
     try {
         if (!EUsuario->text().isEmpty() && !ESenha->text().isEmpty()) {
+            m_contexto->DM().reconectaHost();
             if (!usuarioCadastrado(EUsuario->text(), ESenha->text()) && !ehServico()) {
                 recusado = true;
             } else {

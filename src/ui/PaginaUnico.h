@@ -1,5 +1,9 @@
 #pragma once
 
+#include "context/Agente.h"
+
+#include <optional>
+
 #include <QWidget>
 
 class ContextoJanela;
@@ -45,6 +49,16 @@ private:
     void MEDataFinalExit();
     bool preparaProcura();
     void ajustaData(MaskEdit *campo);
+    // An agent found on the host, on the page: labels, code, the agent's copy of the working
+    // mobile file.
+    void mostraAgente(const Agente &agente);
+    // A code change that could not be looked at: the code box shows the agent on the page
+    // again, or, with none, the page shows no agent.
+    void voltaAoAgenteMostrado();
+    // At the start of a command, under the one-operation mark: the agent of the code box as the
+    // host has him now, when he is the one shown; otherwise the operator is told and nothing is
+    // returned.
+    std::optional<Agente> agenteConferido();
 
     // The single-agent commands.
     void BTransferirParaMobileClick();
@@ -65,4 +79,6 @@ private:
     QPushButton *BBaixarArquivoFtp;
     // The code field's exit shows boxes, which move the focus: it must not run inside itself.
     bool m_saindoDoCodigo = false;
+    // The code of the agent whose name and card the page shows; empty: none.
+    QString m_codigoMostrado;
 };

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
@@ -25,21 +26,20 @@ void PaginaUnico::ECodProfissionalExit()
         return;
     const QScopedValueRollback saindo(m_saindoDoCodigo, true);
     std::optional<OperacaoEmAndamento> marca;
-    if (!m_contexto.tomaMarca(marca, u"escolha do profissional"_s))
+    if (!m_contexto.tomaMarca(marca, u"escolha do profissional"_s)) {
+        // Left as typed, the code would be exported under the card still shown.
+        voltaAoAgenteMostrado();
         return;
+    }
 
     TDM &dm = m_contexto.DM();
     bool achou = false;
     try {
+        dm.reconectaHost();
         dm.IBTransaction.restart();
         const std::optional<Agente> agente = LocalizaAgente(dm.IBQuery1, ECodProfissional->text());
         if (agente && !agente->nome.isEmpty()) {
-            LNomeProfissional->setText(agente->nome);
-            LCns->setText(agente->cns);
-            // A fresh copy of the working database under the agent's file name, which the
-            // mobile connection now points at.
-            CopiaBancoAgente(dm, agente->cns);
-            emit agenteEscolhido();
+            mostraAgente(*agente);
             achou = true;
         }
         dm.IBTransaction.rollbackQuietly();
@@ -55,18 +55,75 @@ void PaginaUnico::ECodProfissionalExit()
     }
 }
 
+void PaginaUnico::mostraAgente(const Agente &agente)
+{
+    LNomeProfissional->setText(agente.nome);
+    LCns->setText(agente.cns);
+    m_codigoMostrado = ECodProfissional->text();
+    // A fresh copy of the working database under the agent's file name, which the mobile
+    // connection now points at.
+    CopiaBancoAgente(m_contexto.DM(), agente.cns);
+    emit agenteEscolhido();
+}
+
+void PaginaUnico::voltaAoAgenteMostrado()
+{
+    ECodProfissional->setText(m_codigoMostrado);
+    if (!m_codigoMostrado.isEmpty())
+        return;
+    LNomeProfissional->clear();
+    LCns->clear();
+    for (QWidget *w : std::initializer_list<QWidget *>{BTransferirParaMobile, BBaixarArquivoFtp,
+                                                       MEDataInicial, MEDataFinal})
+        w->setEnabled(false);
+}
+
+std::optional<Agente> PaginaUnico::agenteConferido()
+{
+    TDM &dm = m_contexto.DM();
+    std::optional<Agente> agente;
+    try {
+        dm.reconectaHost();
+        dm.IBTransaction.restart();
+        agente = LocalizaAgente(dm.IBQuery1, ECodProfissional->text());
+        dm.IBTransaction.rollbackQuietly();
+    } catch (...) {
+        dm.IBTransaction.rollbackQuietly();
+        throw;
+    }
+    if (!agente || agente->nome.isEmpty()) {
+        m_contexto.mensagem(u"Codigo não cadastrado"_s, QString(), Painel::Icone::Erro);
+        ECodProfissional->setFocus();
+        return std::nullopt;
+    }
+    // The file is named by the card: a card or name changed on the host since the agent was
+    // chosen, or a code that is not the one shown, is shown first and never sent under
+    // another agent's name.
+    if (ECodProfissional->text() != m_codigoMostrado || agente->nome != LNomeProfissional->text() ||
+        agente->cns != LCns->text()) {
+        mostraAgente(*agente);
+        m_contexto.mensagem(u"Os dados do ACS mudaram no Quelo e a tela foi atualizada. Confira o "
+                            u"nome e o cartão e clique de novo."_s,
+                            QString(), Painel::Icone::Aviso);
+        return std::nullopt;
+    }
+    return agente;
+}
+
 bool PaginaUnico::preparaProcura()
 {
     std::optional<OperacaoEmAndamento> marca;
     if (!m_contexto.tomaMarca(marca, u"procura do profissional"_s))
         return false;
+    m_contexto.DM().reconectaHost();
     TFProcura &procura = m_contexto.FProcura();
     procura.IBTProcura.restart();
     procura.IBQProcura.close();
     procura.DBLookupListBox1->reinicia();
     procura.IBQProcura.clearSql();
     procura.IBQProcura.sql()
-        << u"select codigo, nome || '  -  ' || cns as campo from profissionais"_s
+        // An agent without a card is listed by his name alone.
+        << u"select codigo, nome || coalesce('  -  ' || cns, '') as campo from profissionais"_s
         << u"where SincronizarTablet = 'Sim' and upper(nome) like :pdes and datadesativado is "
            u"null order by nome"_s;
     procura.DBLookupListBox1->setListField(u"codigo;campo"_s);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +27,7 @@ private slots:
     void verificacoesDaExportacao();
     void exportacaoCompleta();
     void importacaoMostraOResultado();
+    void agenteConferidoNoInicio();
 };
 
 void TstComandos::verificacoesDaExportacao_data()
@@ -123,6 +125,47 @@ void TstComandos::importacaoMostraOResultado()
              QStringList{u"Problemas ao baixar Base de Dados! "_s + CenarioJanela::CopiaAgente});
     QCOMPARE(controle<QProgressBar>(j, "Gauge2")->maximum(), 2);
     QCOMPARE(controle<QProgressBar>(j, "Gauge2")->value(), 1);
+}
+
+// The card names the agent's file: one changed on the host after the agent was chosen is shown
+// first and the command waits for a second click, so one agent's people never go under another
+// agent's card.
+void TstComandos::agenteConferidoNoInicio()
+{
+    CenarioJanela c;
+    c.usaNuvem();
+    JanelaTeste t(c.configuracao());
+    t.abre();
+    auto &j = t.janela();
+    t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
+    t.escolhe(u"10"_s);
+    controle<MaskEdit>(j, "MEDataInicial")->setText(u"01/01/2024"_s);
+    controle<MaskEdit>(j, "MEDataFinal")->setText(u"31/01/2024"_s);
+    const QString novoCartao = u"700000000000099"_s;
+    c.executa(u"update profissionais set cns = '%1' where codigo = 10"_s.arg(novoCartao));
+    const QString aviso = u"Os dados do ACS mudaram no Quelo e a tela foi atualizada. Confira o "
+                          u"nome e o cartão e clique de novo."_s;
+
+    auto *transferir = controle<QPushButton>(j, "BTransferirParaMobile");
+    QTest::mouseClick(transferir, Qt::LeftButton);
+    QCOMPARE(t.caixas.textos(), QStringList{aviso});
+    QVERIFY(!c.enviado());
+    QCOMPARE(controle<QLabel>(j, "LCns")->text(), novoCartao);
+
+    // Shown, it is the agent the second click exports, under his new card.
+    t.caixas.mensagens.clear();
+    QTest::mouseClick(transferir, Qt::LeftButton);
+    QCOMPARE(t.caixas.textos(), QStringList{u"Processo concluído!"_s});
+    QVERIFY(!c.enviado());
+    QVERIFY(QFile::exists(c.servidor().caminho(
+        QString(CenarioExportacao::NomeNoServidor).replace(CenarioExportacao::Cns, novoCartao))));
+
+    // The import likewise, for a name changed.
+    c.executa(u"update profissionais set nome = 'ANA RENOMEADA' where codigo = 10"_s);
+    t.caixas.mensagens.clear();
+    QTest::mouseClick(controle<QPushButton>(j, "BBaixarArquivoFtp"), Qt::LeftButton);
+    QCOMPARE(t.caixas.textos(), QStringList{aviso});
+    QCOMPARE(controle<QLabel>(j, "LNomeProfissional")->text(), u"ANA RENOMEADA"_s);
 }
 
 QTEST_MAIN(TstComandos)

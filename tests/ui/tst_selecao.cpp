@@ -1,5 +1,6 @@
 #include "JanelaTeste.h"
 #include "context/DM.h"
+#include "context/OperacaoEmAndamento.h"
 #include "fixtures/CenarioJanela.h"
 #include "fixtures/ModeloMobileTeste.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
@@ -49,6 +50,9 @@ private slots:
     void modosDeProcura();
     void escolhaNaProcura_data();
     void escolhaNaProcura();
+    void agenteSemCartaoNaProcura();
+    void mudancaRecusadaVoltaAoAgente_data();
+    void mudancaRecusadaVoltaAoAgente();
     void datas_data();
     void datas();
 
@@ -189,6 +193,62 @@ void TstSelecao::escolhaNaProcura()
     QVERIFY(controle<QPushButton>(j, "BTransferirParaMobile")->isEnabled());
     QVERIFY(!m_t->procura().IBTProcura.inTransaction());
     QCOMPARE(m_t->caixas.mensagens.size(), 0);
+}
+
+void TstSelecao::agenteSemCartaoNaProcura()
+{
+    m_c->executa(u"update profissionais set cns = null where codigo = 22"_s);
+    QStringList lista;
+    m_t->naProcura([&](TFProcura &p) {
+        QTest::keyClicks(p.Edit1, u"silva"_s);
+        lista = linhasDaLista(p.DBLookupListBox1);
+    });
+    QCOMPARE(lista, (QStringList{campo(u"21"_s, u"MARIA DA SILVA"_s), u"22|SILVA MARIA"_s}));
+}
+
+void TstSelecao::mudancaRecusadaVoltaAoAgente_data()
+{
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<bool>("pelaProcura");
+    QTest::newRow("código digitado") << u"10"_s << false;
+    QTest::newRow("escolhido na procura") << u"10"_s << true;
+    QTest::newRow("nenhum ACS antes") << QString() << false;
+}
+
+// Another operation starts while the operator changes the agent (a scheduled run, with the
+// search dialog open): the code box never names an agent other than the one shown, whose card
+// the commands would use.
+void TstSelecao::mudancaRecusadaVoltaAoAgente()
+{
+    QFETCH(QString, antes);
+    QFETCH(bool, pelaProcura);
+    auto &j = m_t->janela();
+    if (!antes.isEmpty())
+        m_t->escolhe(antes);
+    const QString nome = controle<QLabel>(j, "LNomeProfissional")->text();
+    const QString cartao = controle<QLabel>(j, "LCns")->text();
+
+    std::optional<OperacaoEmAndamento> outra;
+    if (pelaProcura) {
+        m_t->naProcura([&](TFProcura &p) {
+            outra.emplace(u"sincronização"_s);
+            QTest::keyClicks(p.Edit1, u"mariana"_s);
+            QTest::keyClick(p.Edit1, Qt::Key_Return);
+            QTest::keyClick(p.DBLookupListBox1, Qt::Key_Return);
+        });
+    } else {
+        outra.emplace(u"sincronização"_s);
+        m_t->escolhe(u"23"_s);
+    }
+    outra.reset();
+
+    QCOMPARE(m_t->caixas.textos(),
+             QStringList{u"Aguarde: já há uma operação em andamento (sincronização)."_s});
+    QCOMPARE(controle<QLineEdit>(j, "ECodProfissional")->text(), antes);
+    QCOMPARE(controle<QLabel>(j, "LNomeProfissional")->text(), antes.isEmpty() ? QString() : nome);
+    QCOMPARE(controle<QLabel>(j, "LCns")->text(), antes.isEmpty() ? QString() : cartao);
+    QCOMPARE(controle<QPushButton>(j, "BTransferirParaMobile")->isEnabled(), !antes.isEmpty());
+    QCOMPARE(controle<QPushButton>(j, "BBaixarArquivoFtp")->isEnabled(), !antes.isEmpty());
 }
 
 void TstSelecao::datas_data()
