@@ -142,20 +142,20 @@ int Configuracao::esperaBloqueioBanco() const
 
 int Configuracao::tempoLimiteFtp() const
 {
-    bool numero = false;
-    const int segundos = leImplantacao(QStringLiteral("Ftp"), QStringLiteral("TempoLimite"))
-                             .trimmed()
-                             .toInt(&numero);
-    return numero && segundos >= 0 ? segundos : TempoLimiteFtpPadrao;
+    return leNaoNegativo(QStringLiteral("Ftp"), QStringLiteral("TempoLimite"),
+                         TempoLimiteFtpPadrao);
 }
 
 int Configuracao::tempoLimiteMobile() const
 {
-    bool numero = false;
-    const int segundos = leImplantacao(QStringLiteral("Mobile"), QStringLiteral("TempoLimite"))
-                             .trimmed()
-                             .toInt(&numero);
-    return numero && segundos >= 0 ? segundos : TempoLimiteMobilePadrao;
+    return leNaoNegativo(QStringLiteral("Mobile"), QStringLiteral("TempoLimite"),
+                         TempoLimiteMobilePadrao);
+}
+
+int Configuracao::tempoLimiteBanco() const
+{
+    const int limite = tempoLimiteFtp();
+    return limite > 0 ? limite + esperaBloqueioBanco() : 0;
 }
 
 int Configuracao::diasRecebidos() const

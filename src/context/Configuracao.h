@@ -65,6 +65,11 @@ public:
     int tempoLimiteMobile() const;
     static constexpr int TempoLimiteMobilePadrao = 120;
 
+    // Seconds the host connection may wait on its server, to be reached and in any one call:
+    // tempoLimiteFtp() plus the lock wait, so that a row another user holds still gets its
+    // whole wait; 0 (no limit) when tempoLimiteFtp() is.
+    int tempoLimiteBanco() const;
+
     // How many days a copy of a received agent file is kept in Recebidos ([Recebidos] Dias;
     // 0: every copy is kept).
     int diasRecebidos() const;

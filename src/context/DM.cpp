@@ -58,6 +58,8 @@ void TDM::abreHost()
 #else
     IBDatabase.setDatabaseName(leGeral(QStringLiteral("Database")));
 #endif
+    // Read at each connection: the setting may change while the program stays open.
+    IBDatabase.setTempoLimite(m_configuracao.tempoLimiteBanco());
     IBDatabase.open();
 }
 

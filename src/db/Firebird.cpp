@@ -61,6 +61,8 @@ QString explicacao(const Firebird::IStatus *status)
     if (temCodigo(status,
                   {isc_network_error, isc_net_read_err, isc_net_write_err, isc_net_connect_err,
                    isc_lost_db_connection, isc_conn_lost, isc_att_shutdown, isc_shutdown,
+                   // A server that never answered the connection within the time limit.
+                   isc_connect_reject,
                    // What the client says of a connection it already found broken.
                    isc_bad_db_handle}))
         return QStringLiteral("Sem comunicação com o servidor do banco de dados do Quelo (o "

@@ -39,7 +39,7 @@ QString nomeCharset(unsigned cs)
 }
 
 IXpbBuilder *montaDpb(ThrowStatusWrapper &st, const QString &usuario, const QString &senha,
-                      const QString &charset)
+                      const QString &charset, int tempoLimite = 0)
 {
     IXpbBuilder *dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     if (!usuario.isEmpty())
@@ -47,6 +47,8 @@ IXpbBuilder *montaDpb(ThrowStatusWrapper &st, const QString &usuario, const QStr
     if (!senha.isEmpty())
         dpb->insertString(&st, isc_dpb_password, senha.toUtf8().constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, charset.toUtf8().constData());
+    if (tempoLimite > 0)
+        dpb->insertInt(&st, isc_dpb_connect_timeout, tempoLimite);
     return dpb;
 }
 
@@ -85,8 +87,9 @@ void HostDatabase::open()
         throw Erro(QStringLiteral("O nome do banco de dados não foi informado."));
     const unsigned cs = numeroCharset(param(QStringLiteral("lc_ctype")));
     m_att = fb::chama({}, [&](ThrowStatusWrapper &st) {
-        IXpbBuilder *dpb = montaDpb(st, param(QStringLiteral("user_name")),
-                                    param(QStringLiteral("password")), nomeCharset(cs));
+        IXpbBuilder *dpb =
+            montaDpb(st, param(QStringLiteral("user_name")), param(QStringLiteral("password")),
+                     nomeCharset(cs), m_tempoLimite);
         IProvider *prov = fb::master()->getDispatcher();
         IAttachment *att = nullptr;
         try {
@@ -144,6 +147,7 @@ void HostDatabase::reopenIfLost()
 
 bool HostDatabase::alive() const
 {
+    const ChamadaVigiada chamada = vigia();
     fb::Status st;
     try {
         m_att->ping(&st);
@@ -155,6 +159,8 @@ bool HostDatabase::alive() const
 
 void HostDatabase::release()
 {
+    // Detaching waits on the server too.
+    const ChamadaVigiada chamada = vigia();
     fb::Status st;
     try {
         m_att->detach(&st);

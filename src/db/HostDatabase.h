@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/VigiaHost.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -32,6 +34,12 @@ public:
     void setParam(const QString &nome, const QString &valor);
     QString param(const QString &nome) const;
 
+    // Seconds the connection may wait on the server: to be reached (the client library's
+    // connect timeout), and in any one call of a run (ChamadaVigiada); 0: no limit. A call that
+    // waits longer finds the connection closed: the lost-connection error.
+    void setTempoLimite(int segundos) { m_tempoLimite = segundos; }
+    int tempoLimite() const { return m_tempoLimite; }
+
     void open();
     // Closes every query, commits an active transaction (the default action) and detaches.
     // A commit that fails still leaves the connection closed, and its error is raised (not on a
@@ -55,6 +63,8 @@ public:
 
     // For the layer itself.
     Firebird::IAttachment *attachment() const;
+    // Guards one call that waits on the server (see ChamadaVigiada).
+    ChamadaVigiada vigia() const { return ChamadaVigiada(m_att, m_tempoLimite); }
     unsigned charset() const { return m_charset; }
     // The name of the connection's character set ("UTF8", "WIN1252", "NONE"), in which the
     // server reads the text literals of a statement.
@@ -74,6 +84,7 @@ private:
     QMap<QString, QString> m_params;
     Firebird::IAttachment *m_att = nullptr;
     unsigned m_charset = 0;
+    int m_tempoLimite = 0;
     QList<HostTransaction *> m_transacoes;
     QList<HostQuery *> m_consultas;
 };

@@ -72,6 +72,7 @@ void HostQuery::prepare()
         m_nomesEntrada.append(o.nome);
 
     const QByteArray sql = m_db->encode(posicional);
+    const ChamadaVigiada chamada = m_db->vigia();
     fb::chama({}, [&](ThrowStatusWrapper &st) {
         m_stmt = att->prepare(&st, tra, 0, sql.constData(), SQL_DIALECT_V6,
                               IStatement::PREPARE_PREFETCH_METADATA);
@@ -146,6 +147,7 @@ void HostQuery::open()
     IMessageMetadata *meta = nullptr;
     const QByteArray entrada = montaEntrada(&meta);
     try {
+        const ChamadaVigiada chamada = m_db->vigia();
         fb::chama({}, [&](ThrowStatusWrapper &st) {
             if (ehSelect(m_tipo)) {
                 m_cursor = m_stmt->openCursor(&st, tra, meta,
@@ -196,6 +198,7 @@ void HostQuery::execSql()
     IMessageMetadata *meta = nullptr;
     const QByteArray entrada = montaEntrada(&meta);
     try {
+        const ChamadaVigiada chamada = m_db->vigia();
         fb::chama({}, [&](ThrowStatusWrapper &st) {
             m_stmt->execute(&st, tra, meta, const_cast<char *>(entrada.constData()), m_saida,
                             m_bufferSaida.data());
@@ -211,6 +214,7 @@ void HostQuery::execSql()
 void HostQuery::close()
 {
     if (m_cursor) {
+        const ChamadaVigiada chamada = m_db->vigia();
         fb::Status st;
         try {
             m_cursor->close(&st);
@@ -235,6 +239,7 @@ void HostQuery::libera()
         m_saida->release();
     m_entrada = m_saida = nullptr;
     if (m_stmt) {
+        const ChamadaVigiada chamada = m_db->vigia();
         fb::Status st;
         try {
             m_stmt->free(&st);
@@ -250,6 +255,7 @@ bool HostQuery::buscaLinha()
 {
     if (!m_cursor)
         return false;
+    const ChamadaVigiada chamada = m_db->vigia();
     const int r = fb::chama(
         {}, [&](ThrowStatusWrapper &st) { return m_cursor->fetchNext(&st, m_bufferSaida.data()); });
     if (r != IStatus::RESULT_OK) {
@@ -334,6 +340,7 @@ QString HostQuery::leCampo(unsigned i)
         }
         case SQL_BLOB: {
             auto id = leValor<ISC_QUAD>(p);
+            const ChamadaVigiada chamada = m_db->vigia();
             IBlob *blob = m_db->attachment()->openBlob(&st, m_tr->handle(), &id, 0, nullptr);
             QByteArray dados;
             char pedaco[16384];

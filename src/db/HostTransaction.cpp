@@ -37,6 +37,7 @@ void HostTransaction::startTransaction()
     IAttachment *att = m_db->attachment();
     bool numero = false;
     const int espera = m_db->param(QStringLiteral("lock_timeout")).trimmed().toInt(&numero);
+    const ChamadaVigiada chamada = m_db->vigia();
     m_tra = fb::chama({}, [&](ThrowStatusWrapper &st) {
         if (!numero || espera < 0)
             return att->startTransaction(&st, 0, nullptr);
@@ -75,6 +76,7 @@ void HostTransaction::commit()
     if (!m_tra)
         throw Erro(QStringLiteral("A transação não está ativa."));
     fechaConsultas();
+    const ChamadaVigiada chamada = m_db->vigia();
     fb::chama({}, [&](ThrowStatusWrapper &st) { m_tra->commit(&st); });
     m_tra = nullptr;
 }
@@ -85,6 +87,7 @@ void HostTransaction::rollback()
         throw Erro(QStringLiteral("A transação não está ativa."));
     fechaConsultas();
     try {
+        const ChamadaVigiada chamada = m_db->vigia();
         fb::chama({}, [&](ThrowStatusWrapper &st) { m_tra->rollback(&st); });
     } catch (const Erro &) {
         // A rollback that cannot reach the server ends there all the same: the server
@@ -142,6 +145,7 @@ void HostTransaction::commitRetaining()
 {
     if (!m_tra)
         throw Erro(QStringLiteral("A transação não está ativa."));
+    const ChamadaVigiada chamada = m_db->vigia();
     fb::chama({}, [&](ThrowStatusWrapper &st) { m_tra->commitRetaining(&st); });
 }
 
@@ -150,6 +154,7 @@ void HostTransaction::rollbackRetaining()
     if (!m_tra)
         throw Erro(QStringLiteral("A transação não está ativa."));
     try {
+        const ChamadaVigiada chamada = m_db->vigia();
         fb::chama({}, [&](ThrowStatusWrapper &st) { m_tra->rollbackRetaining(&st); });
     } catch (const Erro &) {
         // As for rollback(): the transaction ends with its lost connection.

@@ -144,10 +144,18 @@ void TstFalhasBanco::importacaoInterrompida_data()
     QTest::addColumn<int>("pessoas");
     QTest::addColumn<int>("domicilios");
     QTest::addColumn<int>("visitas");
+    // Cut: the connection reset, as a stopped server or a restarted router does. Silent: the
+    // server gone with no reset ever coming (powered off, a cable pulled), found by the time
+    // limit.
+    QTest::addColumn<bool>("calado");
     // The first step is all or nothing; the visits stand one by one.
-    QTest::newRow("nas pessoas") << u"insere pessoa BIA"_s << 0 << 0 << 0;
-    QTest::newRow("nos domicílios") << u"inserindo domicilios ANA"_s << 3 << 0 << 0;
-    QTest::newRow("nas visitas") << u"insere faa "_s + mesAtual() + u"00003"_s << 3 << 1 << 2;
+    QTest::newRow("nas pessoas") << u"insere pessoa BIA"_s << 0 << 0 << 0 << false;
+    QTest::newRow("nos domicílios") << u"inserindo domicilios ANA"_s << 3 << 0 << 0 << false;
+    QTest::newRow("nas visitas") << u"insere faa "_s + mesAtual() + u"00003"_s << 3 << 1 << 2
+                                 << false;
+    QTest::newRow("calado nas visitas")
+        << u"insere faa "_s + mesAtual() + u"00003"_s << 3 << 1 << 2 << true;
+    QTest::newRow("calado antes da conexão") << QString() << 0 << 0 << 0 << true;
 }
 
 void TstFalhasBanco::importacaoInterrompida()
@@ -156,8 +164,10 @@ void TstFalhasBanco::importacaoInterrompida()
     QFETCH(int, pessoas);
     QFETCH(int, domicilios);
     QFETCH(int, visitas);
+    QFETCH(bool, calado);
     ImportacaoTeste t(*m_ftp);
     pelaProxy(t.ambiente());
+    t.ambiente().gravaImplantacao(u"Ftp"_s, u"TempoLimite"_s, u"3"_s);
     {
         TrabalhoTablet tablet(t.arquivoTablet());
         const int ana =
@@ -175,10 +185,13 @@ void TstFalhasBanco::importacaoInterrompida()
     const QByteArray doTablet = le(t.arquivoTablet());
     PainelComCorte painel;
     painel.conta = m_ftp->conta();
+    const auto corta = [&] { calado ? m_proxy->cala() : m_proxy->corta(); };
     painel.aoRegistrar = [&](const QString &l) {
         if (l == linha)
-            m_proxy->corta();
+            corta();
     };
+    if (linha.isEmpty())
+        corta();
 
     QElapsedTimer relogio;
     relogio.start();
@@ -186,13 +199,16 @@ void TstFalhasBanco::importacaoInterrompida()
     try {
         resultado = t.importa(painel);
     } catch (const Erro &e) {
-        QFAIL(qPrintable(u"a importação deveria dar o erro como resultado: "_s + e.mensagem()));
+        // The host is reached before the run starts; failing that is an error of the command.
+        if (!linha.isEmpty())
+            QFAIL(qPrintable(u"a importação deveria dar o erro como resultado: "_s + e.mensagem()));
+        resultado = e.mensagem();
     }
 
+    qInfo("%s (%lld ms)", qPrintable(resultado), relogio.elapsed());
     QVERIFY(relogio.elapsed() < PrazoMaximo);
-    QVERIFY2(m_proxy->cortado(), "o corte não aconteceu");
+    QVERIFY2(calado || m_proxy->cortado(), "o corte não aconteceu");
     QVERIFY2(resultado.contains(SemServidor), qPrintable(resultado));
-    qInfo("%s", qPrintable(resultado));
     // Whole records only: every visit the host kept has its procedure, measurements, reason and
     // audit line, and is the one numbered in the received file.
     QCOMPARE(t.conta(u"pessoas"_s), pessoas);
