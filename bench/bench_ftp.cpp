@@ -148,8 +148,8 @@ private:
     double executa(const QStringList &transferencia, const QString &remoto)
     {
         // -q first: no personal .curlrc; IPv4, no proxy, binary as the program.
-        QStringList args{u"-q"_s, u"-sS"_s, u"-4"_s, u"--noproxy"_s, u"*"_s, u"-w"_s,
-                         u"%{time_total}"_s};
+        QStringList args{u"-q"_s, u"-sS"_s, u"-4"_s,           u"--noproxy"_s,
+                         u"*"_s,  u"-w"_s,  u"%{time_total}"_s};
         args << m_opcoes << transferencia << m_base + remoto;
         QProcess curl;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -244,8 +244,8 @@ void rodada(Painel &painel, Lado &l, bool programaPrimeiro, const QString &fonte
     l.baixa.programa.push_back(bp);
     l.baixa.curl.push_back(bc);
     saida << "  " << qSetFieldWidth(6) << Qt::left << l.nome << qSetFieldWidth(0) << Qt::right
-          << "upload program " << ep << " curl " << ec << "   download program " << bp
-          << " curl " << bc << Qt::endl;
+          << "upload program " << ep << " curl " << ec << "   download program " << bp << " curl "
+          << bc << Qt::endl;
 }
 
 int mede(int rodadas)
@@ -275,15 +275,16 @@ int mede(int rodadas)
     opcoesTls.tls = TlsFtp::Exigir;
     opcoesTls.certificadoCA = comTls.certificadoCA();
     Lado semTls{u"plain"_s, simples, OpcoesFtp{}, Curl(simples, {u"--ftp-port"_s, u"-"_s}), {}, {}};
-    Lado tls{u"TLS"_s,
-             comTls,
-             opcoesTls,
-             Curl(comTls, {u"--ftp-pasv"_s, u"--ssl-reqd"_s, u"--cacert"_s, comTls.certificadoCA()}),
-             {},
-             {}};
+    Lado tls{
+        u"TLS"_s,
+        comTls,
+        opcoesTls,
+        Curl(comTls, {u"--ftp-pasv"_s, u"--ssl-reqd"_s, u"--cacert"_s, comTls.certificadoCA()}),
+        {},
+        {}};
 
-    saida << "FTP over loopback, " << TamanhoArquivo / 1000000 << " MB of random bytes, "
-          << rodadas << " rounds (seconds, login to end of transfer)" << Qt::endl
+    saida << "FTP over loopback, " << TamanhoArquivo / 1000000 << " MB of random bytes, " << rodadas
+          << " rounds (seconds, login to end of transfer)" << Qt::endl
           << "plain: active mode; TLS: AUTH TLS, PROT P, the server's authority as CA file, "
              "passive mode"
           << Qt::endl;

@@ -680,8 +680,9 @@ QString FtpClient::recusaTls(int codigo) const
     case CURLE_PEER_FAILED_VERIFICATION: {
         long verificacao = 0;
         curl_easy_getinfo(m_curl, CURLINFO_SSL_VERIFYRESULT, &verificacao);
-        // The chain checks first; when it passed, the name is what failed.
-        if (verificacao == 0)
+        // A chain that does not verify ends the handshake with OpenSSL's reason (2 and up);
+        // one that does leaves the result at 1, "unspecified", while libcurl checks the name.
+        if (verificacao <= 1)
             return QStringLiteral("O certificado do servidor FTP %1 não é deste nome (%2). Use "
                                   "como host da conta FTP o nome que está no certificado, ou "
                                   "indique %3 no Implantacao.ini.")

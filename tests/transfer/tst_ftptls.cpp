@@ -96,12 +96,12 @@ void TstFtpTls::opcoesDaImplantacao_data()
         << u"EXIGIR"_s << QString() << QString() << QString();
     QTest::newRow("Exigir, certificado relativo à pasta")
         << u"Exigir"_s << u"ca.pem"_s << QString() << QString();
-    QTest::newRow("Exigir, duas chaves") << u"Exigir"_s << QString() << pino + u';' + OutraChave
-                                         << QString();
+    QTest::newRow("Exigir, duas chaves")
+        << u"Exigir"_s << QString() << pino + u';' + OutraChave << QString();
     QTest::newRow("Sim") << u"Sim"_s << QString() << QString()
                          << u"[Ftp] TLS do Implantacao.ini: \"Sim\". Valores aceitos: Nao"_s;
-    QTest::newRow("certificado que falta") << u"Exigir"_s << u"falta.pem"_s << QString()
-                                           << u"falta.pem de [Ftp] CertificadoCA"_s;
+    QTest::newRow("certificado que falta")
+        << u"Exigir"_s << u"falta.pem"_s << QString() << u"falta.pem de [Ftp] CertificadoCA"_s;
     QTest::newRow("chave sem sha256//")
         << u"Exigir"_s << QString() << pino.mid(8) << u"[Ftp] ChavePublica"_s;
     QTest::newRow("chave curta") << u"Exigir"_s << QString() << pino.chopped(4)
@@ -162,8 +162,8 @@ void TstFtpTls::operacoes()
     QFETCH(QString, confianca);
     QFETCH(bool, passivo);
     const bool tls = !confianca.isEmpty();
-    std::unique_ptr<CenarioLote> cenario = tls ? std::make_unique<CenarioLote>(ServidorFtp::Tls{})
-                                               : std::make_unique<CenarioLote>();
+    std::unique_ptr<CenarioLote> cenario =
+        tls ? std::make_unique<CenarioLote>(ServidorFtp::Tls{}) : std::make_unique<CenarioLote>();
     CenarioLote &c = *cenario;
     AmbienteTeste &amb = c.ambiente();
     if (passivo)
@@ -200,9 +200,8 @@ void TstFtpTls::operacoes()
     const Resultado importado = ImportaDoMobile(c.dm(), c.painel, CnsAna);
     QVERIFY2(importado.ok(), qPrintable(importado.texto()));
     c.servidor().grava(CenarioLote::NoServidor(CnsAna), "substituído pela exportação"_ba);
-    const Resultado exportado = ExportaParaMobile(c.dm(), c.painel, u"1"_s, CnsAna,
-                                                  u"01/01/2024"_s, u"31/01/2024"_s,
-                                                  c.controles.opcoes);
+    const Resultado exportado = ExportaParaMobile(c.dm(), c.painel, u"1"_s, CnsAna, u"01/01/2024"_s,
+                                                  u"31/01/2024"_s, c.controles.opcoes);
     QVERIFY2(exportado.ok(), qPrintable(exportado.texto()));
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     QVERIFY(PublicaArquivoConexao(c.dm(), c.painel));
@@ -276,9 +275,9 @@ void TstFtpTls::recusadoAntesDoLogin()
     QFETCH(QString, confianca);
     QFETCH(QStringList, mensagem);
     AmbienteTeste amb;
-    std::unique_ptr<ServidorFtp> servidor = servidorTls
-                                                ? std::make_unique<ServidorFtp>(ServidorFtp::Tls{nomes})
-                                                : std::make_unique<ServidorFtp>();
+    std::unique_ptr<ServidorFtp> servidor =
+        servidorTls ? std::make_unique<ServidorFtp>(ServidorFtp::Tls{nomes})
+                    : std::make_unique<ServidorFtp>();
     amb.gravaImplantacao(u"Ftp"_s, u"TLS"_s, u"Exigir"_s);
     if (confianca == u"CertificadoCA")
         amb.gravaImplantacao(u"Ftp"_s, u"CertificadoCA"_s, servidor->certificadoCA());
@@ -323,7 +322,8 @@ void TstFtpTls::tlsDesconhecidoEncerraNoInicio()
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Interrompida);
     QCOMPARE(c.painel.mensagens.size(), 1);
-    QVERIFY2(c.painel.mensagens[0].texto.contains(aceitos), qPrintable(c.painel.mensagens[0].texto));
+    QVERIFY2(c.painel.mensagens[0].texto.contains(aceitos),
+             qPrintable(c.painel.mensagens[0].texto));
     QCOMPARE(c.painel.lsituacao, QStringList());
     QCOMPARE(c.valor(u"select PodeEnviarTablet from profissionais where codigo = 1"_s), u"Sim"_s);
 
