@@ -702,9 +702,10 @@ QString FtpClient::recusaTls(int codigo) const
                    .arg(servidor) +
                naoEnviou;
     case CURLE_SSL_CACERT_BADFILE:
-        return QStringLiteral("O arquivo %1 de [Ftp] CertificadoCA do Implantacao.ini não tem um "
-                              "certificado PEM que se possa usar (%2).")
-                   .arg(QFile::decodeName(m_certificadoCA), motivo(codigo)) +
+        return QStringLiteral("O certificado do servidor FTP %1 não pôde ser verificado: o "
+                              "arquivo %2 de [Ftp] CertificadoCA do Implantacao.ini não tem um "
+                              "certificado PEM que se possa usar (%3).")
+                   .arg(servidor, QFile::decodeName(m_certificadoCA), motivo(codigo)) +
                naoEnviou;
     default:
         return {};

@@ -260,6 +260,11 @@ void TstFtpTls::recusadoAntesDoLogin_data()
         << QStringList{u"não foi confirmado por uma autoridade confiável"_s,
                        u"[Ftp] CertificadoCA"_s, u"[Ftp] ChavePublica"_s,
                        u"O usuário e a senha não foram enviados."_s};
+    // A certificate exported from Windows in its binary form (DER) is a likely mistake.
+    QTest::newRow("CertificadoCA que não é PEM")
+        << true << QStringList() << u"arquivo binário"_s
+        << QStringList{u"de [Ftp] CertificadoCA do Implantacao.ini não tem um certificado PEM"_s,
+                       u"O usuário e a senha não foram enviados."_s};
     QTest::newRow("chave que não confere")
         << true << QStringList() << OutraChave
         << QStringList{u"não é a de [Ftp] ChavePublica"_s,
@@ -279,9 +284,17 @@ void TstFtpTls::recusadoAntesDoLogin()
         servidorTls ? std::make_unique<ServidorFtp>(ServidorFtp::Tls{nomes})
                     : std::make_unique<ServidorFtp>();
     amb.gravaImplantacao(u"Ftp"_s, u"TLS"_s, u"Exigir"_s);
-    if (confianca == u"CertificadoCA")
+    if (confianca == u"CertificadoCA") {
         amb.gravaImplantacao(u"Ftp"_s, u"CertificadoCA"_s, servidor->certificadoCA());
-    else if (!confianca.isEmpty())
+    } else if (confianca == u"arquivo binário") {
+        QFile der(amb.arquivo(u"servidor.cer"_s));
+        QVERIFY(der.open(QIODevice::WriteOnly));
+        der.write(QByteArray::fromBase64(le(servidor->certificadoServidor())
+                                             .replace("-----BEGIN CERTIFICATE-----", "")
+                                             .replace("-----END CERTIFICATE-----", "")));
+        der.close();
+        amb.gravaImplantacao(u"Ftp"_s, u"CertificadoCA"_s, u"servidor.cer"_s);
+    } else if (!confianca.isEmpty())
         amb.gravaImplantacao(u"Ftp"_s, u"ChavePublica"_s, confianca);
     PainelGravado painel;
     painel.conta = servidor->conta();
