@@ -683,10 +683,10 @@ QString FtpClient::recusaTls(int codigo) const
         // A chain that does not verify ends the handshake with OpenSSL's reason (2 and up);
         // one that does leaves the result at 1, "unspecified", while libcurl checks the name.
         if (verificacao <= 1)
-            return QStringLiteral("O certificado do servidor FTP %1 não é deste nome (%2). Use "
-                                  "como host da conta FTP o nome que está no certificado, ou "
-                                  "indique %3 no Implantacao.ini.")
-                       .arg(servidor, motivo(codigo), chave) +
+            return QStringLiteral("O certificado do servidor FTP %1 não é para o nome %2 (%3). "
+                                  "Use como host da conta FTP o nome que está no certificado, ou "
+                                  "indique %4 no Implantacao.ini.")
+                       .arg(servidor, servidor.section(u':', 0, 0), motivo(codigo), chave) +
                    naoEnviou;
         return QStringLiteral("O certificado do servidor FTP %1 não foi confirmado por uma "
                               "autoridade confiável (%2). Indique em [Ftp] CertificadoCA do "

@@ -253,8 +253,8 @@ void TstFtpTls::recusadoAntesDoLogin_data()
                        u"O usuário e a senha não foram enviados sem TLS."_s};
     QTest::newRow("certificado de outro nome")
         << true << QStringList{u"outro.exemplo"_s} << u"CertificadoCA"_s
-        << QStringList{u"não é deste nome"_s, u"host da conta FTP"_s, u"[Ftp] ChavePublica"_s,
-                       u"O usuário e a senha não foram enviados."_s};
+        << QStringList{u"não é para o nome 127.0.0.1 "_s, u"host da conta FTP"_s,
+                       u"[Ftp] ChavePublica"_s, u"O usuário e a senha não foram enviados."_s};
     QTest::newRow("autoridade desconhecida")
         << true << QStringList() << QString()
         << QStringList{u"não foi confirmado por uma autoridade confiável"_s,
