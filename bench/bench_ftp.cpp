@@ -7,6 +7,12 @@
 // leaves out starting the process. Both run in active mode. Every result is checked byte for
 // byte against the source.
 //
+// Then the same over TLS against the test server's TLS mode, both sides with explicit TLS on
+// the control and the data connections and the server's authority as the only one trusted
+// (the program's [Ftp] TLS=Exigir and CertificadoCA; curl's --ssl-reqd and --cacert), in passive
+// mode (libcurl 7.87 and 7.88 cannot protect the data connections of active mode), beside the
+// plain rate of the first part.
+//
 // The server's files live under TMPDIR. On an ext4 disk mounted with discard, renaming a new
 // 50 MB file over the old one costs the server 15-30 ms, which the upload pays for never
 // leaving a truncated file; TMPDIR=/dev/shm measures the client and the network instead.
@@ -84,11 +90,12 @@ double segundos(const QElapsedTimer &relogio)
     return double(relogio.nsecsElapsed()) / 1e9;
 }
 
-double enviaPrograma(Painel &painel, const ContaFtp &conta, const QString &local)
+double enviaPrograma(Painel &painel, const ContaFtp &conta, const OpcoesFtp &opcoes,
+                     const QString &local)
 {
     QElapsedTimer relogio;
     relogio.start();
-    FtpClient ftp(painel, false);
+    FtpClient ftp(painel, opcoes);
     ftp.connect(conta);
     ftp.changeDir(PastaQuelo);
     ftp.changeDir(PastaAgentes);
@@ -99,11 +106,12 @@ double enviaPrograma(Painel &painel, const ContaFtp &conta, const QString &local
     return tempo;
 }
 
-double baixaPrograma(Painel &painel, const ContaFtp &conta, const QString &local)
+double baixaPrograma(Painel &painel, const ContaFtp &conta, const OpcoesFtp &opcoes,
+                     const QString &local)
 {
     QElapsedTimer relogio;
     relogio.start();
-    FtpClient ftp(painel, false);
+    FtpClient ftp(painel, opcoes);
     ftp.connect(conta);
     ftp.changeDir(PastaQuelo);
     ftp.changeDir(PastaAgentes);
@@ -118,7 +126,8 @@ double baixaPrograma(Painel &painel, const ContaFtp &conta, const QString &local
 class Curl
 {
 public:
-    explicit Curl(const ServidorFtp &servidor)
+    // `opcoes`: curl's arguments for the mode and TLS.
+    Curl(const ServidorFtp &servidor, const QStringList &opcoes) : m_opcoes(opcoes)
     {
         m_programa = QStandardPaths::findExecutable(u"curl"_s);
         if (m_programa.isEmpty())
@@ -138,10 +147,10 @@ private:
     // password, so it is never shown.
     double executa(const QStringList &transferencia, const QString &remoto)
     {
-        // -q first: no personal .curlrc; IPv4, no proxy, active mode, binary as the program.
-        QStringList args{u"-q"_s,         u"-sS"_s, u"-4"_s, u"--noproxy"_s,    u"*"_s,
-                         u"--ftp-port"_s, u"-"_s,   u"-w"_s, u"%{time_total}"_s};
-        args << transferencia << m_base + remoto;
+        // -q first: no personal .curlrc; IPv4, no proxy, binary as the program.
+        QStringList args{u"-q"_s, u"-sS"_s, u"-4"_s,           u"--noproxy"_s,
+                         u"*"_s,  u"-w"_s,  u"%{time_total}"_s};
+        args << m_opcoes << transferencia << m_base + remoto;
         QProcess curl;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(u"LC_ALL"_s, u"C"_s);
@@ -159,6 +168,7 @@ private:
         return tempo;
     }
 
+    QStringList m_opcoes;
     QString m_programa;
     QString m_base;
 };
@@ -169,17 +179,73 @@ struct Sentido
     std::vector<double> curl;
 };
 
-void relata(const QString &nome, const Sentido &s)
+// One way of reaching a server, the program's and curl's alike, with its times.
+struct Lado
 {
-    const double mb = double(TamanhoArquivo) / 1e6;
-    const double programa = mb / mediana(s.programa);
-    const double curl = mb / mediana(s.curl);
+    QString nome;
+    ServidorFtp &servidor;
+    OpcoesFtp opcoes;
+    Curl curl;
+    Sentido envio;
+    Sentido baixa;
+};
+
+double taxa(const std::vector<double> &tempos)
+{
+    return double(TamanhoArquivo) / 1e6 / mediana(tempos);
+}
+
+// `simples`: the program's rate without TLS, beside a rate over TLS (0: none).
+void relata(const QString &nome, const Sentido &s, double simples = 0)
+{
+    const double programa = taxa(s.programa);
+    const double curl = taxa(s.curl);
     const double razao = programa / curl;
     saida << qSetFieldWidth(10) << Qt::left << nome << qSetFieldWidth(0) << Qt::right
           << qSetFieldWidth(10) << programa << qSetFieldWidth(0) << " MB/s   curl "
           << qSetFieldWidth(10) << curl << qSetFieldWidth(0) << " MB/s   ratio "
           << qSetRealNumberPrecision(3) << razao << qSetRealNumberPrecision(1) << "   "
-          << (razao >= MetaRazao ? "meets " : "BELOW ") << MetaRazao << Qt::endl;
+          << (razao >= MetaRazao ? "meets " : "BELOW ") << MetaRazao;
+    if (simples > 0)
+        saida << "   (program without TLS " << simples << " MB/s)";
+    saida << Qt::endl;
+}
+
+// One round of one side: the upload by both, then the download by both, each in the order
+// given.
+void rodada(Painel &painel, Lado &l, bool programaPrimeiro, const QString &fonte,
+            const QString &voltaPrograma, const QString &voltaCurl, const QByteArray &dados)
+{
+    const QString pasta = PastaQuelo + u'/' + PastaAgentes + u'/';
+    double ep = 0, ec = 0, bp = 0, bc = 0;
+    for (int vez = 0; vez < 2; ++vez) {
+        if ((vez == 0) == programaPrimeiro)
+            ep = enviaPrograma(painel, l.servidor.conta(), l.opcoes, fonte);
+        else
+            ec = l.curl.envia(fonte);
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        if ((vez == 0) == programaPrimeiro)
+            bp = baixaPrograma(painel, l.servidor.conta(), l.opcoes, voltaPrograma);
+        else
+            bc = l.curl.baixa(voltaCurl);
+    }
+    confere(l.servidor.caminho(pasta + NomePrograma), dados, l.nome + u": program upload"_s);
+    if (QFile::exists(l.servidor.caminho(pasta + NomeTemporarioEnvio(NomePrograma))))
+        throw Falha{l.nome + u": program upload: the temporary file was left on the server"_s};
+    confere(l.servidor.caminho(pasta + NomeCurl), dados, l.nome + u": curl upload"_s);
+    confere(voltaPrograma, dados, l.nome + u": program download"_s);
+    confere(voltaCurl, dados, l.nome + u": curl download"_s);
+    QFile::remove(voltaPrograma);
+    QFile::remove(voltaCurl);
+
+    l.envio.programa.push_back(ep);
+    l.envio.curl.push_back(ec);
+    l.baixa.programa.push_back(bp);
+    l.baixa.curl.push_back(bc);
+    saida << "  " << qSetFieldWidth(6) << Qt::left << l.nome << qSetFieldWidth(0) << Qt::right
+          << "upload program " << ep << " curl " << ec << "   download program " << bp << " curl "
+          << bc << Qt::endl;
 }
 
 int mede(int rodadas)
@@ -197,58 +263,48 @@ int mede(int rodadas)
                                           TamanhoArquivo / qsizetype(sizeof(quint32)));
     grava(fonte, dados);
 
-    ServidorFtp servidor;
-    servidor.grava(PastaQuelo + u'/' + PastaAgentes + u'/' + NomeBaixado, dados);
-    const QString remotoPrograma =
-        servidor.caminho(PastaQuelo + u'/' + PastaAgentes + u'/' + NomePrograma);
-    const QString remotoCurl = servidor.caminho(PastaQuelo + u'/' + PastaAgentes + u'/' + NomeCurl);
-    PainelConsole painel(servidor.conta());
-    Curl curl(servidor);
+    ServidorFtp simples;
+    ServidorFtp comTls{ServidorFtp::Tls{}};
+    const QString remoto = PastaQuelo + u'/' + PastaAgentes + u'/' + NomeBaixado;
+    simples.grava(remoto, dados);
+    comTls.grava(remoto, dados);
+    PainelConsole painel(simples.conta());
 
-    saida << "FTP over loopback, active mode, " << TamanhoArquivo / 1000000
-          << " MB of random bytes, " << rodadas << " rounds (seconds, login to end of transfer)"
+    OpcoesFtp opcoesTls;
+    opcoesTls.passivo = true;
+    opcoesTls.tls = TlsFtp::Exigir;
+    opcoesTls.certificadoCA = comTls.certificadoCA();
+    Lado semTls{u"plain"_s, simples, OpcoesFtp{}, Curl(simples, {u"--ftp-port"_s, u"-"_s}), {}, {}};
+    Lado tls{
+        u"TLS"_s,
+        comTls,
+        opcoesTls,
+        Curl(comTls, {u"--ftp-pasv"_s, u"--ssl-reqd"_s, u"--cacert"_s, comTls.certificadoCA()}),
+        {},
+        {}};
+
+    saida << "FTP over loopback, " << TamanhoArquivo / 1000000 << " MB of random bytes, " << rodadas
+          << " rounds (seconds, login to end of transfer)" << Qt::endl
+          << "plain: active mode; TLS: AUTH TLS, PROT P, the server's authority as CA file, "
+             "passive mode"
           << Qt::endl;
     saida << Qt::fixed << qSetRealNumberPrecision(3);
 
-    Sentido envio, baixa;
     for (int r = 0; r < rodadas; ++r) {
         const bool programaPrimeiro = r % 2 == 0;
-        double ep = 0, ec = 0, bp = 0, bc = 0;
-        for (int vez = 0; vez < 2; ++vez) {
-            if ((vez == 0) == programaPrimeiro)
-                ep = enviaPrograma(painel, servidor.conta(), fonte);
-            else
-                ec = curl.envia(fonte);
-        }
-        for (int vez = 0; vez < 2; ++vez) {
-            if ((vez == 0) == programaPrimeiro)
-                bp = baixaPrograma(painel, servidor.conta(), voltaPrograma);
-            else
-                bc = curl.baixa(voltaCurl);
-        }
-        confere(remotoPrograma, dados, u"program upload"_s);
-        if (QFile::exists(servidor.caminho(PastaQuelo + u'/' + PastaAgentes + u'/' +
-                                           NomeTemporarioEnvio(NomePrograma))))
-            throw Falha{u"program upload: the temporary file was left on the server"_s};
-        confere(remotoCurl, dados, u"curl upload"_s);
-        confere(voltaPrograma, dados, u"program download"_s);
-        confere(voltaCurl, dados, u"curl download"_s);
-        QFile::remove(voltaPrograma);
-        QFile::remove(voltaCurl);
-
-        envio.programa.push_back(ep);
-        envio.curl.push_back(ec);
-        baixa.programa.push_back(bp);
-        baixa.curl.push_back(bc);
-        saida << "round " << r + 1 << (programaPrimeiro ? " (program first)" : " (curl first)   ")
-              << "  upload program " << ep << " curl " << ec << "   download program " << bp
-              << " curl " << bc << Qt::endl;
+        saida << "round " << r + 1 << (programaPrimeiro ? " (program first)" : " (curl first)")
+              << Qt::endl;
+        rodada(painel, semTls, programaPrimeiro, fonte, voltaPrograma, voltaCurl, dados);
+        rodada(painel, tls, programaPrimeiro, fonte, voltaPrograma, voltaCurl, dados);
     }
 
     saida << "all transfers byte-identical to the source" << Qt::endl;
-    saida << "medians:" << Qt::endl << qSetRealNumberPrecision(1);
-    relata(u"upload"_s, envio);
-    relata(u"download"_s, baixa);
+    saida << "medians, plain:" << Qt::endl << qSetRealNumberPrecision(1);
+    relata(u"upload"_s, semTls.envio);
+    relata(u"download"_s, semTls.baixa);
+    saida << "medians, TLS (curl with the same TLS settings):" << Qt::endl;
+    relata(u"upload"_s, tls.envio, taxa(semTls.envio.programa));
+    relata(u"download"_s, tls.baixa, taxa(semTls.baixa.programa));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "context/Configuracao.h"
 
 #include "base/Criptografia.h"
+#include "base/Erro.h"
 #include "base/Ini.h"
 
 #include <QDir>
@@ -144,6 +145,30 @@ int Configuracao::tempoLimiteFtp() const
 {
     return leNaoNegativo(QStringLiteral("Ftp"), QStringLiteral("TempoLimite"),
                          TempoLimiteFtpPadrao);
+}
+
+TlsFtp Configuracao::tlsFtp() const
+{
+    const QString valor = leImplantacao(QStringLiteral("Ftp"), QStringLiteral("TLS"));
+    if (valor.isEmpty() || valor.compare(QLatin1String("Nao"), Qt::CaseInsensitive) == 0 ||
+        valor.compare(QStringLiteral("Não"), Qt::CaseInsensitive) == 0)
+        return TlsFtp::Nao;
+    if (valor.compare(QLatin1String("Exigir"), Qt::CaseInsensitive) == 0)
+        return TlsFtp::Exigir;
+    throw Erro(QStringLiteral("Valor inválido em [Ftp] TLS do Implantacao.ini: \"%1\". Valores "
+                              "aceitos: Nao (o padrão: FTP sem TLS) e Exigir (FTP só com TLS).")
+                   .arg(valor));
+}
+
+QString Configuracao::certificadoCaFtp() const
+{
+    const QString arquivo = leImplantacao(QStringLiteral("Ftp"), QStringLiteral("CertificadoCA"));
+    return arquivo.isEmpty() ? QString() : QDir(m_pasta).absoluteFilePath(arquivo);
+}
+
+QString Configuracao::chavePublicaFtp() const
+{
+    return leImplantacao(QStringLiteral("Ftp"), QStringLiteral("ChavePublica"));
 }
 
 int Configuracao::tempoLimiteMobile() const

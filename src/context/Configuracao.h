@@ -12,6 +12,16 @@ struct ContaFtp
     QString host;
 };
 
+// Whether the FTP transfers go over TLS.
+enum class TlsFtp
+{
+    // As always: in the clear.
+    Nao,
+    // Explicit TLS (AUTH TLS) on the control connection before the login and on every data
+    // connection, the server's certificate checked; without it nothing is sent.
+    Exigir,
+};
+
 // Where Config.ini and Implantacao.ini live, and the settings of the deployment that
 // Implantacao.ini holds. Passwords are kept scrambled on disk and plain only here.
 class Configuracao
@@ -58,6 +68,16 @@ public:
     // hangs does not hold a run, and the window with it, for good.
     int tempoLimiteFtp() const;
     static constexpr int TempoLimiteFtpPadrao = 120;
+
+    // [Ftp] TLS: Nao (also when absent) or Exigir, in any case. Anything else raises Erro
+    // listing the accepted values: a deployment that asked for TLS and misspelt it must not
+    // send in the clear.
+    TlsFtp tlsFtp() const;
+    // [Ftp] CertificadoCA: the PEM file with the FTP server's certificate or its authority's,
+    // as a full path (a relative one is taken from this folder); empty when not set.
+    QString certificadoCaFtp() const;
+    // [Ftp] ChavePublica: the pin of the FTP server's key ("sha256//..."), as written.
+    QString chavePublicaFtp() const;
 
     // How many seconds one statement on a tablet file may run before it is stopped
     // ([Mobile] TempoLimite; 0: no limit): a file made to loop forever fails the run instead

@@ -3,11 +3,14 @@
 #include "base/Erro.h"
 #include "context/TravaPasta.h"
 
+#include <QSet>
+
 namespace {
 
 // Program-wide: everything runs on the main thread.
 QString g_descricao;
 QString g_ultimaRecusa;
+QSet<QString> g_avisos;
 
 } // namespace
 
@@ -32,6 +35,7 @@ OperacaoEmAndamento::OperacaoEmAndamento(const QString &descricao, Alcance alcan
 OperacaoEmAndamento::~OperacaoEmAndamento()
 {
     g_descricao.clear();
+    g_avisos.clear();
 }
 
 bool OperacaoEmAndamento::ativa()
@@ -52,4 +56,14 @@ QString OperacaoEmAndamento::aviso()
 QString OperacaoEmAndamento::ultimaRecusa()
 {
     return g_ultimaRecusa;
+}
+
+bool OperacaoEmAndamento::primeiraVez(const QString &aviso)
+{
+    if (g_descricao.isEmpty())
+        return true;
+    if (g_avisos.contains(aviso))
+        return false;
+    g_avisos.insert(aviso);
+    return true;
 }

@@ -37,6 +37,11 @@ public:
     // What the last refused take was told: the running operation of this process or of another.
     static QString ultimaRecusa();
 
+    // Whether the operation under way has not said `aviso` yet, noting that it now has: a
+    // note about the whole run goes once into its log however many FTP sessions it opens.
+    // Always true outside an operation.
+    static bool primeiraVez(const QString &aviso);
+
 private:
     std::unique_ptr<TravaPasta> m_trava;
 };

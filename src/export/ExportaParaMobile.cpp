@@ -14,6 +14,7 @@
 #include "mobile/RegrasExportacao.h"
 #include "sql/Construtores.h"
 #include "sql/LeituraHost.h"
+#include "transfer/FtpClient.h"
 #include "transfer/TransferenciaMobile.h"
 
 using namespace Qt::StringLiterals;
@@ -253,6 +254,8 @@ Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const
                   const QString &dataInicial, const QString &dataFinal,
                   const OpcoesExportacao &opcoes, const ConferenciaRemota *conferencia)
 {
+    // A wrong FTP setting ends the run before the template is filled for nothing.
+    LeOpcoesFtp(dm.configuracao());
     EstadoExportacao e(dm, painel);
     e.codProfissional = codProfissional;
     e.dataInicial = dataInicial;

@@ -14,6 +14,7 @@
 #include "mobile/ArquivoEnviado.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/NomeArquivo.h"
+#include "transfer/FtpClient.h"
 #include "transfer/TransferenciaMobile.h"
 
 #include <exception>
@@ -96,6 +97,8 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns)
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const OperacaoEmAndamento &,
                           ConferenciaRemota *conferencia)
 {
+    // A wrong FTP setting ends the run before it touches anything.
+    LeOpcoesFtp(dm.configuracao());
     dm.ConfiguraConexoes();
     const QString nome = NomeArquivoMobile(dm, cns);
     const QString local = dm.FDConnection1.param(u"Database"_s);

@@ -12,6 +12,7 @@
 #include "mobile/NomeArquivo.h"
 #include "sync/ControlesLote.h"
 #include "transfer/ConferenciaRemota.h"
+#include "transfer/FtpClient.h"
 
 #include <optional>
 
@@ -197,6 +198,8 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
 
     FimSincronizacao fim = FimSincronizacao::Concluida;
     try {
+        // A wrong FTP setting ends the run before the first agent, not at each one.
+        LeOpcoesFtp(dm.configuracao());
         // The program runs all day: a host server that went away since the last run (stopped,
         // restarted, the network down) is reached again for this one.
         dm.IBDatabase.reopenIfLost();

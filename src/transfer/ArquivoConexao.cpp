@@ -58,13 +58,15 @@ QString GravaArquivoConexao(const Configuracao &configuracao)
 bool PublicaArquivoConexao(TDM &dm, Painel &painel)
 {
     FtpClient::recusaSeEmAndamento();
+    // A wrong FTP setting ends the command before the file is written.
+    LeOpcoesFtp(dm.configuracao());
     const QString arquivo = GravaArquivoConexao(dm.configuracao());
     // Opened again afterwards only if it was open: the command line has no mobile database.
     const bool mobileAberto = dm.FDConnection1.connected();
     dm.FDConnection1.close();
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
-    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()), dm.configuracao().tempoLimiteFtp());
+    FtpClient ftp(painel, LeOpcoesFtp(dm.configuracao()));
     ftp.connect(painel.contaFtp());
     bool enviado = true;
     try {

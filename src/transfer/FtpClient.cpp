@@ -3,6 +3,7 @@
 #include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
+#include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
 #include "transfer/ProgressoFtp.h"
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <future>
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -67,6 +69,14 @@ void iniciaCurl()
     if (inicio != CURLE_OK)
         throw Erro(QStringLiteral("Não foi possível iniciar o cliente FTP: %1")
                        .arg(QString::fromUtf8(curl_easy_strerror(inicio))));
+}
+
+// libcurl 7.87 and 7.88 (Debian 12's) never start TLS on a data connection of active mode: the
+// server waits for the handshake and the client for the data (curl/curl#10666, fixed in 8.0.0).
+bool ativoSemTls()
+{
+    const unsigned int versao = curl_version_info(CURLVERSION_NOW)->version_num;
+    return versao >= 0x075700 && versao < 0x080000;
 }
 
 bool temControle(const QString &texto)
@@ -185,8 +195,14 @@ struct ChamadasCurl
     }
 };
 
+FtpClient::FtpClient(Painel &painel, const OpcoesFtp &opcoes)
+    : m_painel(painel), m_passivo(opcoes.passivo), m_tempoLimite(qMax(opcoes.tempoLimite, 0)),
+      m_tls(opcoes.tls == TlsFtp::Exigir), m_certificadoCA(QFile::encodeName(opcoes.certificadoCA)),
+      m_chavePublica(opcoes.chavePublica.toLatin1())
+{}
+
 FtpClient::FtpClient(Painel &painel, bool passivo, int tempoLimite)
-    : m_painel(painel), m_passivo(passivo), m_tempoLimite(qMax(tempoLimite, 0))
+    : FtpClient(painel, OpcoesFtp{passivo, tempoLimite, TlsFtp::Nao, {}, {}})
 {}
 
 FtpClient::~FtpClient()
@@ -220,6 +236,16 @@ void FtpClient::connect(const ContaFtp &conta)
     m_usuario = conta.usuario.toUtf8();
     m_senha = conta.senha.toUtf8();
     m_pastas.clear();
+    if (m_tls && !m_passivo && ativoSemTls()) {
+        // Passive mode carries the same files; active mode would hang at the first transfer.
+        m_passivo = true;
+        const QString aviso =
+            QStringLiteral("FTP com TLS no modo passivo: a libcurl %1 deste computador não usa "
+                           "TLS nas conexões de dados do modo ativo.")
+                .arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->version));
+        if (OperacaoEmAndamento::primeiraVez(aviso))
+            m_painel.adicionaLog(aviso);
+    }
 
     // Logging in with nothing to do after it leaves the control connection open for the
     // steps that follow.
@@ -232,8 +258,9 @@ void FtpClient::connect(const ContaFtp &conta)
             ? QStringLiteral("O servidor FTP %1 recusou o usuário \"%2\" ou a senha")
                   .arg(servidor, conta.usuario)
             : QStringLiteral("Não foi possível conectar ao servidor FTP %1").arg(servidor);
-    const QString texto =
-        textoFalha(oQue, QStringLiteral("ao conectar a %1").arg(servidor), codigo);
+    QString texto = recusaTls(codigo);
+    if (texto.isEmpty())
+        texto = textoFalha(oQue, QStringLiteral("ao conectar a %1").arg(servidor), codigo);
     encerra();
     throw Erro(texto);
 }
@@ -463,6 +490,24 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
     if (!m_passivo)
         curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+    if (m_tls) {
+        // AUTH TLS before the user name, PROT P before every data connection; a server that
+        // refuses either gets nothing.
+        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
+        // A pin alone is the check: the key is the server's, whoever signed its certificate
+        // (often the server itself) and for whatever name.
+        const bool soChave = m_certificadoCA.isEmpty() && !m_chavePublica.isEmpty();
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, soChave ? 0L : 1L);
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, soChave ? 0L : 2L);
+        if (!m_certificadoCA.isEmpty()) {
+            // The deployment's file instead of the system's authorities, not beside them.
+            curl_easy_setopt(h, CURLOPT_CAINFO, m_certificadoCA.constData());
+            curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+        }
+        if (!m_chavePublica.isEmpty())
+            curl_easy_setopt(h, CURLOPT_PINNEDPUBLICKEY, m_chavePublica.constData());
+    }
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_erroCurl);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ChamadasCurl::recebeResposta);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, this);
@@ -617,6 +662,56 @@ bool FtpClient::esgotou(int codigo) const
            (m_esgotou || codigo == CURLE_OPERATION_TIMEDOUT || codigo == CURLE_FTP_ACCEPT_TIMEOUT);
 }
 
+QString FtpClient::recusaTls(int codigo) const
+{
+    if (!m_tls)
+        return {};
+    const QString servidor = QString::fromLatin1(m_endereco);
+    const QString naoEnviou = QStringLiteral(" O usuário e a senha não foram enviados.");
+    const QString chave = QStringLiteral("em [Ftp] ChavePublica a chave pública do servidor "
+                                         "(sha256//...)");
+    switch (codigo) {
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("O servidor FTP %1 não aceitou TLS (%2). Com [Ftp] TLS=Exigir no "
+                              "Implantacao.ini nada vai ao servidor sem TLS: ative nele o FTP com "
+                              "TLS explícito (AUTH TLS).")
+                   .arg(servidor, motivo(codigo)) +
+               QStringLiteral(" O usuário e a senha não foram enviados sem TLS.");
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        long verificacao = 0;
+        curl_easy_getinfo(m_curl, CURLINFO_SSL_VERIFYRESULT, &verificacao);
+        // A chain that does not verify ends the handshake with OpenSSL's reason (2 and up);
+        // one that does leaves the result at 1, "unspecified", while libcurl checks the name.
+        if (verificacao <= 1)
+            return QStringLiteral("O certificado do servidor FTP %1 não é para o nome %2 (%3). "
+                                  "Use como host da conta FTP o nome que está no certificado, ou "
+                                  "indique %4 no Implantacao.ini.")
+                       .arg(servidor, servidor.section(u':', 0, 0), motivo(codigo), chave) +
+                   naoEnviou;
+        return QStringLiteral("O certificado do servidor FTP %1 não foi confirmado por uma "
+                              "autoridade confiável (%2). Indique em [Ftp] CertificadoCA do "
+                              "Implantacao.ini o arquivo PEM com o certificado do servidor ou da "
+                              "autoridade que o emitiu, ou %3.")
+                   .arg(servidor, motivo(codigo), chave) +
+               naoEnviou;
+    }
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return QStringLiteral("A chave pública do servidor FTP %1 não é a de [Ftp] ChavePublica "
+                              "do Implantacao.ini: pode não ser o servidor da implantação. Se a "
+                              "chave dele mudou, ponha a nova em [Ftp] ChavePublica.")
+                   .arg(servidor) +
+               naoEnviou;
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("O certificado do servidor FTP %1 não pôde ser verificado: o "
+                              "arquivo %2 de [Ftp] CertificadoCA do Implantacao.ini não tem um "
+                              "certificado PEM que se possa usar (%3).")
+                   .arg(servidor, QFile::decodeName(m_certificadoCA), motivo(codigo)) +
+               naoEnviou;
+    default:
+        return {};
+    }
+}
+
 QString FtpClient::textoFalha(const QString &oQue, const QString &passo, int codigo) const
 {
     if (!esgotou(codigo))
@@ -633,9 +728,48 @@ void FtpClient::falha(const QString &oQue, const QString &passo, int codigo) con
     throw Erro(textoFalha(oQue, passo, codigo));
 }
 
-bool modoPassivoFtp(const Configuracao &configuracao)
+namespace {
+
+// sha256//<base64 of 32 bytes>, one or more joined by ";": anything else libcurl would take for
+// the path of a key file.
+bool chavePublicaValida(const QString &texto)
 {
-    return LeIni(configuracao.arquivoImplantacao(), QStringLiteral("Ftp"),
-                 QStringLiteral("Passivo"), QString())
-               .compare(QLatin1String("Sim"), Qt::CaseInsensitive) == 0;
+    const QString prefixo = QStringLiteral("sha256//");
+    for (const QString &pino : texto.split(u';')) {
+        if (!pino.startsWith(prefixo))
+            return false;
+        const auto decodificado = QByteArray::fromBase64Encoding(
+            pino.mid(prefixo.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decodificado || decodificado.decoded.size() != 32)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+OpcoesFtp LeOpcoesFtp(const Configuracao &configuracao)
+{
+    OpcoesFtp opcoes;
+    opcoes.passivo = LeIni(configuracao.arquivoImplantacao(), QStringLiteral("Ftp"),
+                           QStringLiteral("Passivo"), QString())
+                         .compare(QLatin1String("Sim"), Qt::CaseInsensitive) == 0;
+    opcoes.tempoLimite = configuracao.tempoLimiteFtp();
+    opcoes.tls = configuracao.tlsFtp();
+    if (opcoes.tls == TlsFtp::Nao)
+        return opcoes;
+    opcoes.certificadoCA = configuracao.certificadoCaFtp();
+    opcoes.chavePublica = configuracao.chavePublicaFtp();
+    if (!opcoes.certificadoCA.isEmpty()) {
+        QFile arquivo(opcoes.certificadoCA);
+        if (!arquivo.open(QIODevice::ReadOnly))
+            throw Erro(QStringLiteral("Não foi possível ler o arquivo %1 de [Ftp] CertificadoCA do "
+                                      "Implantacao.ini: %2")
+                           .arg(opcoes.certificadoCA, arquivo.errorString()));
+    }
+    if (!opcoes.chavePublica.isEmpty() && !chavePublicaValida(opcoes.chavePublica))
+        throw Erro(QStringLiteral("[Ftp] ChavePublica do Implantacao.ini não está na forma "
+                                  "sha256//<44 caracteres em base64>: \"%1\"")
+                       .arg(opcoes.chavePublica));
+    return opcoes;
 }

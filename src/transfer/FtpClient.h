@@ -15,6 +15,21 @@
 
 class Painel;
 
+// How the client reaches the server (LeOpcoesFtp: the deployment's settings).
+struct OpcoesFtp
+{
+    bool passivo = false;
+    // Seconds the server may stay silent during a step; 0: no limit of the client's own.
+    int tempoLimite = 0;
+    TlsFtp tls = TlsFtp::Nao;
+    // With TLS, what the server's certificate is checked against: this PEM file's certificates
+    // only (the server's own or its authority's, its name checked too), or the pin of its key
+    // ("sha256//...", curl's form), or both; with neither, the system's authorities and the
+    // name.
+    QString certificadoCA;
+    QString chavePublica;
+};
+
 // The FTP client every transfer goes through, over libcurl: binary transfers, IPv4, no
 // proxy, no keep-alive probes, the standard port unless the host is given as "host:port",
 // and active mode unless passive is asked for. Between connect() and quit() it keeps one
@@ -25,12 +40,17 @@ class Painel;
 // Erro. With a time limit, a step during which the server stays silent for that many seconds
 // (no connection, no answer to a command, no byte of a transfer) fails, naming the step.
 //
+// With TLS the user name, the password and every file cross the network only inside TLS, to a
+// server whose certificate was checked: a server without TLS, or one whose certificate does
+// not verify, is refused before the login, with a text that says what to set.
+//
 // Only one session may be under way in the whole program: the window answers clicks, the
 // tray and the timer in the middle of a transfer, and a second session started from there
 // is refused before it touches anything.
 class FtpClient
 {
 public:
+    FtpClient(Painel &painel, const OpcoesFtp &opcoes);
     // `tempoLimite` in seconds; 0: no limit of its own.
     FtpClient(Painel &painel, bool passivo, int tempoLimite = 0);
     ~FtpClient();
@@ -42,8 +62,9 @@ public:
     // Raises Erro when one is.
     static void recusaSeEmAndamento();
 
-    // Connects and logs in: an unreachable host or a refused login raises Erro, and the
-    // client is left disconnected.
+    // Connects and logs in: an unreachable host, a refused login or, with TLS, a server that
+    // does not offer it or whose certificate does not verify raises Erro, and the client is
+    // left disconnected.
     void connect(const ContaFtp &conta);
     // Whether the logged-in control connection is still there.
     bool connected() const;
@@ -100,6 +121,9 @@ private:
     // the time limit, that it did not answer during `passo` ("ao baixar o arquivo ...").
     // Whether the time limit ended the last request.
     bool esgotou(int codigo) const;
+    // Why TLS refused the server at connecting and what setting helps; empty for any other
+    // failure.
+    QString recusaTls(int codigo) const;
     QString textoFalha(const QString &oQue, const QString &passo, int codigo) const;
     [[noreturn]] void falha(const QString &oQue, const QString &passo, int codigo) const;
     void exigeConexao() const;
@@ -108,6 +132,9 @@ private:
     Painel &m_painel;
     bool m_passivo;
     int m_tempoLimite;
+    bool m_tls;
+    QByteArray m_certificadoCA;
+    QByteArray m_chavePublica;
     void *m_curl = nullptr;
     bool m_sessao = false;
     QByteArray m_endereco;
@@ -138,6 +165,9 @@ private:
     bool m_esgotou = false;
 };
 
-// The passive-mode setting of the deployment: Implantacao.ini [Ftp] Passivo=Sim (off when
-// absent).
-bool modoPassivoFtp(const Configuracao &configuracao);
+// The deployment's settings of Implantacao.ini [Ftp]: Passivo=Sim (off when absent),
+// TempoLimite, TLS, CertificadoCA and ChavePublica. Raises Erro for a TLS value it does not
+// know and, with TLS, for a CertificadoCA file that cannot be read or a ChavePublica not of
+// the form sha256//<base64 of 32 bytes> (several joined by ";"): every run reads them at its
+// start, so a wrong setting ends it before it does anything.
+OpcoesFtp LeOpcoesFtp(const Configuracao &configuracao);

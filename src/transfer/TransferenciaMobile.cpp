@@ -47,7 +47,7 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
     dm.FDConnection1.close();
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
-    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()), dm.configuracao().tempoLimiteFtp());
+    FtpClient ftp(painel, LeOpcoesFtp(dm.configuracao()));
     ftp.connect(painel.contaFtp());
     Resultado resultado = Resultado::sucesso();
     try {
@@ -86,7 +86,7 @@ Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
     dm.FDConnection1.close();
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
-    FtpClient ftp(painel, modoPassivoFtp(dm.configuracao()), dm.configuracao().tempoLimiteFtp());
+    FtpClient ftp(painel, LeOpcoesFtp(dm.configuracao()));
     ftp.connect(painel.contaFtp());
     Resultado resultado = Resultado::sucesso();
     try {
