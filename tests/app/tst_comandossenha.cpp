@@ -26,6 +26,14 @@ struct Saida
 const QString Programa = QStringLiteral(QUELO_BINARY_DIR "/src/QueloIntegradorMobile");
 
 // The program as a script runs it, `entrada` on its standard input.
+// What the program printed, the settings folder's path taken out: its random name may hold a
+// short password by chance ("…comandossenha-K…" holds "senha-K").
+QString semPasta(const Saida &s, const QString &pasta)
+{
+    QString texto = s.saida + s.erros;
+    return texto.remove(QDir::toNativeSeparators(pasta)).remove(pasta);
+}
+
 Saida roda(const QString &pasta, const QStringList &argumentos, const QByteArray &entrada)
 {
     QProcess p;
@@ -147,7 +155,7 @@ void TstComandosSenha::contaFtp()
     QVERIFY2(s.saida.contains(u"usuário: novo\n"_s), qPrintable(s.saida));
     QVERIFY2(s.saida.contains(u"host: ftp.novo:2121\n"_s), qPrintable(s.saida));
     QVERIFY2(s.saida.contains(QDir::toNativeSeparators(c.arquivoConfig())), qPrintable(s.saida));
-    QVERIFY(!(s.saida + s.erros).contains(senha));
+    QVERIFY(!semPasta(s, m_dir->path()).contains(senha));
     const ContaFtp conta = LeContaFtp(c);
     QCOMPARE(conta.usuario, u"novo"_s);
     QCOMPARE(conta.senha, senha);
@@ -172,7 +180,7 @@ void TstComandosSenha::senhaEmTodasAsSecoes()
         QVERIFY2(s.saida.contains(u"Senha da seção %1 gravada"_s.arg(secao)), qPrintable(s.saida));
         QVERIFY2(s.saida.contains(u"chave de [Criptografia] do Implantacao.ini"_s),
                  qPrintable(s.saida));
-        QVERIFY(!(s.saida + s.erros).contains(senha));
+        QVERIFY(!semPasta(s, m_dir->path()).contains(senha));
     }
     QCOMPARE(SenhasLidas(c), QStringList(7, senha));
     // Each into its own key.

@@ -110,9 +110,7 @@ void TstFalhasBanco::initTestCase()
     if (!m_servidor.disponivel())
         QSKIP("no Firebird server configured (QUELO_FB_SERVIDOR)");
     BancoHostTeste::criaNoServidor(m_servidor);
-    const QStringList endereco = m_servidor.endereco.split(u'/');
-    m_proxy = std::make_unique<ProxyTcp>(endereco.value(0),
-                                         quint16(endereco.value(1, u"3050"_s).toUInt()));
+    m_proxy = std::make_unique<ProxyTcp>(m_servidor.endereco);
     m_ftp = std::make_unique<ServidorFtp>();
 }
 
@@ -132,9 +130,8 @@ void TstFalhasBanco::cleanup()
 
 void TstFalhasBanco::pelaProxy(AmbienteTeste &ambiente, int esperaBloqueio)
 {
-    ambiente.gravaConfig(
-        u"GERAL"_s, u"Database"_s,
-        u"127.0.0.1/%1:%2"_s.arg(m_proxy->porta()).arg(ambiente.host().arquivoNoServidor()));
+    ambiente.gravaConfig(u"GERAL"_s, u"Database"_s,
+                         m_proxy->banco(ambiente.host().arquivoNoServidor()));
     ambiente.gravaImplantacao(u"Banco"_s, u"EsperaBloqueio"_s, QString::number(esperaBloqueio));
 }
 

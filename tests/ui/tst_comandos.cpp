@@ -17,6 +17,20 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The window open and logged in, agent 10 chosen and January as the period.
+void abreComAgente10(JanelaTeste &t)
+{
+    t.abre();
+    t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
+    t.escolhe(u"10"_s);
+    controle<MaskEdit>(t.janela(), "MEDataInicial")->setText(u"01/01/2024"_s);
+    controle<MaskEdit>(t.janela(), "MEDataFinal")->setText(u"31/01/2024"_s);
+}
+
+} // namespace
+
 // The single-agent commands from the window, against a real host database and FTP server.
 class TstComandos : public QObject
 {
@@ -79,12 +93,8 @@ void TstComandos::exportacaoCompleta()
     CenarioJanela c;
     c.usaNuvem();
     JanelaTeste t(c.configuracao());
-    t.abre();
     auto &j = t.janela();
-    t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
-    t.escolhe(u"10"_s);
-    controle<MaskEdit>(j, "MEDataInicial")->setText(u"01/01/2024"_s);
-    controle<MaskEdit>(j, "MEDataFinal")->setText(u"31/01/2024"_s);
+    abreComAgente10(t);
     t.mostraPagina("TSOpcoes");
     QTest::mouseClick(controle<QCheckBox>(j, "CBCartaoSusTodos"), Qt::LeftButton);
     t.mostraPagina("TSUnico");
@@ -135,12 +145,8 @@ void TstComandos::agenteConferidoNoInicio()
     CenarioJanela c;
     c.usaNuvem();
     JanelaTeste t(c.configuracao());
-    t.abre();
     auto &j = t.janela();
-    t.login(CenarioJanela::UsuarioPlano, CenarioJanela::Senha);
-    t.escolhe(u"10"_s);
-    controle<MaskEdit>(j, "MEDataInicial")->setText(u"01/01/2024"_s);
-    controle<MaskEdit>(j, "MEDataFinal")->setText(u"31/01/2024"_s);
+    abreComAgente10(t);
     const QString novoCartao = u"700000000000099"_s;
     c.executa(u"update profissionais set cns = '%1' where codigo = 10"_s.arg(novoCartao));
     const QString aviso = u"Os dados do ACS mudaram no Quelo e a tela foi atualizada. Confira o "

@@ -53,9 +53,7 @@ void TstReconexaoJanela::initTestCase()
     if (!m_servidor.disponivel())
         QSKIP("no Firebird server configured (QUELO_FB_SERVIDOR)");
     BancoHostTeste::criaNoServidor(m_servidor);
-    const QStringList endereco = m_servidor.endereco.split(u'/');
-    m_proxy = std::make_unique<ProxyTcp>(endereco.value(0),
-                                         quint16(endereco.value(1, u"3050"_s).toUInt()));
+    m_proxy = std::make_unique<ProxyTcp>(m_servidor.endereco);
 }
 
 void TstReconexaoJanela::cleanupTestCase()
@@ -120,9 +118,8 @@ void TstReconexaoJanela::servidorReiniciado()
     QFETCH(QString, linha);
 
     CenarioJanela c;
-    c.ambiente().gravaConfig(
-        u"GERAL"_s, u"Database"_s,
-        u"127.0.0.1/%1:%2"_s.arg(m_proxy->porta()).arg(c.ambiente().host().arquivoNoServidor()));
+    c.ambiente().gravaConfig(u"GERAL"_s, u"Database"_s,
+                             m_proxy->banco(c.ambiente().host().arquivoNoServidor()));
     JanelaTeste t(c.configuracao());
     t.abre();
     if (logado)
