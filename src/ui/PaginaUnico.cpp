@@ -95,11 +95,15 @@ void PaginaUnico::habilitaItens()
 {
     ECodProfissional->setEnabled(true);
     SPProfissional->setEnabled(true);
-    if (!ECodProfissional->text().isEmpty() && !LNomeProfissional->text().isEmpty()) {
-        for (QWidget *w : std::initializer_list<QWidget *>{BTransferirParaMobile, BBaixarArquivoFtp,
-                                                           MEDataInicial, MEDataFinal})
-            w->setEnabled(true);
-    }
+    if (!ECodProfissional->text().isEmpty() && !LNomeProfissional->text().isEmpty())
+        habilitaComandos(true);
+}
+
+void PaginaUnico::habilitaComandos(bool habilitados)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{BTransferirParaMobile, BBaixarArquivoFtp,
+                                                       MEDataInicial, MEDataFinal})
+        w->setEnabled(habilitados);
 }
 
 void PaginaUnico::desabilitaItens()

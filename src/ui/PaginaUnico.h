@@ -55,6 +55,10 @@ private:
     // A code change that could not be looked at: the code box shows the agent on the page
     // again, or, with none, the page shows no agent.
     void voltaAoAgenteMostrado();
+    // The agent of the code box as the host has him now (reached again if it went away).
+    std::optional<Agente> agenteDoCodigo();
+    // The agent's commands and dates.
+    void habilitaComandos(bool habilitados);
     // At the start of a command, under the one-operation mark: the agent of the code box as the
     // host has him now, when he is the one shown; otherwise the operator is told and nothing is
     // returned.

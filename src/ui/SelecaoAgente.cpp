@@ -15,7 +15,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
@@ -32,21 +31,10 @@ void PaginaUnico::ECodProfissionalExit()
         return;
     }
 
-    TDM &dm = m_contexto.DM();
-    bool achou = false;
-    try {
-        dm.reconectaHost();
-        dm.IBTransaction.restart();
-        const std::optional<Agente> agente = LocalizaAgente(dm.IBQuery1, ECodProfissional->text());
-        if (agente && !agente->nome.isEmpty()) {
-            mostraAgente(*agente);
-            achou = true;
-        }
-        dm.IBTransaction.rollbackQuietly();
-    } catch (...) {
-        dm.IBTransaction.rollbackQuietly();
-        throw;
-    }
+    const std::optional<Agente> agente = agenteDoCodigo();
+    const bool achou = agente && !agente->nome.isEmpty();
+    if (achou)
+        mostraAgente(*agente);
     marca.reset();
 
     if (!achou) {
@@ -73,24 +61,27 @@ void PaginaUnico::voltaAoAgenteMostrado()
         return;
     LNomeProfissional->clear();
     LCns->clear();
-    for (QWidget *w : std::initializer_list<QWidget *>{BTransferirParaMobile, BBaixarArquivoFtp,
-                                                       MEDataInicial, MEDataFinal})
-        w->setEnabled(false);
+    habilitaComandos(false);
 }
 
-std::optional<Agente> PaginaUnico::agenteConferido()
+std::optional<Agente> PaginaUnico::agenteDoCodigo()
 {
     TDM &dm = m_contexto.DM();
-    std::optional<Agente> agente;
     try {
         dm.reconectaHost();
         dm.IBTransaction.restart();
-        agente = LocalizaAgente(dm.IBQuery1, ECodProfissional->text());
+        std::optional<Agente> agente = LocalizaAgente(dm.IBQuery1, ECodProfissional->text());
         dm.IBTransaction.rollbackQuietly();
+        return agente;
     } catch (...) {
         dm.IBTransaction.rollbackQuietly();
         throw;
     }
+}
+
+std::optional<Agente> PaginaUnico::agenteConferido()
+{
+    const std::optional<Agente> agente = agenteDoCodigo();
     if (!agente || agente->nome.isEmpty()) {
         m_contexto.mensagem(u"Codigo não cadastrado"_s, QString(), Painel::Icone::Erro);
         ECodProfissional->setFocus();
