@@ -188,6 +188,17 @@ int Configuracao::diasRecebidos() const
     return leNaoNegativo(QStringLiteral("Recebidos"), QStringLiteral("Dias"), DiasRecebidosPadrao);
 }
 
+int Configuracao::diasHistorico() const
+{
+    return leNaoNegativo(QStringLiteral("Historico"), QStringLiteral("Dias"), DiasHistoricoPadrao);
+}
+
+int Configuracao::diasSemTrabalho() const
+{
+    return leNaoNegativo(QStringLiteral("Situacao"), QStringLiteral("DiasSemTrabalho"),
+                         DiasSemTrabalhoPadrao);
+}
+
 ContaFtp Configuracao::leConta(const QString &secao) const
 {
     return {leImplantacao(secao, QStringLiteral("User")), leSenhaImplantacao(secao),

@@ -95,6 +95,15 @@ public:
     int diasRecebidos() const;
     static constexpr int DiasRecebidosPadrao = 90;
 
+    // How many days a run stays in the history ([Historico] Dias; 0: for good).
+    int diasHistorico() const;
+    static constexpr int DiasHistoricoPadrao = 365;
+
+    // After how many days without new work from a tablet its agent needs attention
+    // ([Situacao] DiasSemTrabalho).
+    int diasSemTrabalho() const;
+    static constexpr int DiasSemTrabalhoPadrao = 7;
+
     // The built-in default FTP account ([FtpPadrao]) and the tablet accounts ([Tablet1..4]).
     ContaFtp contaFtpPadrao() const;
     QList<ContaFtp> contasTablets() const;

@@ -131,6 +131,14 @@ sqlite3 *MobileConnection::handle() const
     return m_db;
 }
 
+bool MobileConnection::arquivoIlegivel() const
+{
+    if (!m_db)
+        return false;
+    const int codigo = sqlite3_errcode(m_db);
+    return codigo == SQLITE_NOTADB || codigo == SQLITE_CORRUPT;
+}
+
 void MobileConnection::iniciaComando()
 {
     m_esgotou = false;

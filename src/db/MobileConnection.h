@@ -45,6 +45,9 @@ public:
     void setTempoLimite(int segundos) { m_tempoLimite = qMax(segundos, 0); }
     int tempoLimite() const { return m_tempoLimite; }
 
+    // Whether the last statement failed because the file is no SQLite database or is damaged.
+    bool arquivoIlegivel() const;
+
     // For the layer itself.
     sqlite3 *handle() const;
     void executaDireto(const char *comando);

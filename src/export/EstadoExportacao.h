@@ -35,5 +35,8 @@ struct EstadoExportacao
     int contadorFaa = 0;
     int contadorMotivos = 0;
 
+    // Why the run stopped early: the message the operator was shown.
+    QString motivoParada;
+
     bool passaFiltroCartaoSus(const QString &cartaoSus) const;
 };

@@ -10,6 +10,7 @@
 #include "export/ExportaPessoas.h"
 #include "export/ExportaVisitas.h"
 #include "export/InsercaoMobile.h"
+#include "historico/RegistroExecucao.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/RegrasExportacao.h"
 #include "sql/Construtores.h"
@@ -149,6 +150,7 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
     TDM &dm = e.dm;
     const auto para = [&](const QString &mensagem) {
         gravacao.conclui();
+        e.motivoParada = mensagem;
         e.painel.mensagem(mensagem, QString(), Painel::Icone::Nenhum);
         return false;
     };
@@ -252,7 +254,8 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
 
 Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const QString &cns,
                   const QString &dataInicial, const QString &dataFinal,
-                  const OpcoesExportacao &opcoes, const ConferenciaRemota *conferencia)
+                  const OpcoesExportacao &opcoes, const ConferenciaRemota *conferencia,
+                  RegistroExecucao &registro)
 {
     // A wrong FTP setting ends the run before the template is filled for nothing.
     LeOpcoesFtp(dm.configuracao());
@@ -268,8 +271,10 @@ Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const
     e.contadorMotivos = 0;
     {
         GravacaoAgrupada gravacao(dm.FDTransaction1);
-        if (!preparaModelo(e, gravacao))
+        if (!preparaModelo(e, gravacao)) {
+            registro.anotaParada(e.motivoParada);
             return Resultado::parada();
+        }
         ExportaVisitas(e);
         gravacao.conclui();
     }
@@ -283,7 +288,8 @@ Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissio
                             const QString &dataFinal, const OpcoesExportacao &opcoes)
 {
     const OperacaoEmAndamento marca(u"exportação"_s, OperacaoEmAndamento::Alcance::Pasta);
-    return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes, nullptr);
+    return ExportaParaMobile(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes,
+                             marca);
 }
 
 Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissional,
@@ -291,7 +297,11 @@ Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissio
                             const QString &dataFinal, const OpcoesExportacao &opcoes,
                             const OperacaoEmAndamento &, const ConferenciaRemota *conferencia)
 {
-    return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes, conferencia);
+    RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Envio, cns);
+    return registro.registra([&] {
+        return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes,
+                       conferencia, registro);
+    });
 }
 
 PeriodoVisitas PeriodoPadraoVisitas(const QDate &hoje)

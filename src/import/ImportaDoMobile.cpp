@@ -5,6 +5,7 @@
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
+#include "historico/RegistroExecucao.h"
 #include "import/ArquivoRecebido.h"
 #include "import/BaseEnviada.h"
 #include "import/ImportaDomicilios.h"
@@ -14,6 +15,7 @@
 #include "mobile/ArquivoEnviado.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/NomeArquivo.h"
+#include "transfer/ConferenciaRemota.h"
 #include "transfer/FtpClient.h"
 #include "transfer/TransferenciaMobile.h"
 
@@ -30,9 +32,16 @@ namespace {
 // The three steps in one host transaction, with the transaction rules of the run. The file the
 // tablet was sent (`enviado`) tells what the agent changed.
 Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &enviado,
-                         const Relogio &relogio)
+                         const Relogio &relogio, Execucao *execucao)
 {
     Importacao imp(dm, painel, cns, relogio);
+    // What the host keeps of the run, into its history.
+    const auto anota = [&](const Contagens &contagens) {
+        if (execucao) {
+            execucao->contagens = contagens;
+            execucao->separados = imp.registrosSeparados;
+        }
+    };
     std::optional<BaseEnviada> base;
     try {
         if (dm.IBTransaction.inTransaction())
@@ -54,14 +63,15 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
 
         ImportaPessoas(imp);
         dm.FDQuery1.close();
-        dm.IBTransaction.commitRetaining();
+        imp.confirmaHost();
 
         ImportaDomicilios(imp);
         dm.FDQuery1.close();
-        dm.IBTransaction.commitRetaining();
+        imp.confirmaHost();
 
         ImportaVisitas(imp);
         dm.FDQuery1.close();
+        anota(imp.contagens);
         if (imp.separados > 0)
             return Resultado::comSeparados(imp.separados);
         return Resultado::sucesso();
@@ -82,8 +92,56 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
         } catch (const Erro &) {
             // Those visits are found as already recorded by the next run.
         }
+        anota(imp.confirmadas);
         return Resultado::falha(resultado);
     }
+}
+
+// Whether the received file differs from the last one sent: the tablet sent work since.
+bool trabalhoNovo(const QString &recebido, const QString &enviado)
+{
+    QFile a(recebido);
+    QFile b(enviado);
+    if (!b.exists() || a.size() != b.size())
+        return true;
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return true;
+    constexpr qint64 Bloco = 1 << 16;
+    while (!a.atEnd()) {
+        if (a.read(Bloco) != b.read(Bloco))
+            return true;
+    }
+    return false;
+}
+
+Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota *conferencia,
+                 RegistroExecucao &registro)
+{
+    // A wrong FTP setting ends the run before it touches anything.
+    LeOpcoesFtp(dm.configuracao());
+    dm.ConfiguraConexoes();
+    const QString nome = NomeArquivoMobile(dm, cns);
+    const QString local = dm.FDConnection1.param(u"Database"_s);
+
+    Execucao &execucao = registro.execucao();
+    CarimboRemoto carimbo;
+    const Resultado baixado = BaixaArquivoMobile(dm, painel, cns, conferencia, &carimbo);
+    if (!baixado.ok())
+        return baixado;
+    execucao.tamanhoArquivo = carimbo.tamanho;
+    execucao.trabalhoNovo = trabalhoNovo(local, CaminhoEnviado(dm.configuracao(), nome));
+    // A server that does not tell the file's time: the work was there by this run.
+    execucao.arquivoModificado =
+        carimbo.modificado.isValid() ? carimbo.modificado.toLocalTime() : execucao.inicio;
+
+    try {
+        execucao.copia = QFileInfo(ArquivaRecebido(dm.configuracao(), local, nome)).fileName();
+    } catch (const Erro &e) {
+        return Resultado::falha(e.mensagem());
+    }
+    LimpaRecebidos(dm.configuracao(), painel);
+
+    return ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema, QString(), &execucao);
 }
 
 } // namespace
@@ -97,31 +155,19 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns)
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const OperacaoEmAndamento &,
                           ConferenciaRemota *conferencia)
 {
-    // A wrong FTP setting ends the run before it touches anything.
-    LeOpcoesFtp(dm.configuracao());
-    dm.ConfiguraConexoes();
-    const QString nome = NomeArquivoMobile(dm, cns);
-    const QString local = dm.FDConnection1.param(u"Database"_s);
-
-    const Resultado baixado = BaixaArquivoMobile(dm, painel, cns, conferencia);
-    if (!baixado.ok())
-        return baixado;
-
-    try {
-        ArquivaRecebido(dm.configuracao(), local, nome);
-    } catch (const Erro &e) {
-        return Resultado::falha(e.mensagem());
-    }
-    LimpaRecebidos(dm.configuracao(), painel);
-
-    return ImportaArquivoRecebido(dm, painel, cns, nome);
+    RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Recebimento, cns);
+    return registro.registra([&] { return recebe(dm, painel, cns, conferencia, registro); });
 }
 
-Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo)
+namespace {
+
+Resultado reimporta(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo,
+                    RegistroExecucao &registro)
 {
-    const OperacaoEmAndamento marca(u"importação"_s, OperacaoEmAndamento::Alcance::Pasta);
     if (!QFileInfo(arquivo).isFile())
         return Resultado::falha(u"Arquivo não encontrado: %1"_s.arg(arquivo));
+    Execucao &execucao = registro.execucao();
+    execucao.tamanhoArquivo = QFileInfo(arquivo).size();
     dm.ConfiguraConexoes();
     const QString nome = NomeArquivoMobile(dm, cns);
     const QString local = dm.FDConnection1.param(u"Database"_s);
@@ -145,11 +191,12 @@ Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
     // file is kept as a download is, and compared with the last file sent.
     QString enviado;
     if (EhCopiaRecebida(dm.configuracao(), arquivo)) {
+        execucao.copia = QFileInfo(arquivo).fileName();
         if (QFileInfo::exists(EnviadoDaCopia(arquivo)))
             enviado = EnviadoDaCopia(arquivo);
     } else {
         try {
-            ArquivaRecebido(dm.configuracao(), local, nome);
+            execucao.copia = QFileInfo(ArquivaRecebido(dm.configuracao(), local, nome)).fileName();
         } catch (const Erro &e) {
             dm.FDConnection1.open();
             return Resultado::falha(e.mensagem());
@@ -158,11 +205,20 @@ Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
     }
     dm.FDConnection1.open();
 
-    return ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema, enviado);
+    return ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema, enviado, &execucao);
+}
+
+} // namespace
+
+Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo)
+{
+    const OperacaoEmAndamento marca(u"importação"_s, OperacaoEmAndamento::Alcance::Pasta);
+    RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Recebimento, cns);
+    return registro.registra([&] { return reimporta(dm, painel, cns, arquivo, registro); });
 }
 
 Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
-                                 const Relogio &relogio, const QString &enviado)
+                                 const Relogio &relogio, const QString &enviado, Execucao *execucao)
 {
     painel.setPosicaoTransferencia(QString());
     // The file comes from outside: one that is no mobile database ends the run here, before
@@ -177,5 +233,5 @@ Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, co
 
     return importaArquivo(dm, painel, cns,
                           enviado.isEmpty() ? CaminhoEnviado(dm.configuracao(), nome) : enviado,
-                          relogio);
+                          relogio, execucao);
 }

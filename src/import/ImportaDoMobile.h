@@ -6,6 +6,7 @@
 #include <QString>
 
 class ConferenciaRemota;
+struct Execucao;
 class OperacaoEmAndamento;
 class Painel;
 class TDM;
@@ -23,7 +24,8 @@ class TDM;
 // connection or login raises Erro, before the host is touched.
 //
 // Takes the program's one-operation mark for the whole run (refused with Erro when another
-// operation holds it).
+// operation holds it). Every run, whatever its end, is kept in the history of the settings
+// folder with its counts, its received copy and the records it set aside.
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns);
 
 // The same run inside an operation that already holds the mark (the batch run), noting the
@@ -46,6 +48,7 @@ Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
 // `nome` on the server) is upgraded and its work written into the host, with the same
 // transaction rules and results. `relogio` dates the run (the month of its visit numbers).
 // What the agent changed is told against `enviado` (by default the last file sent as `nome`).
+// `execucao`, when given, gets the run's counts and records set aside for the history.
 Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
                                  const Relogio &relogio = RelogioDoSistema,
-                                 const QString &enviado = QString());
+                                 const QString &enviado = QString(), Execucao *execucao = nullptr);

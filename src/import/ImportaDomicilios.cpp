@@ -172,7 +172,8 @@ std::optional<RegistroHost> achaDomicilio(Importacao &imp, const MobileQuery &r,
     return DomicilioNoHost(imp, codigoFamilia);
 }
 
-void importaDomicilio(Importacao &imp, const MobileQuery &r)
+// False when the household was not written (no host person to keep it under).
+bool importaDomicilio(Importacao &imp, const MobileQuery &r)
 {
     const QString nome = Campo(r, u"nome"_s);
     const QString usuario = Campo(r, u"usuario"_s);
@@ -193,7 +194,7 @@ void importaDomicilio(Importacao &imp, const MobileQuery &r)
         // Without a host person there is no code to keep the household under.
         imp.painel.adicionaLog(u"Domicílio não importado, responsável não encontrado: "_s +
                                Campo(r, u"cartaosus"_s) + u"  -  "_s + nome);
-        return;
+        return false;
     }
 
     LocalizaProfissional(imp, usuario, false);
@@ -215,6 +216,7 @@ void importaDomicilio(Importacao &imp, const MobileQuery &r)
     GravaPosicoes(imp, u"Cad. Domiciliar"_s, Campo(r, u"gpsinsert"_s), Campo(r, u"gpsupdate"_s),
                   imp.codProfissional, imp.codProfissional, imp.codigoAtual,
                   Campo(r, u"DataLanc"_s));
+    return true;
 }
 
 // Households the list cannot show: changed on the tablet, but without a mobile person row.
@@ -228,10 +230,12 @@ void registraDomiciliosSemPessoa(Importacao &imp)
             << u"where d.DataLanc <> :pdatalanc and p.Codigo is null"_s;
     q.paramByName(u"pdatalanc"_s).setAsString(QString());
     q.open();
-    for (q.first(); !q.eof(); q.next())
+    for (q.first(); !q.eof(); q.next()) {
         imp.painel.adicionaLog(
             u"Domicílio não importado, sem pessoa responsável no tablet: código "_s +
             q.fieldByName(u"Codigo"_s));
+        ++imp.contagens.domiciliosIgnorados;
+    }
     q.close();
 }
 
@@ -249,17 +253,24 @@ void ImportaDomicilios(Importacao &imp)
         MostraPosicao(imp, posicao);
         const QString nome = ValorSeHouver(lista, u"nome"_s);
         const QString codigo = ValorSeHouver(lista, u"codigo"_s);
-        const QString registro = u"domicílio de código %1 no tablet, %2"_s.arg(codigo, nome);
         // Its responsible person is the household's key: without her, nothing to write under.
         if (imp.pessoasSeparadas.contains(codigo)) {
-            imp.separa(registro, u"a pessoa responsável foi separada (%1)"_s.arg(
-                                     imp.pessoasSeparadas.value(codigo)));
+            imp.separa(Importacao::Tabela::Domicilio, codigo, nome,
+                       u"a pessoa responsável foi separada (%1)"_s.arg(
+                           imp.pessoasSeparadas.value(codigo)));
             continue;
         }
         try {
+            bool gravado = false;
             if (const std::optional<QString> motivo =
-                    GravaSeparando(imp, [&] { importaDomicilio(imp, lista); }))
-                imp.separa(registro, *motivo);
+                    GravaSeparando(imp, [&] { gravado = importaDomicilio(imp, lista); }))
+                imp.separa(Importacao::Tabela::Domicilio, codigo, nome, *motivo);
+            else if (!gravado)
+                ++imp.contagens.domiciliosIgnorados;
+            else if (imp.operacao == u"i")
+                ++imp.contagens.domiciliosInseridos;
+            else
+                ++imp.contagens.domiciliosAtualizados;
         } catch (const Erro &e) {
             throw Erro(ErroNoRegistro(
                 u"no domicílio de \"%1\" (código %2 no tablet)"_s.arg(nome, codigo), e.mensagem()));

@@ -312,8 +312,12 @@ void ImportaPessoas(Importacao &imp)
         try {
             if (const std::optional<QString> motivo =
                     GravaSeparando(imp, [&] { importaPessoa(imp, lista); })) {
-                imp.separa(u"pessoa de código %1 no tablet, %2"_s.arg(codigo, nome), *motivo);
+                imp.separa(Importacao::Tabela::Pessoa, codigo, nome, *motivo);
                 imp.pessoasSeparadas.insert(codigo, *motivo);
+            } else if (imp.operacao == u"i") {
+                ++imp.contagens.pessoasInseridas;
+            } else {
+                ++imp.contagens.pessoasAtualizadas;
             }
         } catch (const Erro &e) {
             throw Erro(ErroNoRegistro(u"na pessoa \"%1\" (código %2 no tablet)"_s.arg(nome, codigo),

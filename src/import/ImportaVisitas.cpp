@@ -37,7 +37,14 @@ void gravaMotivos(Importacao &imp, const QString &lancamento, const QString &num
 
 // Writes the visit into the host under `numero`. Returns false, with a log line, for a
 // visit that is left out.
-bool importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
+enum class DestinoVisita
+{
+    Gravada,
+    Duplicada,
+    SemPessoa
+};
+
+DestinoVisita importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
 {
     const QString cartaosus = Campo(r, u"cartaosus"_s);
     const QString nome = Campo(r, u"nome"_s);
@@ -47,7 +54,7 @@ bool importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
     pessoa.close();
     if (codPessoa.isEmpty()) {
         imp.painel.adicionaLog(u"Pessoa não encontrada: "_s + cartaosus + u"  -  "_s + nome);
-        return false;
+        return DestinoVisita::SemPessoa;
     }
 
     const QString codUnidade = InteiroDoTablet(Campo(r, u"CodUnidade"_s), u"CodUnidade"_s);
@@ -64,7 +71,7 @@ bool importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
     duplicada.close();
     if (jaLancada) {
         imp.painel.adicionaLog(u"Faa já lançada para a pessoa: "_s + cartaosus + u"  -  "_s + nome);
-        return false;
+        return DestinoVisita::Duplicada;
     }
 
     const QString usuario = Campo(r, u"Usuario"_s);
@@ -115,7 +122,7 @@ bool importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
 
     GravaPosicoes(imp, u"Visita Domiciliar"_s, Campo(r, u"gpsinsert"_s), Campo(r, u"gpsupdate"_s),
                   imp.codProfissional, codProfissional, codPessoa, dataLanc);
-    return true;
+    return DestinoVisita::Gravada;
 }
 
 // The visit's number into the mobile file, on the visit and on its reasons, in the run's
@@ -145,9 +152,11 @@ void registraVisitasSemPessoa(Importacao &imp)
             << u"where "_s + FiltroSemNumero + u" and p.codigo is null"_s;
     q.paramByName(u"pnumfaa"_s).setAsString(QString());
     q.open();
-    for (q.first(); !q.eof(); q.next())
+    for (q.first(); !q.eof(); q.next()) {
         imp.painel.adicionaLog(u"Faa não importada, pessoa ausente do tablet: lançamento "_s +
                                q.fieldByName(u"Lancamento"_s));
+        ++imp.contagens.visitasIgnoradas;
+    }
     q.close();
 }
 
@@ -169,11 +178,10 @@ void ImportaVisitas(Importacao &imp)
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
         const QString nome = ValorSeHouver(lista, u"nome"_s);
         const QString lancamento = ValorSeHouver(lista, u"Lancamento"_s);
-        const QString registro = u"visita de lançamento %1 no tablet, %2"_s.arg(lancamento, nome);
         const QString pessoa = ValorSeHouver(lista, u"codpessoa"_s);
         if (imp.pessoasSeparadas.contains(pessoa)) {
             MostraPosicao(imp, posicao);
-            imp.separa(registro,
+            imp.separa(Importacao::Tabela::Visita, lancamento, nome,
                        u"a pessoa foi separada (%1)"_s.arg(imp.pessoasSeparadas.value(pessoa)));
             continue;
         }
@@ -182,14 +190,19 @@ void ImportaVisitas(Importacao &imp)
         imp.painel.processaEventos();
         imp.painel.adicionaLog(u"insere faa "_s + numero);
         try {
-            bool gravada = false;
+            DestinoVisita destino = DestinoVisita::SemPessoa;
             if (const std::optional<QString> motivo =
-                    GravaSeparando(imp, [&] { gravada = importaVisita(imp, lista, numero); })) {
-                imp.separa(registro, *motivo);
-            } else if (gravada) {
+                    GravaSeparando(imp, [&] { destino = importaVisita(imp, lista, numero); })) {
+                imp.separa(Importacao::Tabela::Visita, lancamento, nome, *motivo);
+            } else if (destino == DestinoVisita::Duplicada) {
+                ++imp.contagens.visitasDuplicadas;
+            } else if (destino == DestinoVisita::SemPessoa) {
+                ++imp.contagens.visitasIgnoradas;
+            } else {
                 // Each visit stands on its own; the number goes into the file only once the
                 // host holds the visit for good.
-                imp.dm.IBTransaction.commitRetaining();
+                ++imp.contagens.visitasInseridas;
+                imp.confirmaHost();
                 imp.numerosFaa.usado(numero);
                 gravaNumeroNoTablet(imp, Campo(lista, u"Lancamento"_s), numero);
             }

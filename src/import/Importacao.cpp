@@ -16,13 +16,32 @@ Importacao::Importacao(TDM &dm_, Painel &painel_, const QString &agente_, Relogi
     : dm(dm_), painel(painel_), agente(agente_), relogio(std::move(relogio_))
 {}
 
-void Importacao::separa(const QString &registro, const QString &motivo)
+void Importacao::separa(Tabela tabela, const QString &chave, const QString &nome,
+                        const QString &motivo)
 {
     ++separados;
+    ++contagens.separados;
     // One line each: the server's text may hold several.
     QString linha = motivo;
     linha.replace(u"\r\n"_s, u" - "_s).replace(u'\n', u" - "_s);
-    painel.adicionaProblema(u"Registro separado (ACS %1): %2: %3"_s.arg(agente, registro, linha));
+    QString nomeTabela = u"pessoa"_s;
+    QString registro = u"pessoa de código %1 no tablet, %2"_s;
+    if (tabela == Tabela::Domicilio) {
+        nomeTabela = u"domicílio"_s;
+        registro = u"domicílio de código %1 no tablet, %2"_s;
+    } else if (tabela == Tabela::Visita) {
+        nomeTabela = u"visita"_s;
+        registro = u"visita de lançamento %1 no tablet, %2"_s;
+    }
+    painel.adicionaProblema(
+        u"Registro separado (ACS %1): %2: %3"_s.arg(agente, registro.arg(chave, nome), linha));
+    registrosSeparados.append({nomeTabela, chave, nome, linha, {}, 0, {}, true});
+}
+
+void Importacao::confirmaHost()
+{
+    dm.IBTransaction.commitRetaining();
+    confirmadas = contagens;
 }
 
 Importacao::~Importacao() = default;
@@ -135,12 +154,15 @@ std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void(
     HostTransaction &tr = imp.dm.IBTransaction;
     constexpr const char *Ponto = "quelo_registro";
     tr.savepoint(Ponto);
+    const Contagens antes = imp.contagens;
     try {
         grava();
     } catch (const Erro &e) {
         if (!e.doValor())
             throw;
         tr.rollbackToSavepoint(Ponto);
+        // What the record counted (its conflicts) was undone with it.
+        imp.contagens = antes;
         tr.releaseSavepoint(Ponto);
         return e.mensagem();
     }

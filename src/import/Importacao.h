@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Relogio.h"
+#include "historico/Execucao.h"
 #include "import/Sequencias.h"
 #include "sql/ValorCampo.h"
 
@@ -57,10 +58,24 @@ public:
     // Records set aside so far, and why each person was (by the person's code in the tablet
     // file): the person's household and visits are set aside with it.
     int separados = 0;
+    QList<RegistroSeparado> registrosSeparados;
     QHash<QString, QString> pessoasSeparadas;
-    // Sets one record aside: a line of the problems list naming the agent, the record
-    // (`registro`: what it is, its key in the tablet file and its name) and `motivo`.
-    void separa(const QString &registro, const QString &motivo);
+    enum class Tabela
+    {
+        Pessoa,
+        Domicilio,
+        Visita
+    };
+    // Sets one record aside: a line of the problems list naming the agent, the record (what it
+    // is, its key in the tablet file and its name) and `motivo`.
+    void separa(Tabela tabela, const QString &chave, const QString &nome, const QString &motivo);
+
+    // What the run wrote, skipped and set aside so far, and as of the last host commit: a run
+    // that fails keeps only what was committed.
+    Contagens contagens;
+    Contagens confirmadas;
+    // Commits the host transaction (retaining), and with it the counts so far.
+    void confirmaHost();
 
     // A host statement on a query of its own, prepared the first time the run uses its text
     // and only re-bound after that.

@@ -101,8 +101,10 @@ void Mescla::relata(Importacao &imp, const QString &usuario, const QString &tabe
 {
     for (const QString &c : std::as_const(m_conflitos))
         GravaLog(imp, usuario, tabelaLog, u"Conflito"_s, c.left(1000));
-    for (const QString &c : std::as_const(m_conflitos))
+    for (const QString &c : std::as_const(m_conflitos)) {
         imp.painel.adicionaLog(u"Conflito (ACS %1): %2"_s.arg(imp.agente, c));
+        ++imp.contagens.conflitos;
+    }
     m_conflitos.clear();
 }
 

@@ -78,7 +78,7 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
 }
 
 Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
-                             ConferenciaRemota *conferencia)
+                             ConferenciaRemota *conferencia, CarimboRemoto *baixado)
 {
     FtpClient::recusaSeEmAndamento();
     const QString nome = NomeArquivoMobile(dm, cns);
@@ -93,11 +93,23 @@ Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
         painel.setPosicaoTransferencia(QStringLiteral("Baixando arquivo do FTP"));
         entraNaPastaDosAgentes(ftp);
         apagaArquivoLocal(local);
-        const qint64 tamanho = ftp.size(nome);
-        ftp.lembraTamanho(tamanho);
+        CarimboRemoto carimbo;
+        carimbo.tamanho = ftp.size(nome);
+        ftp.lembraTamanho(carimbo.tamanho);
+        if (conferencia) {
+            carimbo.modificado = ftp.modificationTime(nome);
+        } else if (baixado) {
+            // Only for the history: a server that does not tell still gives the file.
+            try {
+                carimbo.modificado = ftp.modificationTime(nome);
+            } catch (const Erro &) {
+            }
+        }
         // Noted before the download: a file replaced in between then counts as changed.
         if (conferencia)
-            conferencia->anota(nome, {tamanho, ftp.modificationTime(nome)});
+            conferencia->anota(nome, carimbo);
+        if (baixado)
+            *baixado = carimbo;
         ftp.get(nome, local);
     } catch (const std::exception &e) {
         painel.adicionaLog(QString::fromUtf8(e.what()));

@@ -5,6 +5,7 @@
 #include <QString>
 
 class ConferenciaRemota;
+struct CarimboRemoto;
 class Painel;
 class TDM;
 
@@ -29,6 +30,7 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
 // Downloads the agent's file over the mobile connection's file (the import's first stage).
 // Ok when the file arrived; Falha, "Problemas ao baixar Base de Dados! " and the remote name,
 // when anything after the login failed. With the batch run's ConferenciaRemota, the file's size
-// and time are noted in it before it is fetched.
+// and time are noted in it before it is fetched; `baixado`, when given, gets them too.
 Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
-                             ConferenciaRemota *conferencia = nullptr);
+                             ConferenciaRemota *conferencia = nullptr,
+                             CarimboRemoto *baixado = nullptr);

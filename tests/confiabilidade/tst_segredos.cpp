@@ -60,14 +60,14 @@ QStringList textos(const PainelGravado &p)
     return t;
 }
 
-struct Execucao
+struct SaidaPrograma
 {
     int status = -1;
     QString saida;
 };
 
 // The built program as the operator runs it, standard output and error together.
-Execucao rodaPrograma(const QString &pasta, const QStringList &argumentos)
+SaidaPrograma rodaPrograma(const QString &pasta, const QStringList &argumentos)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -263,7 +263,7 @@ void TstSegredos::nenhumaSenhaAparece()
     QVERIFY2(achado.isEmpty(), qPrintable(achado));
 
     // The command line, as the operator runs it.
-    const Execucao e =
+    const SaidaPrograma e =
         rodaPrograma(configuracao.pasta(), comando == u"exportar" || comando == u"importar"
                                                ? QStringList{comando, u"10"_s}
                                                : QStringList{comando});
@@ -311,7 +311,7 @@ void TstSegredos::senhaDoBancoNoServidor()
         erro = e.mensagem();
     }
     QVERIFY2(!erro.isEmpty(), "the connection cannot succeed");
-    const Execucao e = rodaPrograma(configuracao.pasta(), {u"sincronizar"_s});
+    const SaidaPrograma e = rodaPrograma(configuracao.pasta(), {u"sincronizar"_s});
     QCOMPARE(e.status, 2);
     QVERIFY(!e.saida.trimmed().isEmpty());
     for (const QString &segredo : {senha, Criptografa(senha, configuracao.chaveCriptografia())}) {

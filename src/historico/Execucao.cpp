@@ -1,0 +1,49 @@
+#include "historico/Execucao.h"
+
+#include "context/Resultado.h"
+
+Contagens &Contagens::operator+=(const Contagens &o)
+{
+    pessoasInseridas += o.pessoasInseridas;
+    pessoasAtualizadas += o.pessoasAtualizadas;
+    domiciliosInseridos += o.domiciliosInseridos;
+    domiciliosAtualizados += o.domiciliosAtualizados;
+    domiciliosIgnorados += o.domiciliosIgnorados;
+    visitasInseridas += o.visitasInseridas;
+    visitasDuplicadas += o.visitasDuplicadas;
+    visitasIgnoradas += o.visitasIgnoradas;
+    separados += o.separados;
+    conflitos += o.conflitos;
+    return *this;
+}
+
+bool Execucao::bemSucedida() const
+{
+    if (tipo == TipoExecucao::Envio)
+        return situacao == SituacaoExecucao::Ok;
+    return situacao == SituacaoExecucao::Ok || situacao == SituacaoExecucao::ComSeparados;
+}
+
+QString SituacaoDe(const Resultado &resultado)
+{
+    switch (resultado.tipo()) {
+    case Resultado::Tipo::Ok:
+        return SituacaoExecucao::Ok;
+    case Resultado::Tipo::OkComSeparados:
+        return SituacaoExecucao::ComSeparados;
+    case Resultado::Tipo::Parada:
+        return SituacaoExecucao::Parada;
+    case Resultado::Tipo::FalhaEnvio:
+        return SituacaoExecucao::FalhaEnvio;
+    case Resultado::Tipo::TabletEnviouNovo:
+        return SituacaoExecucao::TabletEnviouNovo;
+    case Resultado::Tipo::Falha:
+        break;
+    }
+    return SituacaoExecucao::Falha;
+}
+
+QString NomeTipo(TipoExecucao tipo)
+{
+    return tipo == TipoExecucao::Envio ? QStringLiteral("envio") : QStringLiteral("recebimento");
+}

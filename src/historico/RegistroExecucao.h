@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/Relogio.h"
+#include "context/Resultado.h"
+#include "historico/Execucao.h"
+
+#include <exception>
+
+class Configuracao;
+class Painel;
+
+// The text an error shows the operator.
+QString MensagemDaExcecao(const std::exception &e);
+
+// Puts one run of one agent into the history when it ends, however it ends: the window, the
+// tray, the schedule and the commands all run the same functions, which each hold one. Writing
+// the history never fails the run: a failure is one line of the run's log.
+class RegistroExecucao
+{
+public:
+    RegistroExecucao(const Configuracao &configuracao, Painel &painel, TipoExecucao tipo,
+                     const QString &cartao, Relogio relogio = RelogioDoSistema);
+    RegistroExecucao(const RegistroExecucao &) = delete;
+    RegistroExecucao &operator=(const RegistroExecucao &) = delete;
+
+    // What the run fills in as it goes: counts, records set aside, the received copy.
+    Execucao &execucao() { return m_execucao; }
+
+    // Runs `corpo` (which returns the run's Resultado) and keeps the run with its result; an
+    // error that leaves it is kept as a failure with its text, and goes on to the caller.
+    template <typename Corpo> Resultado registra(Corpo &&corpo)
+    {
+        try {
+            const Resultado resultado = corpo();
+            conclui(resultado);
+            return resultado;
+        } catch (const std::exception &e) {
+            conclui(Resultado::falha(MensagemDaExcecao(e)));
+            throw;
+        }
+    }
+
+    // A stop's text, for a run that ends with a message instead of a text of its own.
+    void anotaParada(const QString &texto) { m_textoParada = texto; }
+
+private:
+    void conclui(const Resultado &resultado);
+
+    const Configuracao &m_configuracao;
+    Painel &m_painel;
+    Relogio m_relogio;
+    Execucao m_execucao;
+    QString m_textoParada;
+};
+
+// Keeps `execucao` in the settings folder's history and forgets the runs older than the
+// deployment's days ([Historico] Dias). Never fails: returns the line for the run's log when
+// something went wrong (empty when all went well).
+QString GravaNoHistorico(const Configuracao &configuracao, const Execucao &execucao,
+                         const QDateTime &agora);
