@@ -1,5 +1,6 @@
 #include "app/LinhaComando.h"
 
+#include "app/ComandoSituacao.h"
 #include "app/ComandosSenha.h"
 #include "app/PainelConsole.h"
 #include "base/Erro.h"
@@ -216,6 +217,8 @@ const QList<Comando> &tabelaComandos()
         {u"importar"_s, importa},
         {u"exportar"_s, [](const Configuracao &c, const QStringList &a) { return exporta(c, a); }},
         {u"sincronizar"_s, sincroniza},
+        {u"situacao"_s, [](const Configuracao &c,
+                           const QStringList &a) { return ComandoSituacao(c, a, saida(), erros()); }},
         {u"conta-ftp"_s,
          [](const Configuracao &c, const QStringList &a) {
              return ComandoContaFtp(c, a, saida(), erros());
@@ -268,6 +271,12 @@ QString ajuda()
         "                   90 dias, salvo outras datas)\n"
         "  sincronizar      recebe no Quelo o trabalho de todos os ACS marcados para tablet e\n"
         "                   envia a cada um o arquivo atualizado (o mesmo que o botão da janela)\n"
+        "  situacao [--json]\n"
+        "                   mostra, pelo histórico das execuções, como está cada ACS marcado\n"
+        "                   para tablet (último recebimento e envio, último trabalho do tablet,\n"
+        "                   registros separados à espera); status 0 quando nenhum precisa de\n"
+        "                   atenção, 1 quando algum precisa, 2 quando o banco do Quelo ou o\n"
+        "                   histórico não puderam ser lidos\n"
         "  conta-ftp --usuario USUARIO --host HOST\n"
         "                   grava no Config.ini a conta do FTP, como a página Conexão\n"
         "  senha SECAO      grava no Implantacao.ini a senha da seção SECAO: Banco, FtpPadrao,\n"
@@ -290,6 +299,7 @@ QString ajuda()
         "                   (de importar) recebe o arquivo CAMINHO em vez de baixá-lo do FTP\n"
         "  --de DD/MM/AAAA, --ate DD/MM/AAAA\n"
         "                   (de exportar) início e fim do período das visitas enviadas\n"
+        "  --json           (de situacao) a mesma tabela em JSON, um objeto por ACS\n"
         "  --usuario USUARIO, --host HOST\n"
         "                   (de conta-ftp) usuário e endereço (host ou host:porta) do FTP\n"
         "  --help, -h       mostra esta ajuda\n");

@@ -11,9 +11,6 @@
 
 namespace {
 
-// A file being copied or held by another program gets this long before a statement fails.
-constexpr int esperaOcupadoMs = 5000;
-
 // How many virtual machine steps between two looks at the clock.
 constexpr int passosEntreVerificacoes = 10000;
 
@@ -93,7 +90,7 @@ void MobileConnection::open()
         throw Erro(QStringLiteral("Não foi possível abrir o banco de dados móvel %1: %2")
                        .arg(caminho, motivo));
     }
-    sqlite3_busy_timeout(db, esperaOcupadoMs);
+    sqlite3_busy_timeout(db, m_esperaOcupado);
     // Views and triggers of the file call no function with side effects, and no statement
     // may corrupt the file on purpose (writable_schema and the like).
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);

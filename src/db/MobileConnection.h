@@ -48,6 +48,10 @@ public:
     // Whether the last statement failed because the file is no SQLite database or is damaged.
     bool arquivoIlegivel() const;
 
+    // How long a statement waits for a file another program holds (being copied, say) before
+    // it fails: 5 seconds unless set; read when the file is opened.
+    void setEsperaOcupado(int ms) { m_esperaOcupado = qMax(ms, 0); }
+
     // For the layer itself.
     sqlite3 *handle() const;
     void executaDireto(const char *comando);
@@ -62,6 +66,7 @@ private:
     sqlite3 *m_db = nullptr;
     QList<MobileQuery *> m_consultas;
     int m_tempoLimite = 0;
+    int m_esperaOcupado = 5000;
     QElapsedTimer m_comando;
     // Whether the time limit stopped the last statement.
     bool m_esgotou = false;

@@ -77,7 +77,11 @@ QDateTime MomentoDoTexto(const QString &texto)
     return QDateTime::fromString(texto, u"yyyy-MM-ddTHH:mm:ss"_s);
 }
 
-Historico::Historico(const Configuracao &configuracao) : m_arquivo(caminho(configuracao)) {}
+Historico::Historico(const Configuracao &configuracao) : m_arquivo(caminho(configuracao))
+{
+    // Another program holding the file costs each run this much at most, not the run itself.
+    m_conexao.setEsperaOcupado(1000);
+}
 
 Historico::~Historico()
 {
