@@ -84,7 +84,7 @@ void TstLinhaComando::ajudaNomeiaCadaComando()
     // The commands the parser dispatches; a new one must be added here and to the help.
     QCOMPARE(LinhaComando::comandos(),
              (QStringList{u"criar-modelo"_s, u"publicar-conexao"_s, u"importar"_s, u"exportar"_s,
-                          u"sincronizar"_s, u"conta-ftp"_s, u"senha"_s}));
+                          u"sincronizar"_s, u"situacao"_s, u"conta-ftp"_s, u"senha"_s}));
 
     const Saida s = roda({u"--help"_s});
     QCOMPARE(s.status, 0);
@@ -95,8 +95,9 @@ void TstLinhaComando::ajudaNomeiaCadaComando()
             QRegularExpression(u"^  "_s + QRegularExpression::escape(comando) + u"( |$)"_s));
         QVERIFY2(!comEle.isEmpty(), qPrintable(comando + u" is not in the help:\n"_s + s.saida));
     }
-    for (const QString &opcao : {u"--config PASTA"_s, u"--arquivo CAMINHO"_s, u"--de DD/MM/AAAA"_s,
-                                 u"--ate DD/MM/AAAA"_s, u"--usuario USUARIO"_s, u"--help"_s})
+    for (const QString &opcao :
+         {u"--config PASTA"_s, u"--arquivo CAMINHO"_s, u"--de DD/MM/AAAA"_s, u"--ate DD/MM/AAAA"_s,
+          u"--json"_s, u"--usuario USUARIO"_s, u"--help"_s})
         QVERIFY2(s.saida.contains(opcao), qPrintable(opcao));
     // Without a command the window opens (the tray icon is where it hides, not what opens).
     QVERIFY2(s.saida.contains(u"Sem comando, abre a janela"_s), qPrintable(s.saida));
