@@ -33,3 +33,11 @@ private:
     QByteArray m_utf8;
     Natureza m_natureza;
 };
+
+// The text an error shows the operator: an Erro's message, the description of any other.
+inline QString MensagemDoErro(const std::exception &e)
+{
+    if (const auto *erro = dynamic_cast<const Erro *>(&e))
+        return erro->mensagem();
+    return QString::fromUtf8(e.what());
+}

@@ -16,13 +16,6 @@ RegistroExecucao::RegistroExecucao(const Configuracao &configuracao, Painel &pai
     m_execucao.inicio = m_relogio();
 }
 
-QString MensagemDaExcecao(const std::exception &e)
-{
-    if (const auto *erro = dynamic_cast<const Erro *>(&e))
-        return erro->mensagem();
-    return QString::fromUtf8(e.what());
-}
-
 void RegistroExecucao::conclui(const Resultado &resultado)
 {
     m_execucao.fim = m_relogio();
@@ -51,7 +44,7 @@ QString GravaNoHistorico(const Configuracao &configuracao, const Execucao &execu
         if (const int dias = configuracao.diasHistorico(); dias > 0)
             historico.poda(agora.addDays(-dias));
     } catch (const std::exception &e) {
-        return u"O histórico não foi gravado: "_s + MensagemDaExcecao(e);
+        return u"O histórico não foi gravado: "_s + MensagemDoErro(e);
     }
     return aviso;
 }

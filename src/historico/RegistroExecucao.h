@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Erro.h"
 #include "base/Relogio.h"
 #include "context/Resultado.h"
 #include "historico/Execucao.h"
@@ -8,9 +9,6 @@
 
 class Configuracao;
 class Painel;
-
-// The text an error shows the operator.
-QString MensagemDaExcecao(const std::exception &e);
 
 // Puts one run of one agent into the history when it ends, however it ends: the window, the
 // tray, the schedule and the commands all run the same functions, which each hold one. Writing
@@ -35,7 +33,7 @@ public:
             conclui(resultado);
             return resultado;
         } catch (const std::exception &e) {
-            conclui(Resultado::falha(MensagemDaExcecao(e)));
+            conclui(Resultado::falha(MensagemDoErro(e)));
             throw;
         }
     }

@@ -3,7 +3,6 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "historico/Historico.h"
-#include "historico/RegistroExecucao.h"
 
 #include <algorithm>
 
@@ -90,7 +89,7 @@ SituacaoGeral LeSituacao(TDM &dm, const QDateTime &agora)
     try {
         agentes = LeAgentesMarcados(dm);
     } catch (const std::exception &e) {
-        geral.falhaHost = MensagemDaExcecao(e);
+        geral.falhaHost = MensagemDoErro(e);
     }
     Historico historico(dm.configuracao());
     try {
@@ -98,7 +97,7 @@ SituacaoGeral LeSituacao(TDM &dm, const QDateTime &agora)
         geral.agentes =
             MontaSituacao(historico, agentes, agora, dm.configuracao().diasSemTrabalho());
     } catch (const std::exception &e) {
-        geral.falhaHistorico = MensagemDaExcecao(e);
+        geral.falhaHistorico = MensagemDoErro(e);
         if (agentes) {
             geral.agentes.clear();
             for (const Agente &agente : std::as_const(*agentes)) {

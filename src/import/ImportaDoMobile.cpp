@@ -76,9 +76,7 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
             return Resultado::comSeparados(imp.separados);
         return Resultado::sucesso();
     } catch (const std::exception &e) {
-        QString resultado = QString::fromUtf8(e.what());
-        if (const auto *erro = dynamic_cast<const Erro *>(&e))
-            resultado = erro->mensagem();
+        QString resultado = MensagemDoErro(e);
         dm.IBQuery1.close();
         try {
             if (dm.IBTransaction.inTransaction())

@@ -131,13 +131,6 @@ QString momento(const QDateTime &agora)
     return dataParaTexto(agora.date()) + u" às "_s + agora.time().toString(u"hh:mm:ss"_s);
 }
 
-QString mensagemDe(const std::exception &e)
-{
-    if (const auto *erro = dynamic_cast<const Erro *>(&e))
-        return erro->mensagem();
-    return QString::fromUtf8(e.what());
-}
-
 void recebe(Lote &l)
 {
     const QList<Agente> agentes = leAgentes(l.dm, false);
@@ -214,7 +207,7 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
         painel.adicionaProblema(u"FINAL DO PROCESSAMENTO EM "_s + momento(relogio()));
     } catch (const std::exception &e) {
         fim = FimSincronizacao::Interrompida;
-        const QString mensagem = mensagemDe(e);
+        const QString mensagem = MensagemDoErro(e);
         // Rolled back before the box: while it is open the window answers timer ticks.
         dm.IBTransaction.rollbackQuietly();
         painel.mensagem(mensagem, TituloErro + u'\r' + lote.nomeAtual, Painel::Icone::Erro);
