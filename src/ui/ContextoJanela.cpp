@@ -8,6 +8,7 @@
 #include "ui/Versao.h"
 
 #include <QTimer>
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 

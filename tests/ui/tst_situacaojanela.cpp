@@ -67,16 +67,16 @@ struct SituacaoNaJanela
     }
     int linhaDe(const QString &nome) { return int(coluna(grade(), Nome).indexOf(nome)); }
 
-    // Double-clicks the agent's row; returns the history dialog it opened.
+    // Double-clicks the agent's row (the view takes a double click after a press on the same
+    // cell); returns the history dialog it opened, if any.
     DialogoHistorico *abreHistorico(const QString &nome)
     {
         QTableWidget *g = grade();
-        const QRect celula = g->visualItemRect(g->item(linhaDe(nome), Nome));
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celula.center());
+        const QPoint celula = g->visualItemRect(g->item(linhaDe(nome), Nome)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celula);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, celula);
         auto *dialogo = t->janela().findChild<DialogoHistorico *>();
-        if (!dialogo || !dialogo->isVisible())
-            qFatal("no history dialog after the double click");
-        return dialogo;
+        return dialogo && dialogo->isVisible() ? dialogo : nullptr;
     }
 
     CenarioLote c;
@@ -164,6 +164,7 @@ void TstSituacaoJanela::paginaEHistoricoAposOLote()
     // Bruno's history: the sending run, then the receiving run with its counts and copy; the
     // person set aside, waiting. Logged out, it cannot be re-imported.
     DialogoHistorico *h = s.abreHistorico(u"Bruno"_s);
+    QVERIFY(h);
     auto *execucoes = controle<QTableWidget>(*h, "GExecucoes");
     auto *separados = controle<QTableWidget>(*h, "GSeparados");
     QCOMPARE(SituacaoNaJanela::coluna(execucoes, 2), (QStringList{u"envio"_s, u"recebimento"_s}));
@@ -199,6 +200,7 @@ void TstSituacaoJanela::reimportacao()
     s.t->mostraPagina("TSSituacao");
 
     DialogoHistorico *h = s.abreHistorico(u"Bruno"_s);
+    QVERIFY(h);
     auto *execucoes = controle<QTableWidget>(*h, "GExecucoes");
     auto *separados = controle<QTableWidget>(*h, "GSeparados");
     auto *reimportar = controle<QPushButton>(*h, "BReimportar");
