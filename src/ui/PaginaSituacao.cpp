@@ -23,7 +23,6 @@ enum Coluna
 {
     Nome,
     Codigo,
-    Cartao,
     Recebimento,
     ResultadoRecebimento,
     Envio,
@@ -31,8 +30,12 @@ enum Coluna
     UltimoTrabalho,
     DiasSemTrabalho,
     Pendentes,
+    Cartao,
     Colunas
 };
+
+// A long result is read whole in the agent's history; the columns after it stay in sight.
+constexpr int LarguraMaxima = 240;
 
 // The agent of a row, kept in its first cell: sorting moves the rows.
 constexpr int CodigoDaLinha = Qt::UserRole + 1;
@@ -52,10 +55,10 @@ PaginaSituacao::PaginaSituacao(ContextoJanela &contexto, QWidget *parent)
     LFalhaSituacao->hide();
 
     GSituacao = cria<QTableWidget>(u"GSituacao"_s, 0, int(Colunas));
-    GSituacao->setHorizontalHeaderLabels(
-        {u"ACS"_s, u"Código"_s, u"Cartão SUS"_s, u"Último recebimento"_s, u"Resultado"_s,
-         u"Último envio"_s, u"Resultado"_s, u"Último trabalho do tablet"_s, u"Dias sem trabalho"_s,
-         u"Separados aguardando"_s});
+    GSituacao->setHorizontalHeaderLabels({u"ACS"_s, u"Código"_s, u"Último recebimento"_s,
+                                          u"Resultado"_s, u"Último envio"_s, u"Resultado"_s,
+                                          u"Último trabalho do tablet"_s, u"Dias sem trabalho"_s,
+                                          u"Separados aguardando"_s, u"Cartão SUS"_s});
     GSituacao->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GSituacao->setSelectionBehavior(QAbstractItemView::SelectRows);
     GSituacao->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -125,7 +128,6 @@ void PaginaSituacao::mostra(const SituacaoGeral &situacao)
         const QList<QTableWidgetItem *> celulas{
             CelulaOrdenavel::texto(s.agente.nome),
             CelulaOrdenavel::codigo(s.agente.codigo),
-            CelulaOrdenavel::codigo(s.agente.cns),
             inicio(s.ultimoRecebimento),
             resultado(s.ultimoRecebimento),
             inicio(s.ultimoEnvio),
@@ -133,6 +135,7 @@ void PaginaSituacao::mostra(const SituacaoGeral &situacao)
             CelulaOrdenavel::momento(s.ultimoTrabalho),
             CelulaOrdenavel::numero(s.diasSemTrabalho),
             CelulaOrdenavel::numero(s.separadosPendentes),
+            CelulaOrdenavel::codigo(s.agente.cns),
         };
         celulas.at(Nome)->setData(CodigoDaLinha, s.agente.codigo);
         celulas.at(Nome)->setData(CartaoDaLinha, s.agente.cns);
@@ -150,6 +153,8 @@ void PaginaSituacao::mostra(const SituacaoGeral &situacao)
     }
     GSituacao->setSortingEnabled(true);
     GSituacao->resizeColumnsToContents();
+    for (int coluna = 0; coluna < GSituacao->columnCount(); ++coluna)
+        GSituacao->setColumnWidth(coluna, qMin(GSituacao->columnWidth(coluna), LarguraMaxima));
 }
 
 void PaginaSituacao::abreHistorico(int linha)

@@ -33,10 +33,10 @@ const QString RuimDoBruno = u"RUIM DO BRUNO"_s;
 enum Coluna
 {
     Nome = 0,
-    Recebimento = 3,
-    ResultadoRecebimento = 4,
-    ResultadoEnvio = 6,
-    Pendentes = 9,
+    Recebimento = 2,
+    ResultadoRecebimento = 3,
+    ResultadoEnvio = 5,
+    Pendentes = 8,
 };
 
 // The three agents' batch run from the tray, with the window shown on "Situação dos ACS".
