@@ -54,8 +54,13 @@ DialogoHistorico::DialogoHistorico(ContextoJanela &contexto, const Agente &agent
 {
     setObjectName(u"DialogoHistorico"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    const QString quem = agente.nome.isEmpty() ? agente.cns : agente.nome;
-    setWindowTitle(u"Histórico de %1 (cartão SUS %2)"_s.arg(quem, agente.cns));
+    // An agent without a card has no history; a card the host did not name is all there is.
+    if (agente.cns.isEmpty())
+        setWindowTitle(u"Histórico de %1 (sem cartão SUS)"_s.arg(agente.nome));
+    else if (agente.nome.isEmpty())
+        setWindowTitle(u"Histórico do cartão SUS %1"_s.arg(agente.cns));
+    else
+        setWindowTitle(u"Histórico de %1 (cartão SUS %2)"_s.arg(agente.nome, agente.cns));
 
     LFalhaHistorico = rotulo(u"LFalhaHistorico"_s, QString());
     LFalhaHistorico->setWordWrap(true);
