@@ -211,6 +211,12 @@ Resultado reimporta(TDM &dm, Painel &painel, const QString &cns, const QString &
 Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo)
 {
     const OperacaoEmAndamento marca(u"importação"_s, OperacaoEmAndamento::Alcance::Pasta);
+    return ImportaArquivo(dm, painel, cns, arquivo, marca);
+}
+
+Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo,
+                         const OperacaoEmAndamento &)
+{
     RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Recebimento, cns);
     return registro.registra([&] { return reimporta(dm, painel, cns, arquivo, registro); });
 }

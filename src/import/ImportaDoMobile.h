@@ -44,6 +44,10 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
 // operation holds it).
 Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo);
 
+// The same run inside an operation that already holds the mark (the window's re-import).
+Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo,
+                         const OperacaoEmAndamento &marca);
+
 // The run after the download: the file open on the mobile connection (the received file,
 // `nome` on the server) is upgraded and its work written into the host, with the same
 // transaction rules and results. `relogio` dates the run (the month of its visit numbers).

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +38,7 @@ void PaginaUnico::BTransferirParaMobileClick()
     std::optional<OperacaoEmAndamento> marca;
     if (!m_contexto.tomaMarca(marca, u"exportação"_s, OperacaoEmAndamento::Alcance::Pasta))
         return;
+    const auto fim = qScopeGuard([this] { m_contexto.execucaoTerminou(); });
     const std::optional<Agente> agente = agenteConferido();
     if (!agente)
         return;
@@ -68,6 +70,7 @@ void PaginaUnico::BBaixarArquivoFtpClick()
     std::optional<OperacaoEmAndamento> marca;
     if (!m_contexto.tomaMarca(marca, u"importação"_s, OperacaoEmAndamento::Alcance::Pasta))
         return;
+    const auto fim = qScopeGuard([this] { m_contexto.execucaoTerminou(); });
     const std::optional<Agente> agente = agenteConferido();
     if (!agente)
         return;

@@ -7,6 +7,9 @@
 #include "ui/RelatorioErros.h"
 #include "ui/Versao.h"
 
+#include <QTimer>
+#include <QWidget>
+
 using namespace Qt::StringLiterals;
 
 ContextoJanela::ContextoJanela(QWidget &janela, std::function<ParametrosMobile()> parametros)
@@ -86,6 +89,12 @@ void ContextoJanela::gravaParametros(void (*grava)(TDM &, const ParametrosMobile
     marca.reset();
     if (!erro.isEmpty())
         mostraErroDigitado(erro);
+}
+
+void ContextoJanela::execucaoTerminou() const
+{
+    if (m_aoTerminar)
+        QTimer::singleShot(0, &m_janela, m_aoTerminar);
 }
 
 void ContextoJanela::desfazTransacaoHost() const

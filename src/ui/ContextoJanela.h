@@ -71,6 +71,12 @@ public:
     void gravaParametros(void (*grava)(TDM &, const ParametrosMobile &),
                          const QString &descricao) const;
 
+    // The window's runs (the single-agent export and import, the batch run, the re-import of a
+    // kept copy) call this when they end, however they end. What aoTerminarExecucao set runs
+    // once the event loop has control again: after the run's error report, its mark released.
+    void execucaoTerminou() const;
+    void aoTerminarExecucao(std::function<void()> acao) { m_aoTerminar = std::move(acao); }
+
     // Rolls back what is left in the host transaction, quietly: the error being handled is
     // what the operator must see, not a second one from the same broken connection.
     void desfazTransacaoHost() const;
@@ -84,6 +90,7 @@ private:
     TDM *m_dm = nullptr;
     TFProcura *m_procura = nullptr;
     Relogio m_relogio = RelogioDoSistema;
+    std::function<void()> m_aoTerminar;
 };
 
 template <typename F> void ContextoJanela::executa(F &&handler) const

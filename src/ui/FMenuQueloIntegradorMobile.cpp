@@ -11,6 +11,7 @@
 #include "ui/PaginaConexao.h"
 #include "ui/PaginaOpcoes.h"
 #include "ui/PaginaProblemas.h"
+#include "ui/PaginaSituacao.h"
 #include "ui/PaginaTodos.h"
 #include "ui/PaginaUnico.h"
 #include "ui/PainelJanela.h"
@@ -72,6 +73,8 @@ TFMenuQueloIntegradorMobile::TFMenuQueloIntegradorMobile(QWidget *parent)
     // Both belong to the window, as its children.
     m_bandeja = new Bandeja(*this, *m_contexto, [this] { TSTodos->sincronizaTodos(); });
     new Agenda(*this, *m_contexto, *TSTodos);
+    // Every run the window starts ends with the situation read again.
+    m_contexto->aoTerminarExecucao([this] { TSSituacao->atualiza(); });
     // Logged out until a login, even if the first showing fails before it gets that far.
     DesabilitaItens();
     defineOrdemTab();
@@ -101,12 +104,14 @@ void TFMenuQueloIntegradorMobile::montaControles()
     TSUnico = new PaginaUnico(*m_contexto);
     TSProblemas = new PaginaProblemas;
     TSTodos = new PaginaTodos(*m_contexto, *TSProblemas);
+    TSSituacao = new PaginaSituacao(*m_contexto);
     TSOpcoes = new PaginaOpcoes(*m_contexto);
     TSConexao = new PaginaConexao(*m_contexto);
 
     PageControl1->addTab(TSUnico, u"Selecionar um ACS"_s);
     PageControl1->addTab(TSTodos, u"Selecionar todos os ACS"_s);
     PageControl1->addTab(TSProblemas, u"ACS com problemas de recebimento"_s);
+    PageControl1->addTab(TSSituacao, u"Situação dos ACS"_s);
     PageControl1->addTab(TSOpcoes, u"Opções"_s);
     PageControl1->addTab(TSConexao, u"Conexão"_s);
     PageControl1->setCurrentWidget(TSUnico);
@@ -172,6 +177,7 @@ void TFMenuQueloIntegradorMobile::defineOrdemTab()
     ultimo = TSUnico->encadeiaTab(ultimo);
     ultimo = TSTodos->encadeiaTab(ultimo);
     ultimo = TSProblemas->encadeiaTab(ultimo);
+    ultimo = TSSituacao->encadeiaTab(ultimo);
     ultimo = TSOpcoes->encadeiaTab(ultimo);
     ultimo = TSConexao->encadeiaTab(ultimo);
     encadeiaTab(ultimo, {Button1, Button2});

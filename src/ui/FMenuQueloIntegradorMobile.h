@@ -11,6 +11,7 @@ class ContextoJanela;
 class PaginaConexao;
 class PaginaOpcoes;
 class PaginaProblemas;
+class PaginaSituacao;
 class PaginaTodos;
 class PaginaUnico;
 class PainelJanela;
@@ -25,15 +26,17 @@ class TFProcura;
 struct ParametrosMobile;
 
 // The program's working window: the login, the agent chosen for the single-agent commands,
-// the batch page, the export options, the FTP account, and the progress and log of every run.
-// Controls bear the names the operators' guides and the support staff know them by; tests
-// find them by those names.
+// the batch page, where each agent stands, the export options, the FTP account, and the progress
+// and log of every run. Controls bear the names the operators' guides and the support staff know
+// them by; tests find them by those names.
 //
 // The window holds the login strip at the top and the run's gauges and log at the bottom, and
 // puts the rest together from a class per subject:
 //   PaginaUnico      "Selecionar um ACS" (PaginaUnico.cpp, SelecaoAgente.cpp, ComandosAgente.cpp)
 //   PaginaTodos      "Selecionar todos os ACS" (PaginaTodos.cpp, Lote.cpp: the batch run)
 //   PaginaProblemas  "ACS com problemas de recebimento"
+//   PaginaSituacao   "Situação dos ACS" (DialogoHistorico.cpp, Reimportacao.cpp: an agent's
+//                    history and the re-import of a record set aside)
 //   PaginaOpcoes     "Opções"
 //   PaginaConexao    "Conexão"
 //   Bandeja          the tray icon, its menu, and what closing the window does
@@ -98,6 +101,7 @@ private:
     PaginaUnico *TSUnico;
     PaginaTodos *TSTodos;
     PaginaProblemas *TSProblemas;
+    PaginaSituacao *TSSituacao;
     PaginaOpcoes *TSOpcoes;
     PaginaConexao *TSConexao;
 

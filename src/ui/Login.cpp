@@ -8,6 +8,7 @@
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/PaginaConexao.h"
 #include "ui/PaginaOpcoes.h"
+#include "ui/PaginaSituacao.h"
 #include "ui/PaginaTodos.h"
 #include "ui/PaginaUnico.h"
 #include "ui/RelatorioErros.h"
@@ -145,6 +146,7 @@ void TFMenuQueloIntegradorMobile::HabilitaItens()
     TSUnico->habilitaItens();
     TSOpcoes->setOpcoesHabilitadas(true);
     TSTodos->setAgendamentoHabilitado(true);
+    TSSituacao->setReimportacaoHabilitada(true);
 }
 
 void TFMenuQueloIntegradorMobile::DesabilitaItens()
@@ -152,4 +154,5 @@ void TFMenuQueloIntegradorMobile::DesabilitaItens()
     TSUnico->desabilitaItens();
     TSOpcoes->setOpcoesHabilitadas(false);
     TSTodos->setAgendamentoHabilitado(false);
+    TSSituacao->setReimportacaoHabilitada(false);
 }

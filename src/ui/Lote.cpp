@@ -48,5 +48,7 @@ FimSincronizacao PaginaTodos::sincronizaTodos(bool avisaRecusa, const QString &l
                                                  m_contexto.relogio(), linhaAtraso);
     if (fim == FimSincronizacao::Recusada && avisaRecusa)
         m_contexto.mensagem(OperacaoEmAndamento::ultimaRecusa(), QString(), Painel::Icone::Aviso);
+    if (fim != FimSincronizacao::Recusada)
+        m_contexto.execucaoTerminou();
     return fim;
 }

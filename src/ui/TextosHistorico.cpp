@@ -1,0 +1,17 @@
+#include "ui/TextosHistorico.h"
+
+#include "historico/Execucao.h"
+
+using namespace Qt::StringLiterals;
+
+QString MomentoNaTela(const QDateTime &momento)
+{
+    return momento.isValid() ? momento.toString(u"dd/MM/yyyy HH:mm"_s) : QString();
+}
+
+QString ResultadoNaTela(const Execucao &execucao)
+{
+    // A stop without a text of its own still says how the run ended.
+    const QString texto = execucao.texto.isEmpty() ? execucao.situacao : execucao.texto;
+    return texto.simplified();
+}
