@@ -117,7 +117,7 @@ void DialogoHistorico::atualiza()
         execucoes = historico.execucoes(m_agente.cns);
         m_separados = historico.separados(m_agente.cns);
     } catch (const std::exception &e) {
-        falha = u"Não foi possível ler o histórico: "_s + MensagemDaExcecao(e);
+        falha = u"Não foi possível ler o histórico: "_s + MensagemDoErro(e);
     }
     LFalhaHistorico->setText(falha);
     LFalhaHistorico->setVisible(!falha.isEmpty());

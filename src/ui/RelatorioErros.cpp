@@ -6,9 +6,7 @@
 
 QString TextoDoErro(const std::exception &erro)
 {
-    if (const auto *e = dynamic_cast<const Erro *>(&erro))
-        return e->mensagem();
-    return QString::fromUtf8(erro.what());
+    return MensagemDoErro(erro);
 }
 
 void RelataErro(const std::exception &erro)
