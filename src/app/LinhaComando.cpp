@@ -217,8 +217,10 @@ const QList<Comando> &tabelaComandos()
         {u"importar"_s, importa},
         {u"exportar"_s, [](const Configuracao &c, const QStringList &a) { return exporta(c, a); }},
         {u"sincronizar"_s, sincroniza},
-        {u"situacao"_s, [](const Configuracao &c,
-                           const QStringList &a) { return ComandoSituacao(c, a, saida(), erros()); }},
+        {u"situacao"_s,
+         [](const Configuracao &c, const QStringList &a) {
+             return ComandoSituacao(c, a, saida(), erros());
+         }},
         {u"conta-ftp"_s,
          [](const Configuracao &c, const QStringList &a) {
              return ComandoContaFtp(c, a, saida(), erros());
