@@ -19,3 +19,14 @@ std::optional<Agente> LocalizaAgente(HostQuery &q, const QString &codigo)
     q.close();
     return agente;
 }
+
+QList<Agente> LeAgentes(HostQuery &q)
+{
+    q.fetchAll();
+    QList<Agente> agentes;
+    for (q.first(); !q.eof(); q.next())
+        agentes.append(
+            {q.fieldByName(u"codigo"_s), q.fieldByName(u"nome"_s), q.fieldByName(u"cns"_s)});
+    q.close();
+    return agentes;
+}

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QList>
 #include <QString>
 
 class HostQuery;
@@ -14,6 +15,9 @@ struct Agente
     // The health-card number, which names his tablet file; may be empty.
     QString cns;
 };
+
+// Every row of `q` (open, with the columns codigo, nome and cns) as an agent; closes it.
+QList<Agente> LeAgentes(HostQuery &q);
 
 // The professional of code `codigo`, read on `q` in the caller's transaction; nothing when
 // there is none. The code goes as a parameter of integer type: whatever is typed never

@@ -380,42 +380,41 @@ QList<RegistroSeparado> Historico::separados(const QString &cartao, bool soPende
     return lista;
 }
 
+QString Historico::valorDoCartao(const QString &sql, const QString &cartao)
+{
+    MobileQuery &q = consulta(sql);
+    q.paramByName(u"cartao"_s).setAsString(cartao);
+    q.open();
+    const QString valor = q.fieldByName(u"v"_s);
+    q.close();
+    return valor;
+}
+
 int Historico::separadosPendentes(const QString &cartao)
 {
     if (m_vazio)
         return 0;
-    MobileQuery &q = consulta(u"select count(*) as n from separados where cartao = :cartao and "
-                              u"resolvido_por is null"_s);
-    q.paramByName(u"cartao"_s).setAsString(cartao);
-    q.open();
-    const int n = q.fieldByName(u"n"_s).toInt();
-    q.close();
-    return n;
+    return valorDoCartao(u"select count(*) as v from separados where cartao = :cartao and "
+                         u"resolvido_por is null"_s,
+                         cartao)
+        .toInt();
 }
 
 QDateTime Historico::ultimoTrabalho(const QString &cartao)
 {
     if (m_vazio)
         return {};
-    MobileQuery &q = consulta(
-        u"select max(arquivo_modificado) as m from execucoes where cartao = :cartao and tipo = "
-        u"'recebimento' and trabalho_novo = 1"_s);
-    q.paramByName(u"cartao"_s).setAsString(cartao);
-    q.open();
-    const QDateTime m = MomentoDoTexto(q.fieldByName(u"m"_s));
-    q.close();
-    return m;
+    return MomentoDoTexto(valorDoCartao(
+        u"select max(arquivo_modificado) as v from execucoes where cartao = :cartao and tipo = "
+        u"'recebimento' and trabalho_novo = 1"_s,
+        cartao));
 }
 
 QDateTime Historico::primeiroRecebimento(const QString &cartao)
 {
     if (m_vazio)
         return {};
-    MobileQuery &q = consulta(u"select min(inicio) as m from execucoes where cartao = :cartao "
-                              u"and tipo = 'recebimento'"_s);
-    q.paramByName(u"cartao"_s).setAsString(cartao);
-    q.open();
-    const QDateTime m = MomentoDoTexto(q.fieldByName(u"m"_s));
-    q.close();
-    return m;
+    return MomentoDoTexto(valorDoCartao(u"select min(inicio) as v from execucoes where cartao = "
+                                        u":cartao and tipo = 'recebimento'"_s,
+                                        cartao));
 }

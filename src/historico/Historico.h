@@ -64,6 +64,8 @@ public:
 
 private:
     MobileQuery &consulta(const QString &sql);
+    // The column "v" of the first row of `sql`, for the card `:cartao`.
+    QString valorDoCartao(const QString &sql, const QString &cartao);
     void criaTabelas();
     void confereVersao();
     Execucao leExecucao(const MobileQuery &q) const;

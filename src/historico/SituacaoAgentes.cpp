@@ -23,13 +23,7 @@ QList<Agente> LeAgentesMarcados(TDM &dm)
     q.sql() << u"select codigo, nome, cns from profissionais"_s
             << u"where SincronizarTablet = 'Sim' order by nome, codigo"_s;
     q.open();
-    q.fetchAll();
-    QList<Agente> agentes;
-    for (q.first(); !q.eof(); q.next())
-        agentes.append(
-            {q.fieldByName(u"codigo"_s), q.fieldByName(u"nome"_s), q.fieldByName(u"cns"_s)});
-    q.close();
-    return agentes;
+    return LeAgentes(q);
 }
 
 namespace {

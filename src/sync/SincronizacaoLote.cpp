@@ -40,13 +40,7 @@ QList<Agente> leAgentes(TDM &dm, bool envio)
     else
         q.sql() << u"where p.SincronizarTablet = 'Sim'"_s;
     q.open();
-    q.fetchAll();
-    QList<Agente> agentes;
-    for (q.first(); !q.eof(); q.next())
-        agentes.append(
-            {q.fieldByName(u"codigo"_s), q.fieldByName(u"nome"_s), q.fieldByName(u"cns"_s)});
-    q.close();
-    return agentes;
+    return LeAgentes(q);
 }
 
 // Committed at once, together with whatever the import left in the transaction.
