@@ -25,16 +25,6 @@ QJsonValue momentoOuNulo(const QDateTime &momento)
     return momento.isValid() ? QJsonValue(TextoMomento(momento)) : QJsonValue();
 }
 
-// "ok", or what the operator was shown.
-QString resultadoDe(const Execucao &e)
-{
-    if (e.situacao == SituacaoExecucao::Ok)
-        return u"ok"_s;
-    if (!e.texto.isEmpty())
-        return e.texto;
-    return e.situacao == SituacaoExecucao::Parada ? u"interrompido"_s : e.situacao;
-}
-
 QJsonValue execucaoJson(const std::optional<Execucao> &e)
 {
     if (!e)
@@ -43,7 +33,7 @@ QJsonValue execucaoJson(const std::optional<Execucao> &e)
     return QJsonObject{
         {u"inicio"_s, momentoOuNulo(e->inicio)},
         {u"fim"_s, momentoOuNulo(e->fim)},
-        {u"resultado"_s, resultadoDe(*e)},
+        {u"resultado"_s, e->resultado()},
         {u"pessoas_inseridas"_s, c.pessoasInseridas},
         {u"pessoas_atualizadas"_s, c.pessoasAtualizadas},
         {u"domicilios_inseridos"_s, c.domiciliosInseridos},
@@ -125,7 +115,7 @@ void texto(QTextStream &saida, const QList<SituacaoAgente> &agentes)
             s.agente.nome.isEmpty() ? s.agente.cns : s.agente.nome,
             s.agente.codigo.isEmpty() ? u"?"_s : s.agente.codigo, s.motivoAtencao);
         if (s.ultimoRecebimento && !s.ultimoRecebimento->bemSucedida())
-            linha += u": "_s + resultadoDe(*s.ultimoRecebimento).replace(u'\n', u' ');
+            linha += u": "_s + s.ultimoRecebimento->resultado().replace(u'\n', u' ');
         saida << linha << '\n';
     }
 }

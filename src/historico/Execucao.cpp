@@ -24,6 +24,15 @@ bool Execucao::bemSucedida() const
     return situacao == SituacaoExecucao::Ok || situacao == SituacaoExecucao::ComSeparados;
 }
 
+QString Execucao::resultado() const
+{
+    if (situacao == SituacaoExecucao::Ok)
+        return QStringLiteral("ok");
+    if (!texto.isEmpty())
+        return texto;
+    return situacao == SituacaoExecucao::Parada ? QStringLiteral("interrompido") : situacao;
+}
+
 QString SituacaoDe(const Resultado &resultado)
 {
     switch (resultado.tipo()) {

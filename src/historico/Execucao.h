@@ -80,6 +80,8 @@ struct Execucao
     // A receiving run that went to its end (clean or with records set aside), a sending run
     // whose file reached the server.
     bool bemSucedida() const;
+    // "ok", or the text the operator was shown ("interrompido" for a stop without one).
+    QString resultado() const;
 };
 
 // The stored names of how a run ended.

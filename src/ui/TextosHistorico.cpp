@@ -11,7 +11,5 @@ QString MomentoNaTela(const QDateTime &momento)
 
 QString ResultadoNaTela(const Execucao &execucao)
 {
-    // A stop without a text of its own still says how the run ended.
-    const QString texto = execucao.texto.isEmpty() ? execucao.situacao : execucao.texto;
-    return texto.simplified();
+    return execucao.resultado().simplified();
 }
