@@ -15,12 +15,14 @@ class TDM;
 // recorded on the tablet into the host database. Downloads the agent's mobile file from the
 // FTP server over the received file, keeps a copy of it (Recebidos), upgrades its schema,
 // then writes people, households and visits in one host transaction: committed (retaining)
-// after the people, after the households and after each visit, and left active at the end.
+// after the people, after the households and after the visits, and left active at the end.
+// The visits' numbers go into the received file right after their commit.
 //
 // Returns Ok after a complete run; otherwise Falha with the reason, with the host as its
 // transaction rules leave it: a failed download or an unreadable file writes nothing; an error
 // among the people undoes every person, one among the households keeps the people and undoes every
-// household, one among the visits keeps the visits written before it. A failed FTP
+// household, one among the visits keeps the people and households and undoes every visit (the
+// file then holds none of their numbers, and the next run imports them once). A failed FTP
 // connection or login raises Erro, before the host is touched.
 //
 // Takes the program's one-operation mark for the whole run (refused with Erro when another

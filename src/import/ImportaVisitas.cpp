@@ -8,6 +8,10 @@
 #include "import/Localiza.h"
 #include "sql/LogAuditoria.h"
 
+#include <utility>
+
+#include <QList>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -125,20 +129,26 @@ DestinoVisita importaVisita(Importacao &imp, const MobileQuery &r, const QString
     return DestinoVisita::Gravada;
 }
 
-// The visit's number into the mobile file, on the visit and on its reasons, in the run's
-// mobile transaction (committed before the run stops or waits on the operator).
-void gravaNumeroNoTablet(Importacao &imp, const QString &lancamento, const QString &numero)
+// The numbers of the step's visits into the mobile file, on each visit and on its reasons, in
+// one mobile transaction committed at once: only after the host committed those visits, so the
+// file never holds a number the host lacks.
+void gravaNumerosNoTablet(Importacao &imp, const QList<std::pair<QString, QString>> &numeros)
 {
+    if (numeros.isEmpty())
+        return;
     if (!imp.dm.FDTransaction1.active())
         imp.dm.FDTransaction1.startTransaction();
-    for (const QString &sql :
-         {u"update faa set NumFaa = :pnumfaa where lancamento = :plancamento"_s,
-          u"update faaMotVisitas set NumFaa = :pnumfaa where lancFaa = :plancamento"_s}) {
-        MobileQuery &q = imp.consultaMobile({sql});
-        q.paramByName(u"pnumfaa"_s).setAsString(numero);
-        q.paramByName(u"plancamento"_s).setAsString(lancamento);
-        q.execSql();
+    for (const auto &[lancamento, numero] : numeros) {
+        for (const QString &sql :
+             {u"update faa set NumFaa = :pnumfaa where lancamento = :plancamento"_s,
+              u"update faaMotVisitas set NumFaa = :pnumfaa where lancFaa = :plancamento"_s}) {
+            MobileQuery &q = imp.consultaMobile({sql});
+            q.paramByName(u"pnumfaa"_s).setAsString(numero);
+            q.paramByName(u"plancamento"_s).setAsString(lancamento);
+            q.execSql();
+        }
     }
+    imp.gravaMobile();
 }
 
 // Visits the list cannot show: made on the tablet, but for a person the file does not hold.
@@ -175,6 +185,8 @@ void ImportaVisitas(Importacao &imp)
     motivos.sql() << u"select * from faaMotVisitas where LancFaa = :pLancFaa"_s;
 
     MobileQuery &lista = imp.dm.FDQuery1;
+    // (lancamento, number) of each visit written, for the file once the host holds them.
+    QList<std::pair<QString, QString>> gravadas;
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
         const QString nome = ValorSeHouver(lista, u"nome"_s);
         const QString lancamento = ValorSeHouver(lista, u"Lancamento"_s);
@@ -199,12 +211,9 @@ void ImportaVisitas(Importacao &imp)
             } else if (destino == DestinoVisita::SemPessoa) {
                 ++imp.contagens.visitasIgnoradas;
             } else {
-                // Each visit stands on its own; the number goes into the file only once the
-                // host holds the visit for good.
                 ++imp.contagens.visitasInseridas;
-                imp.confirmaHost();
                 imp.numerosFaa.usado(numero);
-                gravaNumeroNoTablet(imp, Campo(lista, u"Lancamento"_s), numero);
+                gravadas.append({Campo(lista, u"Lancamento"_s), numero});
             }
         } catch (const Erro &e) {
             throw Erro(ErroNoRegistro(
@@ -212,6 +221,11 @@ void ImportaVisitas(Importacao &imp)
                 e.mensagem()));
         }
     }
+    // One commit for the step: a visit that failed was undone alone under its savepoint, and
+    // a run cut off before this line leaves neither the host nor the file with these visits,
+    // so the next run imports them again, once.
+    imp.confirmaHost();
+    gravaNumerosNoTablet(imp, gravadas);
     imp.gravaMobile();
     registraVisitasSemPessoa(imp);
 }

@@ -145,13 +145,14 @@ void TstFalhasBanco::importacaoInterrompida_data()
     // server gone with no reset ever coming (powered off, a cable pulled), found by the time
     // limit.
     QTest::addColumn<bool>("calado");
-    // The first step is all or nothing; the visits stand one by one.
+    // Each step is all or nothing: a cut among the visits leaves the host without any of them
+    // and the file without their numbers, and the next run imports all of them once.
     QTest::newRow("nas pessoas") << u"insere pessoa BIA"_s << 0 << 0 << 0 << false;
     QTest::newRow("nos domicílios") << u"inserindo domicilios ANA"_s << 3 << 0 << 0 << false;
-    QTest::newRow("nas visitas") << u"insere faa "_s + mesAtual() + u"00003"_s << 3 << 1 << 2
+    QTest::newRow("nas visitas") << u"insere faa "_s + mesAtual() + u"00003"_s << 3 << 1 << 0
                                  << false;
     QTest::newRow("calado nas visitas")
-        << u"insere faa "_s + mesAtual() + u"00003"_s << 3 << 1 << 2 << true;
+        << u"insere faa "_s + mesAtual() + u"00003"_s << 3 << 1 << 0 << true;
     QTest::newRow("calado antes da conexão") << QString() << 0 << 0 << 0 << true;
 }
 
@@ -226,6 +227,11 @@ void TstFalhasBanco::importacaoInterrompida()
     QCOMPARE(t.linhas(u"select data from faa order by data"_s),
              (QStringList{u"10/01/2024"_s, u"11/01/2024"_s, u"12/01/2024"_s, u"13/01/2024"_s}));
     QCOMPARE(t.conta(u"faaproced"_s), 4);
+    const QStringList numeros = t.linhas(u"select numfaa from faa order by 1"_s);
+    QCOMPARE(ArquivoSqlite(t.arquivoRecebido())
+                 .valores(u"select NumFaa from faa where NumFaa <> '' order by 1"_s),
+             numeros);
+    QCOMPARE(numeros.size(), 4);
 }
 
 void TstFalhasBanco::exportacaoInterrompida()

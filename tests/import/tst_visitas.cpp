@@ -196,7 +196,8 @@ void TstVisitas::importarDeNovoNaoDuplica()
 }
 
 // The numbers follow the run's clock: the month's last number, the month used up (the visit
-// stops the run, the one before it stays), and the next month's first, as one import sees them.
+// stops the run, and the step's visits are undone with it), and the next month's first, as one
+// import sees them.
 void TstVisitas::numeracaoPeloRelogioDaImportacao()
 {
     ImportacaoTeste t(*m_servidor);
@@ -237,11 +238,11 @@ void TstVisitas::numeracaoPeloRelogioDaImportacao()
     QCOMPARE(importa(), u"ok"_s);
 
     QCOMPARE(t.linhas(u"select numfaa, data from faa order by numfaa"_s),
-             (QStringList{u"20240399998|01/02/2024"_s, u"20240399999|02/03/2024"_s,
-                          u"20240400001|03/03/2024"_s}));
+             (QStringList{u"20240399998|01/02/2024"_s, u"20240400001|02/03/2024"_s,
+                          u"20240400002|03/03/2024"_s}));
     ArquivoSqlite arquivo(recebido);
     QCOMPARE(arquivo.valores(u"select NumFaa from faa order by Lancamento"_s),
-             (QStringList{u"20240399999"_s, u"20240400001"_s}));
+             (QStringList{u"20240400001"_s, u"20240400002"_s}));
 }
 
 QTEST_GUILESS_MAIN(TstVisitas)
