@@ -19,7 +19,7 @@ using namespace Firebird;
 namespace {
 
 // The most a VARCHAR in a message can carry.
-constexpr qsizetype MaxBytesParametro = 32765;
+constexpr unsigned MaxBytesParametro = 32765;
 
 template <typename T> T leValor(const unsigned char *p)
 {
@@ -79,63 +79,122 @@ void HostQuery::prepare()
         m_tipo = m_stmt->getType(&st);
         m_entrada = m_stmt->getInputMetadata(&st);
         m_saida = m_stmt->getOutputMetadata(&st);
+        m_tiposEntrada.clear();
+        for (unsigned i = 0, n = m_entrada->getCount(&st); i < n; ++i)
+            m_tiposEntrada.append(m_entrada->getType(&st, i));
         m_bufferSaida = QByteArray(static_cast<qsizetype>(m_saida->getMessageLength(&st)), '\0');
         m_campos.clear();
+        m_colunas.clear();
+        m_posicoesBlob.clear();
         const unsigned n = m_saida->getCount(&st);
-        for (unsigned i = 0; i < n; ++i)
-            m_campos.append(
-                m_db->decode(m_saida->getAlias(&st, i),
-                             static_cast<qsizetype>(std::strlen(m_saida->getAlias(&st, i)))));
+        for (unsigned i = 0; i < n; ++i) {
+            const char *alias = m_saida->getAlias(&st, i);
+            m_campos.append(m_db->decode(alias, static_cast<qsizetype>(std::strlen(alias))));
+            const Coluna c{m_saida->getType(&st, i) & ~1u, m_saida->getScale(&st, i),
+                           m_saida->getLength(&st, i), m_saida->getOffset(&st, i),
+                           m_saida->getNullOffset(&st, i)};
+            if (c.tipo == SQL_BLOB)
+                m_posicoesBlob.append(static_cast<int>(i));
+            m_colunas.append(c);
+        }
     });
     m_sqlPreparado = texto;
 }
 
 // Every parameter goes to the server as a VARCHAR in the connection's character set,
 // already turned into the form its column type reads without regional guesswork.
-QByteArray HostQuery::montaEntrada(IMessageMetadata **meta)
+void HostQuery::montaEntrada()
 {
-    QList<QByteArray> valores;
-    QList<bool> nulos;
-    fb::chama({}, [&](ThrowStatusWrapper &st) {
-        const unsigned n = m_entrada->getCount(&st);
-        for (unsigned i = 0; i < n; ++i) {
-            const QString &nome = m_nomesEntrada.value(static_cast<qsizetype>(i));
-            const Parametro *p = parametro(nome);
-            const std::optional<QString> texto =
-                p ? textoParaServidor(*p, m_entrada->getType(&st, i)) : std::nullopt;
-            nulos.append(!texto);
-            QByteArray bytes = texto ? m_db->encode(*texto) : QByteArray();
-            if (bytes.size() > MaxBytesParametro)
-                throw Erro(QStringLiteral("O valor do parâmetro %1 é longo demais (%2 bytes).")
-                               .arg(nome)
-                               .arg(bytes.size()),
-                           Erro::Natureza::Valor);
-            valores.append(bytes);
-        }
-    });
+    const qsizetype n = m_tiposEntrada.size();
+    if (m_geracaoIndices != geracaoParametros() || m_parametrosIndexados != m_parametros.size()) {
+        m_indicesParametros.clear();
+        for (qsizetype i = 0; i < n; ++i)
+            m_indicesParametros.append(indiceParametro(m_nomesEntrada.value(i)));
+        m_geracaoIndices = geracaoParametros();
+        m_parametrosIndexados = m_parametros.size();
+    }
 
-    return fb::chama({}, [&](ThrowStatusWrapper &st) {
-        IMetadataBuilder *b = m_entrada->getBuilder(&st);
-        for (unsigned i = 0; i < static_cast<unsigned>(valores.size()); ++i) {
-            b->setType(&st, i, SQL_VARYING + 1);
-            b->setSubType(&st, i, 0);
-            b->setScale(&st, i, 0);
-            b->setCharSet(&st, i, m_db->charset());
-            b->setLength(&st, i, static_cast<unsigned>(qMax<qsizetype>(valores[i].size(), 1)));
+    QList<QByteArray> valores(n);
+    QList<bool> nulos(n);
+    bool cabe = m_metaEntrada != nullptr;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype indice = m_indicesParametros.at(i);
+        const std::optional<QString> texto =
+            indice >= 0 ? textoParaServidor(m_parametros.at(indice), m_tiposEntrada.at(i))
+                        : std::nullopt;
+        nulos[i] = !texto;
+        if (texto)
+            valores[i] = m_db->encode(*texto);
+        if (valores.at(i).size() > qsizetype{MaxBytesParametro})
+            throw Erro(QStringLiteral("O valor do parâmetro %1 é longo demais (%2 bytes).")
+                           .arg(m_nomesEntrada.value(i))
+                           .arg(valores.at(i).size()),
+                       Erro::Natureza::Valor);
+        if (cabe && valores.at(i).size() > qsizetype{m_tamanhosEntrada.at(i)})
+            cabe = false;
+    }
+
+    if (!cabe) {
+        // A message wide enough for these values and for what the statement usually takes, so
+        // that it is built again only now and then.
+        if (m_tamanhosEntrada.size() != n)
+            m_tamanhosEntrada = QList<unsigned>(n, 0);
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto tamanho = static_cast<unsigned>(valores.at(i).size());
+            unsigned &atual = m_tamanhosEntrada[i];
+            if (tamanho > atual)
+                atual = std::min<unsigned>(MaxBytesParametro,
+                                           std::max<unsigned>({64, tamanho, atual * 2}));
         }
-        *meta = b->getMetadata(&st);
-        b->release();
-        QByteArray buffer(static_cast<qsizetype>((*meta)->getMessageLength(&st)), '\0');
-        auto *base = reinterpret_cast<unsigned char *>(buffer.data());
-        for (unsigned i = 0; i < static_cast<unsigned>(valores.size()); ++i) {
-            const short nulo = nulos[i] ? -1 : 0;
-            std::memcpy(base + (*meta)->getNullOffset(&st, i), &nulo, sizeof nulo);
-            const auto tamanho = static_cast<unsigned short>(valores[i].size());
-            unsigned char *campo = base + (*meta)->getOffset(&st, i);
-            std::memcpy(campo, &tamanho, sizeof tamanho);
-            std::memcpy(campo + sizeof tamanho, valores[i].constData(), tamanho);
+        liberaEntrada();
+        fb::chama({}, [&](ThrowStatusWrapper &st) {
+            IMetadataBuilder *b = m_entrada->getBuilder(&st);
+            for (unsigned i = 0; i < static_cast<unsigned>(n); ++i) {
+                b->setType(&st, i, SQL_VARYING + 1);
+                b->setSubType(&st, i, 0);
+                b->setScale(&st, i, 0);
+                b->setCharSet(&st, i, m_db->charset());
+                b->setLength(&st, i, m_tamanhosEntrada.at(i));
+            }
+            m_metaEntrada = b->getMetadata(&st);
+            b->release();
+            m_posicoesEntrada.clear();
+            for (unsigned i = 0; i < static_cast<unsigned>(n); ++i)
+                m_posicoesEntrada.append(
+                    {m_metaEntrada->getOffset(&st, i), m_metaEntrada->getNullOffset(&st, i)});
+            m_bufferEntrada =
+                QByteArray(static_cast<qsizetype>(m_metaEntrada->getMessageLength(&st)), '\0');
+        });
+    }
+
+    auto *base = reinterpret_cast<unsigned char *>(m_bufferEntrada.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const short nulo = nulos.at(i) ? -1 : 0;
+        std::memcpy(base + m_posicoesEntrada.at(i).second, &nulo, sizeof nulo);
+        const auto tamanho = static_cast<unsigned short>(valores.at(i).size());
+        unsigned char *campo = base + m_posicoesEntrada.at(i).first;
+        std::memcpy(campo, &tamanho, sizeof tamanho);
+        if (tamanho > 0)
+            std::memcpy(campo + sizeof tamanho, valores.at(i).constData(), tamanho);
+    }
+}
+
+// Runs the prepared statement with the parameters bound now: opens its cursor, or executes it
+// and keeps its output row and the count of rows it changed.
+void HostQuery::executa(bool cursor)
+{
+    ITransaction *tra = m_tr->handle();
+    montaEntrada();
+    const ChamadaVigiada chamada = m_db->vigia();
+    fb::chama({}, [&](ThrowStatusWrapper &st) {
+        if (cursor) {
+            m_cursor =
+                m_stmt->openCursor(&st, tra, m_metaEntrada, m_bufferEntrada.data(), m_saida, 0);
+        } else {
+            m_stmt->execute(&st, tra, m_metaEntrada, m_bufferEntrada.data(), m_saida,
+                            m_bufferSaida.data());
+            m_afetadas = static_cast<qint64>(m_stmt->getAffectedRecords(&st));
         }
-        return buffer;
     });
 }
 
@@ -143,39 +202,22 @@ void HostQuery::open()
 {
     close();
     prepare();
-    ITransaction *tra = m_tr->handle();
-    IMessageMetadata *meta = nullptr;
-    const QByteArray entrada = montaEntrada(&meta);
-    try {
-        const ChamadaVigiada chamada = m_db->vigia();
-        fb::chama({}, [&](ThrowStatusWrapper &st) {
-            if (ehSelect(m_tipo)) {
-                m_cursor = m_stmt->openCursor(&st, tra, meta,
-                                              const_cast<char *>(entrada.constData()), m_saida, 0);
-            } else {
-                // A statement with output but no cursor (RETURNING, a procedure) gives one row.
-                m_stmt->execute(&st, tra, meta, const_cast<char *>(entrada.constData()), m_saida,
-                                m_bufferSaida.data());
-            }
-        });
-    } catch (...) {
-        meta->release();
-        throw;
-    }
-    meta->release();
+    executa(ehSelect(m_tipo));
     m_ativa = true;
     m_pos = 0;
     if (m_cursor) {
         m_eof = !buscaLinha();
     } else {
+        // A statement with output but no cursor (RETURNING, a procedure) gives one row.
         if (!m_campos.isEmpty()) {
-            QStringList linha;
-            for (unsigned i = 0; i < static_cast<unsigned>(m_campos.size()); ++i)
-                linha.append(leCampo(i));
-            m_linhas.append(linha);
+            Linha linha{m_bufferSaida, leBlobs(m_bufferSaida)};
+            if (m_uniDirecional)
+                m_atual = std::move(linha);
+            else
+                m_linhas.append(std::move(linha));
             m_lidas = 1;
         }
-        m_eof = m_linhas.isEmpty();
+        m_eof = isEmpty();
     }
 }
 
@@ -194,21 +236,7 @@ void HostQuery::execSql()
         return;
     }
     close();
-    ITransaction *tra = m_tr->handle();
-    IMessageMetadata *meta = nullptr;
-    const QByteArray entrada = montaEntrada(&meta);
-    try {
-        const ChamadaVigiada chamada = m_db->vigia();
-        fb::chama({}, [&](ThrowStatusWrapper &st) {
-            m_stmt->execute(&st, tra, meta, const_cast<char *>(entrada.constData()), m_saida,
-                            m_bufferSaida.data());
-            m_afetadas = static_cast<qint64>(m_stmt->getAffectedRecords(&st));
-        });
-    } catch (...) {
-        meta->release();
-        throw;
-    }
-    meta->release();
+    executa(false);
 }
 
 void HostQuery::close()
@@ -228,11 +256,22 @@ void HostQuery::close()
     m_pos = 0;
     m_lidas = 0;
     m_linhas.clear();
+    m_atual = {};
+}
+
+void HostQuery::liberaEntrada()
+{
+    if (m_metaEntrada)
+        m_metaEntrada->release();
+    m_metaEntrada = nullptr;
 }
 
 void HostQuery::libera()
 {
     close();
+    liberaEntrada();
+    m_tamanhosEntrada.clear();
+    m_parametrosIndexados = -1;
     if (m_entrada)
         m_entrada->release();
     if (m_saida)
@@ -269,78 +308,36 @@ bool HostQuery::buscaLinha()
         return false;
     }
     ++m_lidas;
-    if (m_uniDirecional && !m_linhas.isEmpty()) {
-        // The one row kept is overwritten in place.
-        QStringList &linha = m_linhas.first();
-        for (unsigned i = 0; i < static_cast<unsigned>(m_campos.size()); ++i)
-            linha[i] = leCampo(i);
+    if (m_uniDirecional) {
+        // The one row kept is the message just read; the next fetch goes into the other
+        // buffer, so the row stays whole when no further row comes.
+        if (m_atual.mensagem.size() != m_bufferSaida.size())
+            m_atual.mensagem = QByteArray(m_bufferSaida.size(), '\0');
+        std::swap(m_atual.mensagem, m_bufferSaida);
+        m_atual.blobs = leBlobs(m_atual.mensagem);
         return true;
     }
-    QStringList linha;
-    linha.reserve(m_campos.size());
-    for (unsigned i = 0; i < static_cast<unsigned>(m_campos.size()); ++i)
-        linha.append(leCampo(i));
-    m_linhas.append(std::move(linha));
+    m_linhas.append({m_bufferSaida, leBlobs(m_bufferSaida)});
+    // The next fetch writes into a buffer of its own, not into the row just kept.
+    m_bufferSaida.detach();
     return true;
 }
 
-QString HostQuery::leCampo(unsigned i)
+QStringList HostQuery::leBlobs(const QByteArray &mensagem)
 {
-    return fb::chama({}, [&](ThrowStatusWrapper &st) -> QString {
-        const auto *base = reinterpret_cast<const unsigned char *>(m_bufferSaida.constData());
-        if (leValor<short>(base + m_saida->getNullOffset(&st, i)) == -1)
-            return {};
-        const unsigned char *p = base + m_saida->getOffset(&st, i);
-        const int escala = m_saida->getScale(&st, i);
-        switch (m_saida->getType(&st, i) & ~1u) {
-        case SQL_TEXT: {
-            QString t = m_db->decode(reinterpret_cast<const char *>(p), m_saida->getLength(&st, i));
-            // CHAR columns come padded with blanks; the value is what precedes them.
-            qsizetype fim = t.size();
-            while (fim > 0 && t.at(fim - 1) == u' ')
-                --fim;
-            t.truncate(fim);
-            return t;
+    QStringList blobs;
+    if (m_posicoesBlob.isEmpty())
+        return blobs;
+    const auto *base = reinterpret_cast<const unsigned char *>(mensagem.constData());
+    for (const int i : std::as_const(m_posicoesBlob)) {
+        const Coluna &c = m_colunas.at(i);
+        if (leValor<short>(base + c.posicaoNulo) == -1) {
+            blobs.append(QString());
+            continue;
         }
-        case SQL_VARYING:
-            return m_db->decode(reinterpret_cast<const char *>(p + 2), leValor<unsigned short>(p));
-        case SQL_SHORT:
-            return decimalRegional(leValor<short>(p), escala);
-        case SQL_LONG:
-            return decimalRegional(leValor<int>(p), escala);
-        case SQL_INT64:
-            return decimalRegional(leValor<qint64>(p), escala);
-        case SQL_FLOAT:
-            return formataDouble(leValor<float>(p));
-        case SQL_DOUBLE:
-        case SQL_D_FLOAT:
-            return formataDouble(leValor<double>(p));
-        case SQL_BOOLEAN:
-            return *p ? QStringLiteral("True") : QStringLiteral("False");
-        case SQL_TYPE_DATE: {
-            unsigned a = 0, m = 0, d = 0;
-            fb::util()->decodeDate(leValor<ISC_DATE>(p), &a, &m, &d);
-            return dataParaTexto(
-                QDate(static_cast<int>(a), static_cast<int>(m), static_cast<int>(d)));
-        }
-        case SQL_TYPE_TIME: {
-            unsigned h = 0, mi = 0, s = 0, f = 0;
-            fb::util()->decodeTime(leValor<ISC_TIME>(p), &h, &mi, &s, &f);
-            return QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s))
-                .toString(QStringLiteral("HH:mm:ss"));
-        }
-        case SQL_TIMESTAMP: {
-            const auto ts = leValor<ISC_TIMESTAMP>(p);
-            unsigned a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, f = 0;
-            fb::util()->decodeDate(ts.timestamp_date, &a, &m, &d);
-            fb::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-            return dataHoraParaTexto(
-                QDateTime(QDate(static_cast<int>(a), static_cast<int>(m), static_cast<int>(d)),
-                          QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s))));
-        }
-        case SQL_BLOB: {
-            auto id = leValor<ISC_QUAD>(p);
-            const ChamadaVigiada chamada = m_db->vigia();
+        auto id = leValor<ISC_QUAD>(base + c.posicao);
+        const ChamadaVigiada chamada = m_db->vigia();
+        blobs.append(fb::chama({}, [&](ThrowStatusWrapper &st) {
             IBlob *blob = m_db->attachment()->openBlob(&st, m_tr->handle(), &id, 0, nullptr);
             QByteArray dados;
             char pedaco[16384];
@@ -353,11 +350,67 @@ QString HostQuery::leCampo(unsigned i)
             }
             blob->close(&st);
             return m_db->decode(dados.constData(), dados.size());
-        }
-        default:
-            return {};
-        }
-    });
+        }));
+    }
+    return blobs;
+}
+
+QString HostQuery::converte(const QByteArray &mensagem, const QStringList &blobs, int i) const
+{
+    const Coluna &c = m_colunas.at(i);
+    const auto *base = reinterpret_cast<const unsigned char *>(mensagem.constData());
+    if (leValor<short>(base + c.posicaoNulo) == -1)
+        return {};
+    const unsigned char *p = base + c.posicao;
+    switch (c.tipo) {
+    case SQL_TEXT: {
+        // CHAR columns come padded with blanks; the value is what precedes them.
+        const auto *texto = reinterpret_cast<const char *>(p);
+        qsizetype fim = c.tamanho;
+        while (fim > 0 && texto[fim - 1] == ' ')
+            --fim;
+        return m_db->decode(texto, fim);
+    }
+    case SQL_VARYING:
+        return m_db->decode(reinterpret_cast<const char *>(p + 2), leValor<unsigned short>(p));
+    case SQL_SHORT:
+        return decimalRegional(leValor<short>(p), c.escala);
+    case SQL_LONG:
+        return decimalRegional(leValor<int>(p), c.escala);
+    case SQL_INT64:
+        return decimalRegional(leValor<qint64>(p), c.escala);
+    case SQL_FLOAT:
+        return formataDouble(leValor<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return formataDouble(leValor<double>(p));
+    case SQL_BOOLEAN:
+        return *p ? QStringLiteral("True") : QStringLiteral("False");
+    case SQL_TYPE_DATE: {
+        unsigned a = 0, m = 0, d = 0;
+        fb::util()->decodeDate(leValor<ISC_DATE>(p), &a, &m, &d);
+        return dataParaTexto(QDate(static_cast<int>(a), static_cast<int>(m), static_cast<int>(d)));
+    }
+    case SQL_TYPE_TIME: {
+        unsigned h = 0, mi = 0, s = 0, f = 0;
+        fb::util()->decodeTime(leValor<ISC_TIME>(p), &h, &mi, &s, &f);
+        return QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s))
+            .toString(QStringLiteral("HH:mm:ss"));
+    }
+    case SQL_TIMESTAMP: {
+        const auto ts = leValor<ISC_TIMESTAMP>(p);
+        unsigned a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, f = 0;
+        fb::util()->decodeDate(ts.timestamp_date, &a, &m, &d);
+        fb::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
+        return dataHoraParaTexto(
+            QDateTime(QDate(static_cast<int>(a), static_cast<int>(m), static_cast<int>(d)),
+                      QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s))));
+    }
+    case SQL_BLOB:
+        return blobs.value(m_posicoesBlob.indexOf(i));
+    default:
+        return {};
+    }
 }
 
 void HostQuery::fetchAll()
@@ -373,7 +426,7 @@ void HostQuery::first()
     if (m_uniDirecional && m_lidas > 1)
         throw Erro(QStringLiteral("Uma consulta só de avanço não volta à primeira linha."));
     m_pos = 0;
-    m_eof = m_linhas.isEmpty();
+    m_eof = isEmpty();
 }
 
 void HostQuery::next()
@@ -405,11 +458,19 @@ int HostQuery::fieldIndex(const QString &nome) const
     throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
 }
 
+const HostQuery::Linha *HostQuery::linhaAtual() const
+{
+    if (m_uniDirecional)
+        return m_lidas > 0 ? &m_atual : nullptr;
+    return m_linhas.isEmpty() ? nullptr : &m_linhas.at(m_pos);
+}
+
 QString HostQuery::field(int indice) const
 {
     if (!m_ativa)
         throw Erro(QStringLiteral("A consulta não está aberta ao ler o campo %1.").arg(indice));
     if (indice < 0 || indice >= m_campos.size())
         throw Erro(QStringLiteral("Campo não encontrado: %1").arg(indice));
-    return m_linhas.isEmpty() ? QString() : m_linhas[m_pos].at(indice);
+    const Linha *linha = linhaAtual();
+    return linha ? converte(linha->mensagem, linha->blobs, indice) : QString();
 }

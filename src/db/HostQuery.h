@@ -2,6 +2,8 @@
 
 #include "db/Parametros.h"
 
+#include <utility>
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
@@ -49,7 +51,7 @@ public:
     }
     int recNo() const { return m_uniDirecional ? m_lidas : (m_linhas.isEmpty() ? 0 : m_pos + 1); }
     bool eof() const { return m_eof; }
-    bool isEmpty() const { return m_linhas.isEmpty(); }
+    bool isEmpty() const { return m_uniDirecional ? m_lidas == 0 : m_linhas.isEmpty(); }
     void first();
     void next();
 
@@ -66,11 +68,32 @@ private:
     friend class HostDatabase;
     friend class HostTransaction;
 
-    struct Mensagem;
-    QByteArray montaEntrada(Firebird::IMessageMetadata **meta);
+    // Where a column's value lies in the message buffer, read from the metadata once per
+    // statement.
+    struct Coluna
+    {
+        unsigned tipo = 0;
+        int escala = 0;
+        unsigned tamanho = 0;
+        unsigned posicao = 0;
+        unsigned posicaoNulo = 0;
+    };
+    // One row as the server sent it; its fields become texts only when read. Blobs are read
+    // with the row, while their transaction is sure to be there.
+    struct Linha
+    {
+        QByteArray mensagem;
+        QStringList blobs;
+    };
+
+    void montaEntrada();
+    void executa(bool cursor);
     bool buscaLinha();
-    QString leCampo(unsigned i);
+    QStringList leBlobs(const QByteArray &mensagem);
+    QString converte(const QByteArray &mensagem, const QStringList &blobs, int i) const;
+    const Linha *linhaAtual() const;
     void libera();
+    void liberaEntrada();
 
     HostDatabase *m_db;
     HostTransaction *m_tr;
@@ -79,9 +102,26 @@ private:
     Firebird::IMessageMetadata *m_saida = nullptr;
     Firebird::IResultSet *m_cursor = nullptr;
     QString m_sqlPreparado;
-    QStringList m_nomesEntrada;
     unsigned m_tipo = 0;
+
+    // The input message: every parameter as a VARCHAR of the connection's character set, its
+    // metadata built once per statement and again only when a value outgrows it.
+    QStringList m_nomesEntrada;
+    QList<unsigned> m_tiposEntrada;
+    Firebird::IMessageMetadata *m_metaEntrada = nullptr;
+    QList<unsigned> m_tamanhosEntrada;
+    QList<std::pair<unsigned, unsigned>> m_posicoesEntrada;
+    QByteArray m_bufferEntrada;
+    // Where each parameter is in the parameter list, for the list's generation and size.
+    QList<qsizetype> m_indicesParametros;
+    quint64 m_geracaoIndices = 0;
+    qsizetype m_parametrosIndexados = -1;
+
+    QList<Coluna> m_colunas;
+    QList<int> m_posicoesBlob;
     QByteArray m_bufferSaida;
+    // The row read last, when only the current row is kept.
+    Linha m_atual;
 
     bool m_ativa = false;
     bool m_eof = true;
@@ -89,6 +129,6 @@ private:
     int m_pos = 0;
     int m_lidas = 0;
     QStringList m_campos;
-    QList<QStringList> m_linhas;
+    QList<Linha> m_linhas;
     qint64 m_afetadas = 0;
 };

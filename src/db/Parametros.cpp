@@ -52,6 +52,7 @@ void ComandoSql::clearSql()
 {
     m_sql.clear();
     m_parametros.clear();
+    ++m_geracao;
 }
 
 Parametro &ComandoSql::paramByName(const QString &nome)
@@ -70,9 +71,15 @@ Parametro &ComandoSql::paramByName(const QString &nome)
 
 const Parametro *ComandoSql::parametro(const QString &nome) const
 {
-    for (const Parametro &p : m_parametros) {
-        if (p.nome().compare(nome, Qt::CaseInsensitive) == 0)
-            return &p;
+    const qsizetype i = indiceParametro(nome);
+    return i < 0 ? nullptr : &m_parametros.at(i);
+}
+
+qsizetype ComandoSql::indiceParametro(const QString &nome) const
+{
+    for (qsizetype i = 0; i < m_parametros.size(); ++i) {
+        if (m_parametros.at(i).nome().compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
     }
-    return nullptr;
+    return -1;
 }

@@ -84,8 +84,15 @@ public:
     const Parametro *parametro(const QString &nome) const;
 
 protected:
+    // Position of the parameter of that name in m_parametros, or -1.
+    qsizetype indiceParametro(const QString &nome) const;
+    // Changes whenever the list of parameters starts over, so that positions kept in it can
+    // tell they are stale: a position stays valid while the generation is the same.
+    quint64 geracaoParametros() const { return m_geracao; }
+
     QList<Parametro> m_parametros;
 
 private:
     QStringList m_sql;
+    quint64 m_geracao = 0;
 };
