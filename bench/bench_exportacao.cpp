@@ -1,20 +1,24 @@
 // The export of a whole synthetic municipality ("every area", every micro-area, every card)
-// against a bare baseline measured in the same run: the same host rows fetched and the same
-// number of mobile rows inserted, in one transaction, with prepared statements, nothing else.
+// against two baselines measured in the same run, each fetching the same host rows and
+// inserting as many mobile rows, in one transaction, with prepared statements, nothing else:
+// one on the program's own database layers, one straight on the engines' APIs (Bruto.h),
+// which tells what the layers themselves cost.
 //
 //   bench_exportacao [--pessoas N] [--visitas N] [--areas N] [--micros N] [--bairros N]
 //                    [--localidades N] [--ceps N] [--repeticoes N]
 //
 // Each phase runs in a process of its own (the program calls itself), so that each peak
 // memory figure is that phase's alone: generating the municipality, then, as many times as
-// asked, the baseline and the export side by side. The best time of each is compared.
+// asked, the baselines and the export side by side. The best time of each is compared.
 
+#include "Bruto.h"
 #include "MunicipioSintetico.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
 #include "context/Configuracao.h"
 #include "context/DM.h"
 #include "context/Painel.h"
+#include "db/Parametros.h"
 #include "export/EstadoExportacao.h"
 #include "export/ExportaParaMobile.h"
 #include "export/ExportaPessoas.h"
@@ -23,6 +27,8 @@
 #include "fixtures/ServidorFtp.h"
 #include "mobile/ModeloMobile.h"
 
+#include <algorithm>
+#include <functional>
 #include <sys/resource.h>
 
 #include <QCoreApplication>
@@ -81,10 +87,10 @@ void configura(const QString &dir, const QString &modelo)
     GravaIni(c.arquivoImplantacao(), u"Banco"_s, u"Usuario"_s, u"SYSDBA"_s);
 }
 
-QMap<QString, qint64> contaLinhas(TDM &dm)
+QMap<QString, qint64> contaLinhas(MobileConnection &conexao)
 {
     QMap<QString, qint64> contagem;
-    MobileQuery q(&dm.FDConnection1);
+    MobileQuery q(&conexao);
     for (const QString &t : TabelasMoveis) {
         q.close();
         q.clearSql();
@@ -178,7 +184,7 @@ int exporta(const QString &dir)
     if (!resultado.ok())
         throw Erro(u"A exportação terminou com \"%1\""_s.arg(resultado.texto()));
     const qint64 envio = painel.envio.isValid() ? painel.envio.elapsed() : 0;
-    relata(u"exportacao"_s, total - envio, envio, contaLinhas(dm));
+    relata(u"exportacao"_s, total - envio, envio, contaLinhas(dm.FDConnection1));
     return 0;
 }
 
@@ -218,7 +224,55 @@ QStringList primeiras(const QString &tabela, int n, MobileConnection &conexao)
     return nomes;
 }
 
-// --base: the same host rows fetched and as many mobile rows inserted, nothing else.
+// The agent and window of both baselines: area 1, micro-area 1, every area, micro-area and card.
+void preparaEstado(EstadoExportacao &e)
+{
+    e.area = u"1"_s;
+    e.microArea = u"1"_s;
+    e.dataInicial = MunicipioSintetico::DataInicial;
+    e.dataFinal = MunicipioSintetico::DataFinal;
+    e.opcoes.IncluirTodasAreas = e.opcoes.IncluirTodasMicro = e.opcoes.CartaoSusTodos = true;
+}
+
+// One host select of the baselines and the mobile tables its rows go to, each with how many of
+// its first columns: the export's own selects for people and visits, plain ones for the rest.
+struct Copia
+{
+    std::function<void(HostQuery &, const EstadoExportacao &)> monta;
+    QList<QPair<QString, int>> destinos;
+};
+
+QList<Copia> copias()
+{
+    const auto texto = [](const QString &sql) {
+        return [sql](HostQuery &q, const EstadoExportacao &) {
+            q.close();
+            q.clearSql();
+            q.sql() << sql;
+        };
+    };
+    return {
+        {texto(u"select * from bairros"_s), {{u"bairros"_s, 2}}},
+        {texto(u"select * from localidade"_s), {{u"localidade"_s, 5}}},
+        {texto(u"select * from cep"_s), {{u"cep"_s, 3}}},
+        {[](HostQuery &q, const EstadoExportacao &e) { MontaSelectPessoas(q, e, false); },
+         {{u"pessoas"_s, 31}, {u"pessoasSocioDem"_s, 11}, {u"pessoasSitRua"_s, 1}}},
+        {texto(u"select * from pessoascondsaude"_s), {{u"pessoasCondSaude"_s, 38}}},
+        {texto(u"select f.*, p.area, p.microarea, p.cepresidencia, b.nome as nomebairro, "
+               u"p.endereco, p.endnum, p.stSemNumero, p.complementoendereco, p.pontoreferencia "
+               u"from familias f left outer join pessoas p on p.codigo = f.codigo "
+               u"left outer join bairros b on b.codigo = p.codbairro"_s),
+         {{u"domicilios"_s, 32}}},
+        {[](HostQuery &q, const EstadoExportacao &e) { MontaSelectVisitas(q, e, false); },
+         {{u"faa"_s, 18}}},
+        {texto(u"select m.*, f.codpessoa from faamotvisitas m inner join faa f "
+               u"on f.numfaa = m.numfaa and f.codunidade = m.codunidade"_s),
+         {{u"FaaMotVisitas"_s, 5}}},
+    };
+}
+
+// --base: the same host rows fetched and as many mobile rows inserted, through the program's
+// database layers, nothing else.
 int base(const QString &dir)
 {
     const QString modelo = copiaModelo(dir, u"base.db"_s);
@@ -227,65 +281,152 @@ int base(const QString &dir)
     dm.ConfiguraConexoesModelo();
     PainelMudo painel;
     EstadoExportacao e(dm, painel);
-    e.area = u"1"_s;
-    e.microArea = u"1"_s;
-    e.dataInicial = MunicipioSintetico::DataInicial;
-    e.dataFinal = MunicipioSintetico::DataFinal;
-    e.opcoes.IncluirTodasAreas = e.opcoes.IncluirTodasMicro = e.opcoes.CartaoSusTodos = true;
+    preparaEstado(e);
 
     MobileConnection &m = dm.FDConnection1;
     HostQuery &q = dm.IBQuery1;
-    const auto insercao = [&](const QString &tabela, int colunas) {
-        return std::make_unique<InsercaoMobile>(m, tabela, textos(primeiras(tabela, colunas, m)));
-    };
 
     QElapsedTimer relogio;
     relogio.start();
     dm.FDTransaction1.startTransaction();
     q.setUniDirectional(true);
-    const auto select = [&](const QString &sql) {
-        q.close();
-        q.clearSql();
-        q.sql() << sql;
-    };
-
-    select(u"select * from bairros"_s);
-    auto bairros = insercao(u"bairros"_s, 2);
-    copia(q, {bairros.get()});
-    select(u"select * from localidade"_s);
-    auto localidade = insercao(u"localidade"_s, 5);
-    copia(q, {localidade.get()});
-    select(u"select * from cep"_s);
-    auto cep = insercao(u"cep"_s, 3);
-    copia(q, {cep.get()});
-
-    MontaSelectPessoas(q, e, false);
-    auto pessoas = insercao(u"pessoas"_s, 31);
-    auto socio = insercao(u"pessoasSocioDem"_s, 11);
-    auto sitRua = insercao(u"pessoasSitRua"_s, 1);
-    copia(q, {pessoas.get(), socio.get(), sitRua.get()});
-    select(u"select * from pessoascondsaude"_s);
-    auto condSaude = insercao(u"pessoasCondSaude"_s, 38);
-    copia(q, {condSaude.get()});
-    select(u"select f.*, p.area, p.microarea, p.cepresidencia, b.nome as nomebairro, "
-           u"p.endereco, p.endnum, p.stSemNumero, p.complementoendereco, p.pontoreferencia "
-           u"from familias f left outer join pessoas p on p.codigo = f.codigo "
-           u"left outer join bairros b on b.codigo = p.codbairro"_s);
-    auto domicilios = insercao(u"domicilios"_s, 32);
-    copia(q, {domicilios.get()});
-
-    MontaSelectVisitas(q, e, false);
-    auto faa = insercao(u"faa"_s, 18);
-    copia(q, {faa.get()});
-    select(u"select m.*, f.codpessoa from faamotvisitas m inner join faa f on f.numfaa = m.numfaa "
-           u"and f.codunidade = m.codunidade"_s);
-    auto motivos = insercao(u"FaaMotVisitas"_s, 5);
-    copia(q, {motivos.get()});
-
+    for (const Copia &c : copias()) {
+        c.monta(q, e);
+        std::vector<std::unique_ptr<InsercaoMobile>> insercoes;
+        QList<InsercaoMobile *> destinos;
+        for (const auto &[tabela, colunas] : c.destinos) {
+            insercoes.push_back(
+                std::make_unique<InsercaoMobile>(m, tabela, textos(primeiras(tabela, colunas, m))));
+            destinos.append(insercoes.back().get());
+        }
+        copia(q, destinos);
+    }
     q.setUniDirectional(false);
     dm.FDTransaction1.commit();
     const qint64 ms = relogio.elapsed();
-    relata(u"base"_s, ms, 0, contaLinhas(dm));
+    relata(u"base"_s, ms, 0, contaLinhas(m));
+    return 0;
+}
+
+// The text of a select the export builds, its ":name" markers turned into the server's '?'
+// and the values they were given read back in order (a marker without one: null).
+QByteArray posicional(const HostQuery &q, QStringList &valores)
+{
+    QString texto = q.textoSql();
+    const QList<OcorrenciaParametro> ocorrencias = localizaParametros(texto);
+    for (const OcorrenciaParametro &o : ocorrencias) {
+        const Parametro *p = q.parametro(o.nome);
+        valores.append(p && !p->nulo() ? p->valor() : QString());
+    }
+    for (qsizetype i = ocorrencias.size() - 1; i >= 0; --i)
+        texto.replace(ocorrencias[i].inicio, ocorrencias[i].tamanho, u'?');
+    return texto.toUtf8();
+}
+
+// A select's parameter given natively: the export's parameters are texts, dates (day first,
+// as the window takes them) and whole numbers.
+void defineParametro(Bruto::Comando &c, unsigned i, const QString &valor)
+{
+    if (valor.isNull())
+        return c.nulo(i);
+    const QByteArray bytes = valor.toUtf8();
+    switch (c.parametros().at(i).tipo) {
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP: {
+        const QDate d = QDate::fromString(valor, u"dd/MM/yyyy"_s);
+        if (!d.isValid())
+            throw Erro(u"Data inválida: %1"_s.arg(valor));
+        return c.data(i, Bruto::util()->encodeDate(static_cast<unsigned>(d.year()),
+                                                   static_cast<unsigned>(d.month()),
+                                                   static_cast<unsigned>(d.day())));
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return c.inteiro(i, valor.toLongLong());
+    default:
+        return c.texto(i, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    }
+}
+
+// --bruta: the base's selects and inserts straight on the engines' APIs: each host row
+// fetched into one message buffer and its first columns bound natively to a SQLite insert
+// prepared once per table, nothing of the program in between. What it stores differs from
+// the base's texts only in form (numbers as numbers, dates as "yyyy/mm/dd", a null as null
+// where the base binds an empty text), never in which rows.
+int bruta(const QString &dir)
+{
+    const QString arquivo = copiaModelo(dir, u"bruta.db"_s);
+    configura(dir, arquivo);
+    const Configuracao config(dir);
+    // Only for the statement texts of the export's builders: it never connects.
+    TDM dm{config};
+    PainelMudo painel;
+    EstadoExportacao e(dm, painel);
+    preparaEstado(e);
+    HostQuery &textos = dm.IBQuery1;
+
+    qint64 ms = 0;
+    {
+        Bruto::Sqlite movel(arquivo, SQLITE_OPEN_READWRITE);
+        Bruto::executa([&] {
+            Bruto::Conexao host(pasta(dir, u"host.fdb"_s), config.usuarioBanco(),
+                                config.senhaBanco(), config.charsetBanco());
+            QElapsedTimer relogio;
+            relogio.start();
+            movel.executa("begin");
+            Bruto::Dono<Bruto::ITransaction> tra = host.inicia();
+            for (const Copia &c : copias()) {
+                c.monta(textos, e);
+                QStringList valores;
+                Bruto::Comando select(host, tra.get(), posicional(textos, valores));
+                for (unsigned i = 0; i < static_cast<unsigned>(valores.size()); ++i)
+                    defineParametro(select, i, valores.at(static_cast<qsizetype>(i)));
+
+                std::vector<std::unique_ptr<Bruto::Preparado>> insercoes;
+                std::vector<int> colunas;
+                for (const auto &[tabela, n] : c.destinos) {
+                    Bruto::Preparado nomes(
+                        movel.db,
+                        u"select name from pragma_table_info('%1')"_s.arg(tabela).toUtf8());
+                    QByteArray lista, marcas;
+                    int k = 0;
+                    for (; k < n && nomes.linha(); ++k) {
+                        lista += (k ? "," : "") + QByteArray(reinterpret_cast<const char *>(
+                                                      sqlite3_column_text(nomes.s, 0)));
+                        marcas += k ? ",?" : "?";
+                    }
+                    insercoes.push_back(std::make_unique<Bruto::Preparado>(
+                        movel.db, "insert into " + tabela.toUtf8() + '(' + lista + ")values(" +
+                                      marcas + ')'));
+                    colunas.push_back(k);
+                }
+
+                const std::vector<Bruto::Campo> &campos = select.colunas();
+                if (campos.size() <
+                    static_cast<size_t>(*std::max_element(colunas.begin(), colunas.end())))
+                    throw Erro(u"O select tem menos colunas do que as tabelas recebem."_s);
+                select.abre();
+                while (select.proxima()) {
+                    for (size_t d = 0; d < insercoes.size(); ++d) {
+                        sqlite3_stmt *s = insercoes[d]->s;
+                        for (int i = 0; i < colunas[d]; ++i)
+                            Bruto::vincula(movel.db, s, i + 1, campos[static_cast<size_t>(i)],
+                                           select.linha());
+                        insercoes[d]->executa();
+                    }
+                }
+                select.fecha();
+            }
+            Bruto::Conexao::confirma(tra, &host.st);
+            movel.executa("commit");
+            ms = relogio.elapsed();
+        });
+    }
+    MobileConnection conferencia;
+    conferencia.setParam(u"Database"_s, arquivo);
+    conferencia.open();
+    relata(u"bruta"_s, ms, 0, contaLinhas(conferencia));
     return 0;
 }
 
@@ -391,38 +532,52 @@ int dirige(const QStringList &argumentos)
     }
     saida() << "Geração: " << real(relogio.elapsed()) / 1000.0 << " s" << Qt::endl;
 
-    Medida melhorBase, melhorExp;
+    Medida melhorBruta, melhorBase, melhorExp;
+    const auto guarda = [](Medida &melhor, const Medida &m) {
+        const qint64 pico = qMax(melhor.picoKb, m.picoKb);
+        if (melhor.ms < 0 || m.ms < melhor.ms)
+            melhor = m;
+        melhor.picoKb = pico;
+    };
     for (int r = 1; r <= repeticoes; ++r) {
+        const Medida br = fase(u"bruta"_s, dir.path());
         const Medida b = fase(u"base"_s, dir.path());
         const Medida x = fase(u"exporta"_s, dir.path());
-        saida() << "  rodada " << r << ": base " << b.ms << " ms, exportação " << x.ms
-                << " ms (+ envio " << x.envioMs << " ms)" << Qt::endl;
+        saida() << "  rodada " << r << ": base bruta " << br.ms << " ms, base das camadas " << b.ms
+                << " ms, exportação " << x.ms << " ms (+ envio " << x.envioMs << " ms)" << Qt::endl;
         if (b.linhas != x.linhas)
-            throw Erro(u"A base e a exportação não gravaram as mesmas linhas."_s);
-        if (melhorBase.ms < 0 || b.ms < melhorBase.ms)
-            melhorBase = b;
-        if (melhorExp.ms < 0 || x.ms < melhorExp.ms)
-            melhorExp = x;
-        melhorBase.picoKb = qMax(melhorBase.picoKb, b.picoKb);
-        melhorExp.picoKb = qMax(melhorExp.picoKb, x.picoKb);
+            throw Erro(u"A base das camadas e a exportação não gravaram as mesmas linhas."_s);
+        if (br.linhas != x.linhas)
+            throw Erro(u"A base bruta e a exportação não gravaram as mesmas linhas."_s);
+        guarda(melhorBruta, br);
+        guarda(melhorBase, b);
+        guarda(melhorExp, x);
     }
 
     saida() << "Linhas gravadas no modelo:";
     for (auto it = melhorExp.linhas.begin(); it != melhorExp.linhas.end(); ++it)
         saida() << ' ' << it.key() << '=' << it.value();
     saida() << Qt::endl;
-    const double base = real(qMax<qint64>(1, melhorBase.ms));
-    saida() << "Base:       " << melhorBase.ms << " ms, "
-            << porSegundo(melhorBase.total, melhorBase.ms) << " linhas/s, pico "
-            << melhorBase.picoKb / 1024 << " MB" << Qt::endl;
-    saida() << "Exportação: " << melhorExp.ms << " ms sem o envio ("
+    const auto linha = [](const Medida &m) {
+        saida() << m.ms << " ms, " << porSegundo(m.total, m.ms) << " linhas/s, pico "
+                << m.picoKb / 1024 << " MB" << Qt::endl;
+    };
+    const auto razao = [](qint64 ms, const Medida &base) {
+        return QString::number(real(ms) / real(qMax<qint64>(1, base.ms)), 'f', 2);
+    };
+    saida() << "Base bruta:       ";
+    linha(melhorBruta);
+    saida() << "Base das camadas: ";
+    linha(melhorBase);
+    saida() << "Exportação:       " << melhorExp.ms << " ms sem o envio ("
             << porSegundo(melhorExp.total, melhorExp.ms) << " linhas/s), envio "
             << melhorExp.envioMs << " ms, pico " << melhorExp.picoKb / 1024 << " MB" << Qt::endl;
-    saida() << "Razão exportação/base: " << QString::number(real(melhorExp.ms) / base, 'f', 2)
-            << " (meta <= 2,00); com o envio: "
-            << QString::number(real(melhorExp.ms + melhorExp.envioMs) / base, 'f', 2)
-            << "; pico de memória " << (melhorExp.picoKb < 256 * 1024 ? "abaixo" : "ACIMA")
-            << " de 256 MB" << Qt::endl;
+    saida() << "Razão exportação/base bruta: " << razao(melhorExp.ms, melhorBruta)
+            << " (meta <= 1,30); com o envio: "
+            << razao(melhorExp.ms + melhorExp.envioMs, melhorBruta) << Qt::endl;
+    saida() << "Razão exportação/base das camadas: " << razao(melhorExp.ms, melhorBase) << Qt::endl;
+    saida() << "Pico de memória da exportação "
+            << (melhorExp.picoKb < 128 * 1024 ? "abaixo" : "ACIMA") << " de 128 MB" << Qt::endl;
     return 0;
 }
 
@@ -448,6 +603,8 @@ int main(int argc, char **argv)
             return exporta(args.at(1));
         if (args.value(0) == u"--base" && args.size() == 2)
             return base(args.at(1));
+        if (args.value(0) == u"--bruta" && args.size() == 2)
+            return bruta(args.at(1));
         return dirige(args);
     } catch (const std::exception &e) {
         QTextStream(stderr) << QString::fromUtf8(e.what()) << Qt::endl;

@@ -1,9 +1,10 @@
 // The import of one agent's tablet work (new people, households and visits) against bare
 // baselines measured in the same run: the same host rows inserted, from the same mobile
 // rows, with statements prepared once and nothing else (no look-ups, no numbering, no
-// write-back). The first baseline writes everything in one transaction; the second commits
-// as often as the import must (after the people, after the households and after each
-// visit), which with forced writes is most of the cost of both.
+// write-back). The raw baseline goes straight on the engines' own APIs (Bruto.h), in one
+// transaction; the two others on the program's database layers, one writing everything in one
+// transaction, one committing as often as the import must (after the people, after the
+// households and after each visit), which with forced writes is most of the cost of both.
 //
 //   bench_importacao [--pessoas N] [--domicilios N] [--visitas N] [--repeticoes N]
 //                    [--gravacao forcada|assincrona|ambas]
@@ -11,6 +12,7 @@
 // The import runs as the window runs it, through a loopback FTP server; the download is
 // timed apart. The best time of each side is compared.
 
+#include "Bruto.h"
 #include "base/Erro.h"
 #include "base/Regional.h"
 #include "context/DM.h"
@@ -26,7 +28,11 @@
 #include "fixtures/TrabalhoTablet.h"
 #include "mobile/CondicoesSaude.h"
 
+#include <charconv>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,6 +43,7 @@
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -385,6 +392,311 @@ Medida base(const QString &tablet, bool forcada, Confirmacao confirmacao)
     return m;
 }
 
+// A whole number as the text a host column of text receives.
+class TextoDe
+{
+public:
+    std::string_view operator()(qint64 v)
+    {
+        const auto r = std::to_chars(m_b, m_b + sizeof m_b, v);
+        return {m_b, static_cast<size_t>(r.ptr - m_b)};
+    }
+
+private:
+    char m_b[24] = {};
+};
+
+std::string_view coluna(sqlite3_stmt *s, int i)
+{
+    return {reinterpret_cast<const char *>(sqlite3_column_text(s, i)),
+            static_cast<size_t>(sqlite3_column_bytes(s, i))};
+}
+
+// The same host rows as base(..., Confirmacao::Uma) from the same tablet rows, straight on the
+// engines' APIs: each statement prepared once with its own input message, filled in place in
+// the columns' native types from the tablet's values (sqlite3_column_*), one transaction and
+// one commit. Its texts and numbers reach the host as the program's do; only the form differs
+// (a native value where the base hands the server a text to convert).
+Medida bruta(const QString &tablet, bool forcada)
+{
+    BancoHostTeste host;
+    if (!forcada)
+        DefineGravacaoForcada(host.caminho(), false);
+    const std::string p = ImportacaoTeste::CodProfissional().toStdString();
+    const qint64 pNumero = ImportacaoTeste::CodProfissional().toLongLong();
+    const std::string procedimento = ImportacaoTeste::Procedimento().toStdString();
+    const std::string usuario = TrabalhoTablet::usuario().toStdString();
+    Medida m;
+    {
+        Bruto::Sqlite movel(tablet, SQLITE_OPEN_READONLY);
+        Bruto::executa([&] {
+            Bruto::Conexao db(host.caminho(), BancoHostTeste::usuario(), {}, u"UTF8"_s);
+            const QDateTime instante = QDateTime::currentDateTime();
+            const QDate hoje = instante.date();
+            const QTime hora = instante.time();
+            const ISC_TIMESTAMP agora{
+                Bruto::util()->encodeDate(static_cast<unsigned>(hoje.year()),
+                                          static_cast<unsigned>(hoje.month()),
+                                          static_cast<unsigned>(hoje.day())),
+                Bruto::util()->encodeTime(static_cast<unsigned>(hora.hour()),
+                                          static_cast<unsigned>(hora.minute()),
+                                          static_cast<unsigned>(hora.second()), 0)};
+            QElapsedTimer relogio;
+            relogio.start();
+
+            Bruto::Dono<Bruto::ITransaction> tra = db.inicia();
+            const auto insercao = [&](const QString &tabela, const QStringList &colunas) {
+                const QStringList marcas(colunas.size(), u"?"_s);
+                return Bruto::Comando(db, tra.get(),
+                                      u"insert into %1 (%2) values (%3)"_s
+                                          .arg(tabela, colunas.join(u", "_s), marcas.join(u", "_s))
+                                          .toUtf8());
+            };
+            TextoDe texto;
+            Bruto::Comando pessoa =
+                insercao(u"pessoas"_s, {u"codigo"_s,         u"cartaosus"_s,
+                                        u"nome"_s,           u"tipocadastro"_s,
+                                        u"fone"_s,           u"area"_s,
+                                        u"microarea"_s,      u"dtatualizacao"_s,
+                                        u"dtnascimento"_s,   u"sexo"_s,
+                                        u"raca"_s,           u"nomemae"_s,
+                                        u"nacionalidade"_s,  u"naturalidade"_s,
+                                        u"ufnaturalidade"_s, u"profissionalresponsavel"_s,
+                                        u"dtcadastro"_s,     u"gpsinsert"_s,
+                                        u"gpsupdate"_s,      u"frequentaescola"_s});
+            Bruto::Comando transmissaoPessoa =
+                insercao(u"pessoastransmissao"_s,
+                         {u"codigo"_s, u"transmitiresus"_s, u"profissionalresponsavel"_s});
+            Bruto::Comando condSaude =
+                insercao(u"pessoascondsaude"_s, QStringList{u"codigo"_s} + ColunasCondicoesSaude);
+            Bruto::Comando log = insercao(u"logs"_s, {u"usuario"_s, u"datahora"_s, u"tabela"_s,
+                                                      u"situacao"_s, u"outrasinfo"_s});
+            Bruto::Comando gps =
+                insercao(u"gps"_s, {u"codprofissional"_s, u"codpessoa"_s, u"data"_s, u"tipo"_s,
+                                    u"operacao"_s, u"posicao"_s, u"posicao1"_s, u"posicao2"_s});
+            const auto textoOuNulo = [](Bruto::Comando &c, unsigned i, std::string_view t) {
+                if (t.empty())
+                    c.nulo(i);
+                else
+                    c.texto(i, t);
+            };
+            const auto registra = [&](std::string_view tabela, qint64 codigo) {
+                log.texto(0, usuario);
+                log.dataHora(1, agora);
+                log.texto(2, tabela);
+                log.texto(3, "I"sv);
+                log.texto(4, texto(codigo));
+                log.executa();
+            };
+            // The record's two positions, each also split at its blank as the base splits it.
+            const auto posicoes = [&](std::string_view tipo, qint64 codigo, sqlite3_stmt *linha,
+                                      int data, int insercaoGps, int atualizacaoGps) {
+                gps.inteiro(0, pNumero);
+                gps.inteiro(1, codigo);
+                gps.daColuna(2, linha, data);
+                gps.texto(3, tipo);
+                for (const auto &[operacao, indice] :
+                     {std::pair{"Inserção"sv, insercaoGps},
+                      std::pair{"Atualização"sv, atualizacaoGps}}) {
+                    const std::string_view posicao = coluna(linha, indice);
+                    const size_t branco = posicao.find(' ');
+                    const std::string_view segunda = branco == std::string_view::npos
+                                                         ? std::string_view()
+                                                         : posicao.substr(branco + 1);
+                    gps.texto(4, operacao);
+                    textoOuNulo(gps, 5, posicao);
+                    textoOuNulo(gps, 6, posicao.substr(0, branco));
+                    textoOuNulo(gps, 7, segunda.substr(0, segunda.find(' ')));
+                    gps.executa();
+                }
+            };
+
+            Bruto::Preparado lista(movel.db, "select p.*, psd.* from pessoas p left outer join "
+                                             "PessoasSocioDem psd on psd.codigo = p.codigo "
+                                             "where p.DataLanc <> ''");
+            Bruto::Preparado detalhe(movel.db, "select " +
+                                                   ColunasCondicoesSaude.join(u", "_s).toUtf8() +
+                                                   " from pessoasCondSaude where codigo = ?");
+            const int lCodigo = lista.coluna("codigo"), lCartao = lista.coluna("cartaosus"),
+                      lNome = lista.coluna("nome"), lFone = lista.coluna("fone"),
+                      lArea = lista.coluna("Area"), lMicro = lista.coluna("MicroArea"),
+                      lLanc = lista.coluna("DataLanc"), lNascimento = lista.coluna("DtNascimentoT"),
+                      lSexo = lista.coluna("Sexo"), lMae = lista.coluna("Mae"),
+                      lMunicipio = lista.coluna("MunicipioNascimento"),
+                      lIns = lista.coluna("gpsinsert"), lUpd = lista.coluna("gpsupdate");
+            for (qint64 c = 0; lista.linha(); ++c) {
+                sqlite3_stmt *l = lista.s;
+                pessoa.inteiro(0, c);
+                pessoa.daColuna(1, l, lCartao);
+                pessoa.daColuna(2, l, lNome);
+                pessoa.texto(3, "Pessoa"sv);
+                pessoa.daColuna(4, l, lFone);
+                pessoa.daColuna(5, l, lArea);
+                pessoa.daColuna(6, l, lMicro);
+                pessoa.daColuna(7, l, lLanc);
+                pessoa.daColuna(8, l, lNascimento);
+                pessoa.daColuna(9, l, lSexo);
+                pessoa.texto(10, "03"sv);
+                pessoa.daColuna(11, l, lMae);
+                pessoa.texto(12, "010"sv);
+                pessoa.daColuna(13, l, lMunicipio);
+                pessoa.texto(14, "SP"sv);
+                pessoa.texto(15, p);
+                pessoa.daColuna(16, l, lLanc);
+                pessoa.daColuna(17, l, lIns);
+                pessoa.daColuna(18, l, lUpd);
+                pessoa.texto(19, "N"sv);
+                pessoa.executa();
+                registra("Pessoas"sv, c);
+                transmissaoPessoa.inteiro(0, c);
+                transmissaoPessoa.texto(1, "Sim"sv);
+                transmissaoPessoa.texto(2, p);
+                transmissaoPessoa.executa();
+                sqlite3_bind_int64(detalhe.s, 1, sqlite3_column_int64(l, lCodigo));
+                if (detalhe.linha()) {
+                    condSaude.inteiro(0, c);
+                    for (int k = 0; k < static_cast<int>(ColunasCondicoesSaude.size()); ++k)
+                        condSaude.daColuna(static_cast<unsigned>(k) + 1, detalhe.s, k);
+                    condSaude.executa();
+                }
+                sqlite3_reset(detalhe.s);
+                posicoes("Cad. Pessoa"sv, c, l, lLanc, lIns, lUpd);
+            }
+
+            Bruto::Comando familia =
+                insercao(u"familias"_s, {u"codigo"_s, u"quantosanimais"_s, u"tipodomicilio"_s,
+                                         u"dtcadastro"_s, u"gpsinsert"_s, u"gpsupdate"_s});
+            Bruto::Comando transmissaoFamilia =
+                insercao(u"familiastransmissao"_s,
+                         {u"codigo"_s, u"transmitiresus"_s, u"profissionalresponsavel"_s});
+            Bruto::Comando endereco(db, tra.get(),
+                                    "update pessoas set area = ?, microarea = ?, "
+                                    "cepresidencia = ?, endnum = ?, endereco = ?, "
+                                    "profissionalresponsavel = ?, dtcadastro = ? "
+                                    "where codigo = ? or codtitular = ?");
+            Bruto::Preparado domicilios(movel.db,
+                                        "select d.*, p.CartaoSus, p.nome from Domicilios d "
+                                        "inner join pessoas p on p.Codigo = d.Codigo "
+                                        "where d.DataLanc <> ''");
+            const int dCodigo = domicilios.coluna("codigo"),
+                      dAnimais = domicilios.coluna("AnimaisNumero"),
+                      dTipo = domicilios.coluna("TipoDomicilio"),
+                      dLanc = domicilios.coluna("DataLanc"), dIns = domicilios.coluna("gpsinsert"),
+                      dUpd = domicilios.coluna("gpsupdate"), dArea = domicilios.coluna("area"),
+                      dMicro = domicilios.coluna("Microarea"), dCep = domicilios.coluna("cep"),
+                      dNumero = domicilios.coluna("Numero"),
+                      dLogradouro = domicilios.coluna("Nomelogradouro");
+            while (domicilios.linha()) {
+                sqlite3_stmt *l = domicilios.s;
+                const qint64 c = sqlite3_column_int64(l, dCodigo) - 1;
+                familia.inteiro(0, c);
+                familia.daColuna(1, l, dAnimais);
+                familia.daColuna(2, l, dTipo);
+                familia.daColuna(3, l, dLanc);
+                familia.daColuna(4, l, dIns);
+                familia.daColuna(5, l, dUpd);
+                familia.executa();
+                registra("Domicilios"sv, c);
+                endereco.daColuna(0, l, dArea);
+                endereco.daColuna(1, l, dMicro);
+                endereco.daColuna(2, l, dCep);
+                endereco.daColuna(3, l, dNumero);
+                endereco.daColuna(4, l, dLogradouro);
+                endereco.texto(5, p);
+                endereco.daColuna(6, l, dLanc);
+                endereco.inteiro(7, c);
+                endereco.inteiro(8, c);
+                endereco.executa();
+                transmissaoFamilia.inteiro(0, c);
+                transmissaoFamilia.texto(1, "Sim"sv);
+                transmissaoFamilia.texto(2, p);
+                transmissaoFamilia.executa();
+                posicoes("Cad. Domiciliar"sv, c, l, dLanc, dIns, dUpd);
+            }
+
+            Bruto::Comando faa =
+                insercao(u"faa"_s, {u"codunidade"_s, u"numfaa"_s, u"codpessoa"_s, u"especieatend"_s,
+                                    u"data"_s, u"hora"_s, u"motivo"_s, u"codprofissional"_s,
+                                    u"usuario"_s, u"datalanc"_s, u"gpsinsert"_s, u"gpsupdate"_s});
+            Bruto::Comando proced = insercao(u"faaproced"_s, {u"numfaa"_s, u"codunidade"_s,
+                                                              u"data"_s, u"codprofissional"_s,
+                                                              u"codprocedunif"_s, u"quantidade"_s});
+            Bruto::Comando triagem =
+                insercao(u"triagens"_s, {u"data"_s, u"peso"_s, u"altura"_s, u"codunidade"_s,
+                                         u"numfaa"_s, u"codpessoa"_s});
+            Bruto::Comando motivo =
+                insercao(u"faamotvisitas"_s, {u"codunidade"_s, u"numfaa"_s, u"codmotivo"_s});
+            Bruto::Preparado visitas(movel.db,
+                                     "select faa.*, p.cartaosus, p.nome from faa inner join "
+                                     "pessoas p on p.codigo = faa.codpessoa where numfaa = ''");
+            Bruto::Preparado motivos(movel.db, "select * from faaMotVisitas where LancFaa = ?");
+            const int vLancamento = visitas.coluna("Lancamento"),
+                      vPessoa = visitas.coluna("CodPessoa"), vData = visitas.coluna("Data"),
+                      vUnidade = visitas.coluna("CodUnidade"),
+                      vEspecie = visitas.coluna("EspecieAtend"), vHora = visitas.coluna("Hora"),
+                      vMotivo = visitas.coluna("Motivo"),
+                      vProfissional = visitas.coluna("CodProfissional"),
+                      vUsuario = visitas.coluna("Usuario"), vLanc = visitas.coluna("DataLanc"),
+                      vIns = visitas.coluna("gpsinsert"), vUpd = visitas.coluna("gpsupdate"),
+                      vPeso = visitas.coluna("Peso"), vAltura = visitas.coluna("Altura");
+            const int mUnidade = motivos.coluna("CodUnidade"),
+                      mMotivo = motivos.coluna("CodMotivo");
+            char numero[32];
+            for (int n = 1; visitas.linha(); ++n) {
+                sqlite3_stmt *l = visitas.s;
+                const std::string_view numFaa(numero, static_cast<size_t>(std::snprintf(
+                                                          numero, sizeof numero, "202403%05d", n)));
+                const qint64 pessoaHost = sqlite3_column_int64(l, vPessoa) - 1;
+                faa.daColuna(0, l, vUnidade);
+                faa.texto(1, numFaa);
+                faa.inteiro(2, pessoaHost);
+                faa.daColuna(3, l, vEspecie);
+                faa.daColuna(4, l, vData);
+                faa.daColuna(5, l, vHora);
+                faa.daColuna(6, l, vMotivo);
+                faa.daColuna(7, l, vProfissional);
+                faa.daColuna(8, l, vUsuario);
+                faa.daColuna(9, l, vLanc);
+                faa.daColuna(10, l, vIns);
+                faa.daColuna(11, l, vUpd);
+                faa.executa();
+                registra("faa"sv, pessoaHost);
+                proced.texto(0, numFaa);
+                proced.daColuna(1, l, vUnidade);
+                proced.daColuna(2, l, vData);
+                proced.inteiro(3, pNumero);
+                proced.texto(4, procedimento);
+                proced.inteiro(5, 1);
+                proced.executa();
+                triagem.daColuna(0, l, vData);
+                triagem.daColuna(1, l, vPeso);
+                triagem.daColuna(2, l, vAltura);
+                triagem.daColuna(3, l, vUnidade);
+                triagem.texto(4, numFaa);
+                triagem.inteiro(5, pessoaHost);
+                triagem.executa();
+                sqlite3_bind_int64(motivos.s, 1, sqlite3_column_int64(l, vLancamento));
+                while (motivos.linha()) {
+                    motivo.daColuna(0, motivos.s, mUnidade);
+                    motivo.texto(1, numFaa);
+                    motivo.daColuna(2, motivos.s, mMotivo);
+                    motivo.executa();
+                }
+                sqlite3_reset(motivos.s);
+                posicoes("Visita Domiciliar"sv, pessoaHost, l, vLanc, vIns, vUpd);
+            }
+            Bruto::Conexao::confirma(tra, &db.st);
+            m.ms = relogio.elapsed();
+        });
+    }
+    HostDatabase db;
+    db.setDatabaseName(host.caminho());
+    db.setParam(u"user_name"_s, BancoHostTeste::usuario());
+    db.open();
+    m.contagem = conta(db);
+    return m;
+}
+
 // Times the run from the end of the download on.
 class PainelCronometrado : public PainelGravado
 {
@@ -488,7 +800,7 @@ int executa(const QStringList &argumentos)
         saida() << (forcada ? "Com gravação forçada (como o banco é criado):"
                             : "Sem gravação forçada:")
                 << Qt::endl;
-        Medida melhorBase, melhorPorVisita, melhorImp;
+        Medida melhorBruta, melhorBase, melhorPorVisita, melhorImp;
         const auto guarda = [](Medida &melhor, const Medida &m) {
             if (melhor.ms < 0 || m.ms < melhor.ms)
                 melhor = m;
@@ -499,14 +811,18 @@ int executa(const QStringList &argumentos)
                     QString::fromUtf8(oQue), a.contagem.join(u' '), b.contagem.join(u' ')));
         };
         for (int r = 1; r <= t.repeticoes; ++r) {
+            const Medida br = bruta(tablet, forcada);
             const Medida b = base(tablet, forcada, Confirmacao::Uma);
             const Medida v = base(tablet, forcada, Confirmacao::PorVisita);
             const Medida x = importa(servidor, tablet, forcada);
-            saida() << "  rodada " << r << ": base " << b.ms << " ms, base confirmando por visita "
-                    << v.ms << " ms, importação " << x.ms << " ms (+ download " << x.downloadMs
-                    << " ms)" << Qt::endl;
-            confere(b, x, "A base e a importação");
-            confere(v, x, "A base confirmando por visita e a importação");
+            saida() << "  rodada " << r << ": base bruta " << br.ms << " ms, base das camadas "
+                    << b.ms << " ms, base das camadas confirmando por visita " << v.ms
+                    << " ms, importação " << x.ms << " ms (+ download " << x.downloadMs << " ms)"
+                    << Qt::endl;
+            confere(br, x, "A base bruta e a importação");
+            confere(b, x, "A base das camadas e a importação");
+            confere(v, x, "A base das camadas confirmando por visita e a importação");
+            guarda(melhorBruta, br);
             guarda(melhorBase, b);
             guarda(melhorPorVisita, v);
             guarda(melhorImp, x);
@@ -515,16 +831,21 @@ int executa(const QStringList &argumentos)
             return QString::number(real(a.ms) / real(qMax<qint64>(1, b.ms)), 'f', 2);
         };
         saida() << "  linhas gravadas no host: " << melhorImp.contagem.join(u' ') << Qt::endl;
-        saida() << "  base (uma transação):        " << melhorBase.ms << " ms, "
+        saida() << "  base bruta (uma transação):                  " << melhorBruta.ms << " ms, "
+                << porSegundo(melhorBruta.ms) << " registros/s" << Qt::endl;
+        saida() << "  base das camadas (uma transação):            " << melhorBase.ms << " ms, "
                 << porSegundo(melhorBase.ms) << " registros/s" << Qt::endl;
-        saida() << "  base confirmando por visita: " << melhorPorVisita.ms << " ms, "
-                << porSegundo(melhorPorVisita.ms) << " registros/s" << Qt::endl;
-        saida() << "  importação:                  " << melhorImp.ms << " ms sem o download, "
-                << porSegundo(melhorImp.ms) << " registros/s; download " << melhorImp.downloadMs
-                << " ms" << Qt::endl;
-        saida() << "  razão importação/base (uma transação): " << razao(melhorImp, melhorBase)
-                << " (meta <= 3,00)" << Qt::endl;
-        saida() << "  razão importação/base confirmando por visita: "
+        saida() << "  base das camadas confirmando por visita:     " << melhorPorVisita.ms
+                << " ms, " << porSegundo(melhorPorVisita.ms) << " registros/s" << Qt::endl;
+        saida() << "  importação:                                  " << melhorImp.ms
+                << " ms sem o download, " << porSegundo(melhorImp.ms) << " registros/s; download "
+                << melhorImp.downloadMs << " ms" << Qt::endl;
+        saida() << "  razão importação/base bruta (uma transação): "
+                << razao(melhorImp, melhorBruta)
+                << (forcada ? " (meta <= 2,00)" : " (meta <= 1,50)") << Qt::endl;
+        saida() << "  razão importação/base das camadas (uma transação): "
+                << razao(melhorImp, melhorBase) << Qt::endl;
+        saida() << "  razão importação/base das camadas confirmando por visita: "
                 << razao(melhorImp, melhorPorVisita) << Qt::endl;
     }
     return 0;
