@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ibase.h>
+#include <vector>
 
 #include <QByteArray>
 
@@ -18,6 +19,45 @@ Firebird::IMaster *master()
 Firebird::IUtil *util()
 {
     return master()->getUtilInterface();
+}
+
+namespace {
+
+// The statuses a thread gave back, disposed of when the thread ends.
+struct PoolStatus
+{
+    std::vector<Firebird::IStatus *> livres;
+    ~PoolStatus()
+    {
+        for (Firebird::IStatus *s : livres)
+            s->dispose();
+    }
+};
+
+thread_local PoolStatus pool;
+
+// Calls nest a little (a blob read inside a fetch); more than this are simply disposed of.
+constexpr std::size_t MaximoLivres = 8;
+
+} // namespace
+
+Firebird::IStatus *tomaStatus()
+{
+    if (pool.livres.empty())
+        return master()->getStatus();
+    Firebird::IStatus *s = pool.livres.back();
+    pool.livres.pop_back();
+    return s;
+}
+
+void devolveStatus(Firebird::IStatus *status)
+{
+    if (pool.livres.size() >= MaximoLivres) {
+        status->dispose();
+        return;
+    }
+    status->init();
+    pool.livres.push_back(status);
 }
 
 QString mensagem(const Firebird::IStatus *status)

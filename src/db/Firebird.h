@@ -17,12 +17,17 @@ QString mensagem(const Firebird::IStatus *status);
 
 [[noreturn]] void lanca(const QString &contexto, const Firebird::FbException &e);
 
-// A status wrapper that owns its status object.
+// A status object of this thread, from a small pool: a call of the client library costs no
+// allocation of its own for it.
+Firebird::IStatus *tomaStatus();
+void devolveStatus(Firebird::IStatus *status);
+
+// A status wrapper that owns its status object while it lives.
 class Status
 {
 public:
-    Status() : m_status(master()->getStatus()), m_wrapper(m_status) {}
-    ~Status() { m_status->dispose(); }
+    Status() : m_status(tomaStatus()), m_wrapper(m_status) {}
+    ~Status() { devolveStatus(m_status); }
     Status(const Status &) = delete;
     Status &operator=(const Status &) = delete;
 

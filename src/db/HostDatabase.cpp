@@ -105,6 +105,14 @@ void HostDatabase::open()
         return att;
     });
     m_charset = cs;
+    m_vigia = std::make_unique<VigiaConexao>(m_att, m_tempoLimite);
+}
+
+void HostDatabase::setTempoLimite(int segundos)
+{
+    m_tempoLimite = segundos;
+    if (m_vigia)
+        m_vigia->setLimite(segundos);
 }
 
 void HostDatabase::close()
@@ -168,6 +176,7 @@ void HostDatabase::release()
         // A lost connection cannot be detached cleanly; releasing the handle is all we can do.
         m_att->release();
     }
+    m_vigia.reset();
     m_att = nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include "db/VigiaHost.h"
 
+#include <memory>
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -37,7 +39,7 @@ public:
     // Seconds the connection may wait on the server: to be reached (the client library's
     // connect timeout), and in any one call of a run (ChamadaVigiada); 0: no limit. A call that
     // waits longer finds the connection closed: the lost-connection error.
-    void setTempoLimite(int segundos) { m_tempoLimite = segundos; }
+    void setTempoLimite(int segundos);
     int tempoLimite() const { return m_tempoLimite; }
 
     void open();
@@ -64,7 +66,7 @@ public:
     // For the layer itself.
     Firebird::IAttachment *attachment() const;
     // Guards one call that waits on the server (see ChamadaVigiada).
-    ChamadaVigiada vigia() const { return ChamadaVigiada(m_att, m_tempoLimite); }
+    ChamadaVigiada vigia() const { return ChamadaVigiada(m_vigia.get()); }
     unsigned charset() const { return m_charset; }
     // The name of the connection's character set ("UTF8", "WIN1252", "NONE"), in which the
     // server reads the text literals of a statement.
@@ -85,6 +87,7 @@ private:
     Firebird::IAttachment *m_att = nullptr;
     unsigned m_charset = 0;
     int m_tempoLimite = 0;
+    std::unique_ptr<VigiaConexao> m_vigia;
     QList<HostTransaction *> m_transacoes;
     QList<HostQuery *> m_consultas;
 };

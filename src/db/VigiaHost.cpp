@@ -2,18 +2,18 @@
 
 #include "db/Firebird.h"
 
-#include <chrono>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace Firebird;
 
-namespace {
-
 using Relogio = std::chrono::steady_clock;
 
-// The watch: one thread for the process, started with the first call that has a limit.
+// The watch: one thread for the process, started with the first connection that has a limit,
+// looking at every registered connection four times a second.
 class Vigia
 {
 public:
@@ -23,26 +23,19 @@ public:
         return vigia;
     }
 
-    bool comeca(IAttachment *att, int limiteSegundos)
+    void registra(VigiaConexao *v)
     {
         std::lock_guard trava(m_mutex);
-        if (m_att || !att || limiteSegundos <= 0)
-            return false;
-        // Its own reference: the call may detach it and let its handle go while the watch looks.
-        att->addRef();
-        m_att = att;
-        m_prazo = Relogio::now() + std::chrono::seconds(limiteSegundos);
+        m_conexoes.push_back(v);
         if (!m_thread.joinable())
             m_thread = std::jthread([this](std::stop_token parar) { vigia(parar); });
-        return true;
     }
 
-    void termina()
+    // Once this returns the thread no longer looks at `v`.
+    void retira(VigiaConexao *v)
     {
         std::lock_guard trava(m_mutex);
-        if (m_att)
-            m_att->release();
-        m_att = nullptr;
+        std::erase(m_conexoes, v);
     }
 
     ~Vigia()
@@ -60,35 +53,53 @@ private:
         std::unique_lock trava(m_mutex);
         while (!parar.stop_requested()) {
             m_acorda.wait_for(trava, parar, std::chrono::milliseconds(250), [] { return false; });
-            if (!m_att || Relogio::now() < m_prazo)
-                continue;
-            // Held under the lock: the call cannot end and its connection go meanwhile.
-            fb::Status st;
-            try {
-                m_att->cancelOperation(&st, fb_cancel_abort);
-            } catch (const FbException &) {
-                // Already closed: the call has its error.
+            const Relogio::rep agora = Relogio::now().time_since_epoch().count();
+            for (VigiaConexao *v : m_conexoes) {
+                Relogio::rep prazo = v->m_prazo.load(std::memory_order_relaxed);
+                if (prazo == 0 || agora < prazo)
+                    continue;
+                // Once: the call ends with its error, and the connection is gone for the next.
+                if (!v->m_prazo.compare_exchange_strong(prazo, 0))
+                    continue;
+                fb::Status st;
+                try {
+                    v->m_att->cancelOperation(&st, fb_cancel_abort);
+                } catch (const FbException &) {
+                    // Already closed: the call has its error.
+                }
             }
-            m_att->release();
-            m_att = nullptr;
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable_any m_acorda;
-    IAttachment *m_att = nullptr;
-    Relogio::time_point m_prazo;
+    std::vector<VigiaConexao *> m_conexoes;
     std::jthread m_thread;
 };
 
-} // namespace
-
-ChamadaVigiada::ChamadaVigiada(IAttachment *att, int limiteSegundos)
-    : m_vigia(Vigia::instancia().comeca(att, limiteSegundos))
-{}
-
-ChamadaVigiada::~ChamadaVigiada()
+VigiaConexao::VigiaConexao(IAttachment *att, int limiteSegundos)
+    : m_att(att), m_limite(limiteSegundos)
 {
-    if (m_vigia)
-        Vigia::instancia().termina();
+    m_att->addRef();
+    Vigia::instancia().registra(this);
+}
+
+VigiaConexao::~VigiaConexao()
+{
+    Vigia::instancia().retira(this);
+    m_att->release();
+}
+
+void VigiaConexao::comeca()
+{
+    if (m_profundidade++ > 0 || m_limite.count() <= 0)
+        return;
+    m_prazo.store((Relogio::now() + m_limite).time_since_epoch().count(),
+                  std::memory_order_relaxed);
+}
+
+void VigiaConexao::termina()
+{
+    if (--m_profundidade == 0)
+        m_prazo.store(0, std::memory_order_relaxed);
 }
