@@ -128,12 +128,13 @@ int mede(const TamanhoCarga &tamanho, const QString &pastaDada)
     PainelCarga painel(LeContaFtp(configuracao));
     FimSincronizacao fim;
     qint64 duracao = 0;
+    QList<TemposAgente> fases;
     {
         TDM dm(configuracao);
         dm.ConfiguraConexoes();
         ControlesFixos controles(CargaMunicipal::Opcoes());
         const qint64 inicio = painel.agora();
-        fim = SincronizaTodos(dm, painel, controles);
+        fim = SincronizaTodos(dm, painel, controles, RelogioDoSistema, {}, &fases);
         duracao = painel.agora() - inicio;
     }
     const qint64 pico = picoMemoriaKb();
@@ -176,6 +177,29 @@ int mede(const TamanhoCarga &tamanho, const QString &pastaDada)
     };
     saida() << "receive: " << resumo(recebe) << Qt::endl;
     saida() << "send:    " << resumo(envia) << Qt::endl;
+
+    // The run's own account of each agent's phases.
+    saida() << Qt::endl << "Time per agent by phase (ms)" << Qt::endl;
+    saida() << "agent           download   import   export   upload" << Qt::endl;
+    QList<qint64> porFase[4];
+    for (const TemposAgente &t : std::as_const(fases)) {
+        const qint64 v[4] = {t.fases.download, t.fases.importacao, t.fases.exportacao,
+                             t.fases.envio};
+        saida() << t.cns.leftJustified(15);
+        for (int i = 0; i < 4; ++i) {
+            saida() << alinha(QString::number(v[i]), 9);
+            if (v[i] >= 0)
+                porFase[i] << v[i];
+        }
+        saida() << Qt::endl;
+    }
+    const char *nomes[4] = {"download", "import", "export", "upload"};
+    for (int i = 0; i < 4; ++i) {
+        qint64 soma = 0;
+        for (const qint64 x : std::as_const(porFase[i]))
+            soma += x;
+        saida() << nomes[i] << ": total " << soma << " ms; " << resumo(porFase[i]) << Qt::endl;
+    }
 
     saida() << Qt::endl
             << "Batch run: " << segundos(duracao) << ", " << tempos.size() << " agents, "

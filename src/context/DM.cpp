@@ -34,11 +34,28 @@ void TDM::DataModuleCreate()
 
 void TDM::reabreHost()
 {
-    // Closing commits an active host transaction and closes every host query.
-    IBDatabase.close();
-    abreHost();
+    if (m_mantemHost && IBDatabase.connected()) {
+        IBDatabase.reopenIfLost();
+        IBDatabase.setTempoLimite(m_configuracao.tempoLimiteBanco());
+        IBDatabase.commitTransacoes();
+    } else {
+        // Closing commits an active host transaction and closes every host query.
+        m_consultas.clear();
+        IBDatabase.close();
+        abreHost();
+    }
     FDConnection1.close();
     FDConnection1.clearParams();
+}
+
+HostQuery &TDM::consultaHost(const QStringList &linhas)
+{
+    std::shared_ptr<HostQuery> &q = m_consultas[linhas.join(u'\n')];
+    if (!q) {
+        q = std::make_shared<HostQuery>(&IBDatabase, &IBTransaction);
+        q->sql() = linhas;
+    }
+    return *q;
 }
 
 void TDM::reconectaHost()

@@ -7,6 +7,21 @@
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
 
+#include <memory>
+
+#include <QHash>
+#include <QStringList>
+
+// How long the phases of the last receiving and of the last sending run took, in milliseconds;
+// -1: the phase did not run (the run ended before it).
+struct TemposFases
+{
+    qint64 download = -1;
+    qint64 importacao = -1;
+    qint64 exportacao = -1;
+    qint64 envio = -1;
+};
+
 // The data module: the host connection with its one transaction and queries, and the
 // mobile connection with its queries. Every run reaches the databases through it.
 class TDM
@@ -29,6 +44,18 @@ public:
     // it, opened again when the server dropped it (restarted, the network down) or when it
     // was never opened.
     void reconectaHost();
+
+    // While kept, the runs reuse the open host connection (reached again when the server
+    // dropped it) and the statements prepared on it, instead of connecting and preparing again
+    // at each run: the batch run keeps it for all its agents. Each run still starts with the
+    // transaction committed and the queries closed, as after connecting.
+    void mantemHost(bool sim) { m_mantemHost = sim; }
+
+    // A host statement on a query of its own, prepared the first time its text is used on the
+    // connection and only re-bound after that, until the connection is made again.
+    HostQuery &consultaHost(const QStringList &linhas);
+
+    TemposFases tempos;
 
     HostDatabase IBDatabase;
     HostTransaction IBTransaction{&IBDatabase};
@@ -53,4 +80,6 @@ private:
     QString leGeral(const QString &chave) const;
 
     Configuracao m_configuracao;
+    bool m_mantemHost = false;
+    QHash<QString, std::shared_ptr<HostQuery>> m_consultas;
 };

@@ -122,6 +122,19 @@ void HostDatabase::close()
     for (HostQuery *q : std::as_const(m_consultas))
         q->libera();
     QString falha;
+    try {
+        commitTransacoes();
+    } catch (const Erro &e) {
+        falha = e.mensagem();
+    }
+    release();
+    if (!falha.isEmpty())
+        throw Erro(falha);
+}
+
+void HostDatabase::commitTransacoes()
+{
+    QString falha;
     for (HostTransaction *t : std::as_const(m_transacoes)) {
         if (!t->inTransaction())
             continue;
@@ -136,7 +149,6 @@ void HostDatabase::close()
                 falha = e.mensagem();
         }
     }
-    release();
     if (!falha.isEmpty())
         throw Erro(falha);
 }

@@ -48,6 +48,9 @@ public:
     // connection the server has dropped: its work went with it, and the next open should work).
     void close();
     bool connected() const { return m_att != nullptr; }
+    // Commits every active transaction of the connection, which closes its queries (they stay
+    // prepared). A failed commit is raised as close() raises it, after the other commits.
+    void commitTransacoes();
     // Opens the connection again when the server has dropped it (the server stopped, the
     // network went away): its queries are closed and its transactions dropped, as the server
     // already undid their work. A live connection, or a closed one, is left as it is.

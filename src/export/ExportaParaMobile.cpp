@@ -18,6 +18,8 @@
 #include "transfer/FtpClient.h"
 #include "transfer/TransferenciaMobile.h"
 
+#include <QElapsedTimer>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -259,6 +261,8 @@ Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const
 {
     // A wrong FTP setting ends the run before the template is filled for nothing.
     LeOpcoesFtp(dm.configuracao());
+    QElapsedTimer relogio;
+    relogio.start();
     EstadoExportacao e(dm, painel);
     e.codProfissional = codProfissional;
     e.dataInicial = dataInicial;
@@ -272,13 +276,17 @@ Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const
     {
         GravacaoAgrupada gravacao(dm.FDTransaction1);
         if (!preparaModelo(e, gravacao)) {
+            dm.tempos.exportacao = relogio.elapsed();
             registro.anotaParada(e.motivoParada);
             return Resultado::parada();
         }
         ExportaVisitas(e);
         gravacao.conclui();
     }
-    return EnviaArquivoMobile(dm, painel, cns, conferencia);
+    dm.tempos.exportacao = relogio.restart();
+    const Resultado resultado = EnviaArquivoMobile(dm, painel, cns, conferencia);
+    dm.tempos.envio = relogio.elapsed();
+    return resultado;
 }
 
 } // namespace

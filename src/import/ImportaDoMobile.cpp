@@ -22,6 +22,7 @@
 #include <exception>
 #include <optional>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -123,7 +124,10 @@ Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota 
 
     Execucao &execucao = registro.execucao();
     CarimboRemoto carimbo;
+    QElapsedTimer relogio;
+    relogio.start();
     const Resultado baixado = BaixaArquivoMobile(dm, painel, cns, conferencia, &carimbo);
+    dm.tempos.download = relogio.restart();
     if (!baixado.ok())
         return baixado;
     execucao.tamanhoArquivo = carimbo.tamanho;
@@ -139,7 +143,10 @@ Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota 
     }
     LimpaRecebidos(dm.configuracao(), painel);
 
-    return ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema, QString(), &execucao);
+    const Resultado resultado =
+        ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema, QString(), &execucao);
+    dm.tempos.importacao = relogio.elapsed();
+    return resultado;
 }
 
 } // namespace

@@ -48,13 +48,8 @@ Importacao::~Importacao() = default;
 
 HostQuery &Importacao::consulta(const QStringList &linhas)
 {
-    const QString chave = linhas.join(u'\n');
-    std::shared_ptr<HostQuery> &q = m_consultas[chave];
-    if (!q) {
-        q = std::make_shared<HostQuery>(&dm.IBDatabase, &dm.IBTransaction);
-        q->sql() = linhas;
-    }
-    return *q;
+    m_consultas.insert(linhas.join(u'\n'));
+    return dm.consultaHost(linhas);
 }
 
 MobileQuery &Importacao::consultaMobile(const QStringList &linhas)

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -90,7 +91,8 @@ public:
     void gravaMobile();
 
 private:
-    QHash<QString, std::shared_ptr<HostQuery>> m_consultas;
+    // The texts of the host statements the run used (the statements are the connection's).
+    QSet<QString> m_consultas;
     QHash<QString, std::shared_ptr<MobileQuery>> m_consultasMobile;
 };
 

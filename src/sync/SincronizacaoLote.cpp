@@ -83,6 +83,17 @@ struct Lote
     ConferenciaRemota conferencia;
     // The agent being processed, for the message of an error that ends the run.
     QString nomeAtual;
+    // Each agent's phase times, in the order received.
+    QList<TemposAgente> tempos;
+
+    TemposAgente &temposDe(const Agente &agente)
+    {
+        for (TemposAgente &t : tempos) {
+            if (t.cns == agente.cns && t.nome == agente.nome)
+                return t;
+        }
+        return tempos.emplaceBack(TemposAgente{agente.nome, agente.cns, {}});
+    }
 };
 
 // An agent without a card number is listed with an empty reason, neither received nor sent;
@@ -137,7 +148,11 @@ void recebe(Lote &l)
         gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(false));
         l.painel.setSituacao(u"Recebendo de: "_s + agente.nome);
 
+        l.dm.tempos = {};
         const Resultado resultado = recebeAgente(l, agente);
+        TemposFases &fases = l.temposDe(agente).fases;
+        fases.download = l.dm.tempos.download;
+        fases.importacao = l.dm.tempos.importacao;
         // Records set aside stay in the received copy; the agent's other work is in, and the
         // agent gets a fresh file.
         if (resultado.concluido())
@@ -157,16 +172,53 @@ void envia(Lote &l)
         l.painel.setProgressoAgentes(i + 1);
         l.painel.setSituacao(u"Enviando para: "_s + agente.nome);
 
+        l.dm.tempos = {};
         const Resultado resultado = enviaAgente(l, agente);
+        TemposFases &fases = l.temposDe(agente).fases;
+        fases.exportacao = l.dm.tempos.exportacao;
+        fases.envio = l.dm.tempos.envio;
         if (!resultado.ok())
             listaProblema(l.painel, agente, resultado.texto());
     }
 }
 
+QString segundos(qint64 ms)
+{
+    return ms < 0 ? u"-"_s
+                  : QString::number(static_cast<double>(ms) / 1000.0, 'f', 1).replace(u'.', u',');
+}
+
+// One line per agent after the run: where the time went.
+void registraTempos(Painel &painel, const QList<TemposAgente> &tempos)
+{
+    if (tempos.isEmpty())
+        return;
+    painel.adicionaLog(
+        u"Tempo por ACS, em segundos (download / importação / exportação / envio):"_s);
+    for (const TemposAgente &t : tempos)
+        painel.adicionaLog(u"%1 (%2): %3 / %4 / %5 / %6"_s.arg(
+            t.nome, t.cns, segundos(t.fases.download), segundos(t.fases.importacao),
+            segundos(t.fases.exportacao), segundos(t.fases.envio)));
+}
+
+// The host connection kept for the whole run, and let go however it ends.
+class ConexaoDoLote
+{
+public:
+    explicit ConexaoDoLote(TDM &dm) : m_dm(dm) { m_dm.mantemHost(true); }
+    ~ConexaoDoLote() { m_dm.mantemHost(false); }
+    ConexaoDoLote(const ConexaoDoLote &) = delete;
+    ConexaoDoLote &operator=(const ConexaoDoLote &) = delete;
+
+private:
+    TDM &m_dm;
+};
+
 } // namespace
 
 FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &controles,
-                                 const Relogio &relogio, const QString &linhaAtraso)
+                                 const Relogio &relogio, const QString &linhaAtraso,
+                                 QList<TemposAgente> *tempos)
 {
     // Taken before anything is shown, so a refused start leaves the running one's list alone.
     std::optional<OperacaoEmAndamento> marca;
@@ -175,7 +227,7 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
     } catch (const Erro &) {
         return FimSincronizacao::Recusada;
     }
-    Lote lote{dm, painel, controles, relogio, *marca, {}, {}};
+    Lote lote{dm, painel, controles, relogio, *marca, {}, {}, {}};
 
     controles.limpaProblemas();
     painel.adicionaProblema(u"INÍCIO DO PROCESSAMENTO EM "_s + momento(relogio()));
@@ -184,6 +236,7 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
     controles.setBotaoHabilitado(false);
 
     FimSincronizacao fim = FimSincronizacao::Concluida;
+    const ConexaoDoLote conexao(dm);
     try {
         // A wrong FTP setting ends the run before the first agent, not at each one.
         LeOpcoesFtp(dm.configuracao());
@@ -207,6 +260,9 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
         painel.mensagem(mensagem, TituloErro + u'\r' + lote.nomeAtual, Painel::Icone::Erro);
     }
 
+    registraTempos(painel, lote.tempos);
+    if (tempos)
+        *tempos = lote.tempos;
     marca.reset();
     controles.setBotaoHabilitado(true);
     return fim;

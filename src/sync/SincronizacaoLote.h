@@ -1,12 +1,13 @@
 #pragma once
 
+#include "context/DM.h"
 #include "sync/Agendamento.h"
 
+#include <QList>
 #include <QString>
 
 class ControlesLote;
 class Painel;
-class TDM;
 
 enum class FimSincronizacao
 {
@@ -18,6 +19,14 @@ enum class FimSincronizacao
     // folder; nothing was started and nothing was shown (OperacaoEmAndamento::ultimaRecusa()
     // says what runs).
     Recusada,
+};
+
+// How long one agent's turns took, by phase (see TemposFases).
+struct TemposAgente
+{
+    QString nome;
+    QString cns;
+    TemposFases fases;
 };
 
 // What the one-operation mark says while a batch run holds it.
@@ -41,8 +50,13 @@ inline const QString DescricaoSincronizacao = QStringLiteral("sincronização");
 // A file the tablet replaces on the server after this run downloaded it is not overwritten
 // by the sending phase: the agent is listed, and the next run receives the new work.
 //
+// The run keeps one host connection, and the statements prepared on it, for all its agents. At
+// its end it writes into the log the time of each agent's phases (download, import, export,
+// upload), and gives them in `tempos` when asked.
+//
 // `linhaAtraso`, when not empty, is written after the start line: why a scheduled run starts
 // later than its time.
 FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &controles,
                                  const Relogio &relogio = RelogioDoSistema,
-                                 const QString &linhaAtraso = {});
+                                 const QString &linhaAtraso = {},
+                                 QList<TemposAgente> *tempos = nullptr);

@@ -1,12 +1,15 @@
 #include "base/Regional.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
+#include "db/HostQuery.h"
 #include "fixtures/CenarioLote.h"
 #include "sync/SincronizacaoLote.h"
 #include "transfer/ConferenciaRemota.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -82,12 +85,19 @@ void TstLote::tresAgentesOSegundoSemCartao()
         segunda = SincronizaTodos(c.dm(), c.painel, c.controles, c.relogio);
         problemasDepois = c.painel.problemas.size();
     };
+    // Every agent's turn on the one host connection the run opened.
+    QSet<QString> conexoes;
     c.painel.aoMudarSituacao = [&](const QString &texto) {
         if (texto == u"Enviando para: Carla")
             c.controles.opcoes.CartaoSusBloqInc = true;
+        HostQuery q(&c.dm().IBDatabase, &c.dm().IBTransaction);
+        q.sql() << u"select current_connection from rdb$database"_s;
+        q.open();
+        conexoes.insert(q.field(0));
     };
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+    QCOMPARE(conexoes.size(), 1);
 
     QCOMPARE(marcaDuranteORun, DescricaoSincronizacao);
     QCOMPARE(segunda, FimSincronizacao::Recusada);
@@ -121,6 +131,26 @@ void TstLote::tresAgentesOSegundoSemCartao()
     QCOMPARE(ana.valor(u"select SusBloqInc from profissionais"_s), u"Não"_s);
     QCOMPARE(carla.valor(u"select SusBloqInc from profissionais"_s), u"Sim"_s);
     QCOMPARE(ana.valores(u"select NumFaa from faa"_s), (QStringList{u"20000000001"_s}));
+
+    // Where the time went: one line per agent, each phase that ran in seconds, "-" for those
+    // that did not (Bruno has no card: nothing ran).
+    const qsizetype tempos = c.painel.log.indexOf(
+        u"Tempo por ACS, em segundos (download / importação / exportação / envio):"_s);
+    QVERIFY2(tempos >= 0, qPrintable(c.painel.log.join(u'\n')));
+    const QStringList linhas = c.painel.log.mid(tempos + 1);
+    QCOMPARE(linhas.size(), 3);
+    static const QRegularExpression fases(
+        uR"(^(\S+) \((\d*)\): (\d+,\d|-) / (\d+,\d|-) / (\d+,\d|-) / (\d+,\d|-)$)"_s);
+    QStringList lidas;
+    for (const QString &linha : linhas) {
+        const QRegularExpressionMatch m = fases.match(linha);
+        QVERIFY2(m.hasMatch(), qPrintable(linha));
+        QStringList colunas{m.captured(1)};
+        for (int i = 3; i <= 6; ++i)
+            colunas << (m.captured(i) == u"-" ? u"-"_s : u"s"_s);
+        lidas << colunas.join(u' ');
+    }
+    QCOMPARE(lidas, (QStringList{u"Ana s s s s"_s, u"Bruno - - - -"_s, u"Carla s s s s"_s}));
 }
 
 void TstLote::arquivoAusenteNoServidor()
