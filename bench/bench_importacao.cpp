@@ -2,12 +2,12 @@
 // baselines measured in the same run: the same host rows inserted, from the same mobile
 // rows, with statements prepared once and nothing else (no look-ups, no numbering, no
 // write-back). The raw baseline goes straight on the engines' own APIs (Bruto.h), in one
-// transaction; the two others on the program's database layers, one writing everything in one
-// transaction, one committing as often as the import must (after the people, after the
-// households and after each visit), which with forced writes is most of the cost of both.
+// transaction; the layer baseline on the program's database layers, in one transaction too.
+// With --por-visita, one more on the layers commits after each visit, as the import once did:
+// with forced writes that commit alone costs many times the rest.
 //
 //   bench_importacao [--pessoas N] [--domicilios N] [--visitas N] [--repeticoes N]
-//                    [--gravacao forcada|assincrona|ambas]
+//                    [--gravacao forcada|assincrona|ambas] [--por-visita]
 //
 // The import runs as the window runs it, through a loopback FTP server; the download is
 // timed apart. The best time of each side is compared.
@@ -61,6 +61,8 @@ struct Tamanho
     int repeticoes = 2;
     // Forced writes of the host database: on (as created), off, or both one after the other.
     QList<bool> gravacoes{true, false};
+    // Also the layer baseline committing after each visit.
+    bool porVisita = false;
 };
 
 QString cartao(int i)
@@ -752,6 +754,11 @@ int executa(const QStringList &argumentos)
 {
     Tamanho t;
     for (qsizetype i = 0; i < argumentos.size(); i += 2) {
+        if (argumentos.at(i) == u"--por-visita") {
+            t.porVisita = true;
+            --i;
+            continue;
+        }
         if (argumentos.at(i) == u"--gravacao") {
             const QString modo = argumentos.value(i + 1);
             if (modo == u"forcada")
@@ -813,11 +820,13 @@ int executa(const QStringList &argumentos)
         for (int r = 1; r <= t.repeticoes; ++r) {
             const Medida br = bruta(tablet, forcada);
             const Medida b = base(tablet, forcada, Confirmacao::Uma);
-            const Medida v = base(tablet, forcada, Confirmacao::PorVisita);
+            const Medida v = t.porVisita ? base(tablet, forcada, Confirmacao::PorVisita) : b;
             const Medida x = importa(servidor, tablet, forcada);
             saida() << "  rodada " << r << ": base bruta " << br.ms << " ms, base das camadas "
-                    << b.ms << " ms, base das camadas confirmando por visita " << v.ms
-                    << " ms, importação " << x.ms << " ms (+ download " << x.downloadMs << " ms)"
+                    << b.ms << " ms, ";
+            if (t.porVisita)
+                saida() << "base das camadas confirmando por visita " << v.ms << " ms, ";
+            saida() << "importação " << x.ms << " ms (+ download " << x.downloadMs << " ms)"
                     << Qt::endl;
             confere(br, x, "A base bruta e a importação");
             confere(b, x, "A base das camadas e a importação");
@@ -835,8 +844,9 @@ int executa(const QStringList &argumentos)
                 << porSegundo(melhorBruta.ms) << " registros/s" << Qt::endl;
         saida() << "  base das camadas (uma transação):            " << melhorBase.ms << " ms, "
                 << porSegundo(melhorBase.ms) << " registros/s" << Qt::endl;
-        saida() << "  base das camadas confirmando por visita:     " << melhorPorVisita.ms
-                << " ms, " << porSegundo(melhorPorVisita.ms) << " registros/s" << Qt::endl;
+        if (t.porVisita)
+            saida() << "  base das camadas confirmando por visita:     " << melhorPorVisita.ms
+                    << " ms, " << porSegundo(melhorPorVisita.ms) << " registros/s" << Qt::endl;
         saida() << "  importação:                                  " << melhorImp.ms
                 << " ms sem o download, " << porSegundo(melhorImp.ms) << " registros/s; download "
                 << melhorImp.downloadMs << " ms" << Qt::endl;
@@ -845,8 +855,9 @@ int executa(const QStringList &argumentos)
                 << (forcada ? " (meta <= 2,00)" : " (meta <= 1,50)") << Qt::endl;
         saida() << "  razão importação/base das camadas (uma transação): "
                 << razao(melhorImp, melhorBase) << Qt::endl;
-        saida() << "  razão importação/base das camadas confirmando por visita: "
-                << razao(melhorImp, melhorPorVisita) << Qt::endl;
+        if (t.porVisita)
+            saida() << "  razão importação/base das camadas confirmando por visita: "
+                    << razao(melhorImp, melhorPorVisita) << Qt::endl;
     }
     return 0;
 }

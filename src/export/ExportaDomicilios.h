@@ -3,6 +3,7 @@
 #include "export/InsercaoMobile.h"
 #include "mobile/FormaMobile.h"
 
+#include <QSet>
 #include <QString>
 
 class HostQuery;
@@ -25,4 +26,6 @@ private:
     HostQuery &m_query;
     InsercaoMobile m_insercao;
     DomicilioHost m_domicilio;
+    // The codes of the people who head a household: only they have one to look up.
+    QSet<QString> m_comDomicilio;
 };

@@ -33,18 +33,6 @@ struct Gravacao
     ExportacaoDomicilios domicilios;
 };
 
-// Whether the host keeps health conditions for the person: their columns in the people row
-// cannot tell a row of empty answers from no row at all.
-bool temCondicoesSaude(HostQuery &q, const QString &codigo)
-{
-    q.close();
-    q.paramByName(u"pcodigo"_s).setAsText(codigo);
-    q.open();
-    const bool tem = !q.isEmpty();
-    q.close();
-    return tem;
-}
-
 } // namespace
 
 void MontaSelectPessoas(HostQuery &q, const EstadoExportacao &e, bool contagem)
@@ -85,11 +73,10 @@ bool ExportaPessoas(EstadoExportacao &e)
     if (total == 0)
         return false;
 
-    HostQuery &condSaude = dm.IBQCondSaude;
-    condSaude.close();
-    condSaude.clearSql();
-    condSaude.sql() << u"select * from pessoasCondSaude where codigo = :pcodigo"_s;
-    condSaude.prepare();
+    // Whether the host keeps health conditions for a person: their columns in the people row
+    // cannot tell a row of empty answers from no row at all.
+    const QSet<QString> comCondicoesSaude =
+        LeCodigos(dm.IBQCondSaude, u"select codigo from pessoasCondSaude"_s);
 
     Gravacao g(e);
     SoAvanco avanco(q);
@@ -106,7 +93,7 @@ bool ExportaPessoas(EstadoExportacao &e)
 
         (c.brasileira() ? g.pessoasComNacionalidade : g.pessoasSemNacionalidade).insere(c.pessoa());
         g.socioDem.insere(c.socioDem());
-        if (temCondicoesSaude(condSaude, codigo))
+        if (comCondicoesSaude.contains(codigo))
             g.condSaude.insere(c.condSaude());
         g.sitRua.insere({codigo});
         g.domicilios.exporta(codigo);
