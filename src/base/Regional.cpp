@@ -36,7 +36,9 @@ QDateTime textoParaDataHora(const QString &texto)
                      partes.captured(u"segundo").toInt());
     if (!data.isValid() || !hora.isValid())
         return {};
-    return QDateTime(data, hora);
+    // A wall-clock value, in no zone: a time zone would cost a look-up of the system's zone
+    // per value and could shift a time that summer time skipped (midnight of its first day).
+    return QDateTime(data, hora, Qt::UTC);
 }
 
 QString dataParaTexto(const QDate &data)

@@ -10,7 +10,8 @@
 // "dd/mm/yyyy" or "d/m/yyyy"; an invalid date for anything else (the blank mask too).
 QDate textoParaData(const QString &texto);
 
-// A date, optionally followed by "hh:mm" or "hh:mm:ss", in local time; invalid otherwise.
+// A date, optionally followed by "hh:mm" or "hh:mm:ss", as the wall-clock value it names (in
+// no time zone); invalid otherwise.
 QDateTime textoParaDataHora(const QString &texto);
 
 // "dd/mm/yyyy"; "" for an invalid date.

@@ -56,10 +56,12 @@ QDateTime leDataHora(const Parametro &p)
     if (!dh.isValid()) {
         // The server's own year-first form is unambiguous; accept it as well.
         dh = QDateTime::fromString(t, Qt::ISODate);
-        if (!dh.isValid()) {
+        if (dh.isValid()) {
+            dh.setTimeSpec(Qt::UTC);
+        } else {
             const QDate d = QDate::fromString(t, Qt::ISODate);
             if (d.isValid())
-                dh = d.startOfDay();
+                dh = d.startOfDay(Qt::UTC);
         }
     }
     return dh;
@@ -110,12 +112,12 @@ std::optional<QString> textoParaServidor(const Parametro &p, unsigned tipoSql)
             // date-time value holds it; a TIME column keeps just the time.
             const QTime h = leHora(p);
             if (h.isValid())
-                dh = QDateTime(QDate(1899, 12, 30), h);
+                dh = QDateTime(QDate(1899, 12, 30), h, Qt::UTC);
         }
         if (!dh.isValid())
             falhaConversao(p, QStringLiteral("uma data válida"));
         if (p.tipo() == TipoParametro::Data)
-            dh = dh.date().startOfDay();
+            dh = dh.date().startOfDay(Qt::UTC);
         break;
     case TipoParametro::Float: {
         const QString n = leNumero(p);
