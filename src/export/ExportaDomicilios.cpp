@@ -2,7 +2,6 @@
 
 #include "context/DM.h"
 #include "export/EstadoExportacao.h"
-#include "sql/LeituraHost.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,8 +15,7 @@ void ExportacaoDomicilios::MontaSelectDomicilio(HostQuery &q)
 ExportacaoDomicilios::ExportacaoDomicilios(EstadoExportacao &estado)
     : m_query(estado.dm.IBQuery2),
       m_insercao(estado.dm.FDConnection1, u"Domicilios"_s, ColunasDomicilioMobile()),
-      m_domicilio(estado.dm.IBQuery2),
-      m_comDomicilio(LeCodigos(estado.dm.IBQuery2, u"select codigo from familias"_s))
+      m_domicilio(estado.dm.IBQuery2)
 {
     MontaSelectDomicilio(m_query);
     // Prepared once: only the person's code changes from one household to the next.
@@ -26,8 +24,6 @@ ExportacaoDomicilios::ExportacaoDomicilios(EstadoExportacao &estado)
 
 void ExportacaoDomicilios::exporta(const QString &codigoPessoa)
 {
-    if (!m_comDomicilio.contains(codigoPessoa))
-        return;
     m_query.close();
     m_query.paramByName(u"pCodigo"_s).setAsText(codigoPessoa);
     m_query.open();

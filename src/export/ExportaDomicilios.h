@@ -3,14 +3,14 @@
 #include "export/InsercaoMobile.h"
 #include "mobile/FormaMobile.h"
 
-#include <QSet>
 #include <QString>
 
 class HostQuery;
 struct EstadoExportacao;
 
-// The household step of the export, run for every exported person: the household keyed
-// by his code, when the host has one, becomes one Domicilios row, with his address.
+// The household step of the export, run for every exported person who heads a household: the
+// household keyed by his code, when the host has one, becomes one Domicilios row, with his
+// address.
 class ExportacaoDomicilios
 {
 public:
@@ -26,6 +26,4 @@ private:
     HostQuery &m_query;
     InsercaoMobile m_insercao;
     DomicilioHost m_domicilio;
-    // The codes of the people who head a household: only they have one to look up.
-    QSet<QString> m_comDomicilio;
 };

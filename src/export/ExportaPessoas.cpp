@@ -73,16 +73,15 @@ bool ExportaPessoas(EstadoExportacao &e)
     if (total == 0)
         return false;
 
-    // Whether the host keeps health conditions for a person: their columns in the people row
-    // cannot tell a row of empty answers from no row at all.
-    const QSet<QString> comCondicoesSaude =
-        LeCodigos(dm.IBQCondSaude, u"select codigo from pessoasCondSaude"_s);
-
     Gravacao g(e);
     SoAvanco avanco(q);
     MontaSelectPessoas(q, e, false);
     q.open();
     PessoaHost c(q);
+    // Whether the host keeps health conditions for the person (their columns cannot tell a row
+    // of empty answers from no row at all), and whether he heads a household.
+    const int condSaude = q.fieldIndex(u"codigocondsaude"_s);
+    const int chefe = q.fieldIndex(u"chefedomicilio"_s);
     for (; !q.eof(); q.next()) {
         if (!e.passaFiltroCartaoSus(c.cartaoSus()))
             continue;
@@ -93,10 +92,11 @@ bool ExportaPessoas(EstadoExportacao &e)
 
         (c.brasileira() ? g.pessoasComNacionalidade : g.pessoasSemNacionalidade).insere(c.pessoa());
         g.socioDem.insere(c.socioDem());
-        if (comCondicoesSaude.contains(codigo))
+        if (!q.field(condSaude).isEmpty())
             g.condSaude.insere(c.condSaude());
         g.sitRua.insere({codigo});
-        g.domicilios.exporta(codigo);
+        if (q.field(chefe) == u"1")
+            g.domicilios.exporta(codigo);
     }
     return true;
 }

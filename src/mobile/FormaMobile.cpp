@@ -149,7 +149,12 @@ QStringList SelectPessoasHost()
         linhas.append(u"pcs."_s + c.toLower() + u',');
     linhas << u"p2.cartaosus as cartaosustitular, paises.nome as nomepais,"_s
            << u"g.descricao as nomegrauinstrucao, d.codigoesus as deficienciaesus,"_s
-           << u"b.nome as nomebairro"_s;
+           << u"b.nome as nomebairro,"_s
+           // Whether the person has a health conditions row and heads a household, so that the
+           // export needs no statement per person to ask.
+           << u"pcs.codigo as codigocondsaude,"_s
+           << u"case when exists (select 1 from familias f where f.codigo = p.codigo)"_s
+           << u"then 1 else 0 end as chefedomicilio"_s;
     return linhas;
 }
 

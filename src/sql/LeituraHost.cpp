@@ -2,17 +2,6 @@
 
 #include "base/Erro.h"
 
-QSet<QString> LeCodigos(HostQuery &q, const QString &select)
-{
-    QSet<QString> codigos;
-    SoAvanco avanco(q);
-    q.clearSql();
-    q.sql() << select;
-    for (q.open(); !q.eof(); q.next())
-        codigos.insert(q.field(0));
-    return codigos;
-}
-
 qint64 ContaLinhas(HostQuery &q)
 {
     q.open();

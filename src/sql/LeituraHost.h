@@ -3,7 +3,6 @@
 #include "db/HostQuery.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,8 +53,3 @@ private:
 
 // The number a "select count(*) ..." statement gives, read on `q` and closed again.
 qint64 ContaLinhas(HostQuery &q);
-
-// The first column of every row of `select` (a list of codes), read forward only on `q`: for
-// asking "is this one there?" of many rows without a statement each, in the same transaction
-// and so with the same answer.
-QSet<QString> LeCodigos(HostQuery &q, const QString &select);
