@@ -20,6 +20,8 @@ namespace {
 
 // The most a VARCHAR in a message can carry.
 constexpr unsigned MaxBytesParametro = 32765;
+// Room kept in the input message below the most the server takes.
+constexpr qsizetype MaxBytesMensagem = 48 * 1024;
 
 template <typename T> T leValor(const unsigned char *p)
 {
@@ -139,12 +141,20 @@ void HostQuery::montaEntrada()
         // that it is built again only now and then.
         if (m_tamanhosEntrada.size() != n)
             m_tamanhosEntrada = QList<unsigned>(n, 0);
+        qsizetype total = 0;
         for (qsizetype i = 0; i < n; ++i) {
             const auto tamanho = static_cast<unsigned>(valores.at(i).size());
             unsigned &atual = m_tamanhosEntrada[i];
             if (tamanho > atual)
                 atual = std::min<unsigned>(MaxBytesParametro,
                                            std::max<unsigned>({64, tamanho, atual * 2}));
+            total += atual;
+        }
+        // A message has a most it can carry: long texts get just the room they need, as
+        // every value once did.
+        if (total > MaxBytesMensagem) {
+            for (qsizetype i = 0; i < n; ++i)
+                m_tamanhosEntrada[i] = std::max(1u, static_cast<unsigned>(valores.at(i).size()));
         }
         liberaEntrada();
         fb::chama({}, [&](ThrowStatusWrapper &st) {

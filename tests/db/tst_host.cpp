@@ -39,6 +39,8 @@ private slots:
     void erroTrazMensagemDoServidor();
     void reusaComandoPreparado_data() { modos(); }
     void reusaComandoPreparado();
+    void valoresQueCrescemNoMesmoComando_data() { modos(); }
+    void valoresQueCrescemNoMesmoComando();
 
 private:
     void modos();
@@ -379,6 +381,51 @@ void TstHost::reusaComandoPreparado()
     m_q->open();
     QCOMPARE(m_q->fieldByName(QStringLiteral("n")), QStringLiteral("200"));
     QCOMPARE(m_q->fieldByName(QStringLiteral("s")), QStringLiteral("20200"));
+}
+
+void TstHost::valoresQueCrescemNoMesmoComando()
+{
+    // One prepared statement, its message built once and rebuilt only when a value outgrows
+    // it: short values, then three long ones that together pass what one message may carry,
+    // then short ones again; and the text given again with its parameters named in another
+    // order, which must not bind the old places.
+    const QString insere = QStringLiteral("insert into t (id, nome, obs) values (:pid, :pnome, "
+                                          "cast(:pa as blob sub_type text) || :pb || :pc)");
+    const auto executa = [&](int id, const QString &nome, const QString &a, const QString &b,
+                             const QString &c) {
+        m_q->paramByName(QStringLiteral("pid")).setAsText(QString::number(id));
+        m_q->paramByName(QStringLiteral("pnome")).setAsText(nome);
+        m_q->paramByName(QStringLiteral("pa")).setAsText(a);
+        m_q->paramByName(QStringLiteral("pb")).setAsText(b);
+        m_q->paramByName(QStringLiteral("pc")).setAsText(c);
+        m_q->execSql();
+    };
+    const QString longo = QString(20000, u'x');
+    m_q->sql() << insere;
+    executa(1, QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+    executa(2, QString(60, u'N'), longo, QString(20000, u'y'), QString(20000, u'z'));
+    executa(3, QStringLiteral("C"), QString(), QStringLiteral("ç"), QStringLiteral("é"));
+    m_q->clearSql();
+    m_q->sql() << insere;
+    m_q->paramByName(QStringLiteral("pc")).setAsText(QStringLiteral("3"));
+    m_q->paramByName(QStringLiteral("pnome")).setAsText(QStringLiteral("D"));
+    m_q->paramByName(QStringLiteral("pb")).setAsText(QStringLiteral("2"));
+    m_q->paramByName(QStringLiteral("pid")).setAsText(QStringLiteral("4"));
+    m_q->paramByName(QStringLiteral("pa")).setAsText(QStringLiteral("1"));
+    m_q->execSql();
+
+    m_q->clearSql();
+    m_q->sql() << QStringLiteral("select id, nome, char_length(obs) as n, obs from t order by id");
+    m_q->open();
+    m_q->fetchAll();
+    QStringList lidas;
+    for (m_q->first(); !m_q->eof(); m_q->next()) {
+        const QString obs = m_q->fieldByName(QStringLiteral("obs"));
+        lidas << m_q->field(0) + u'|' + m_q->field(1).left(3) + u'|' + m_q->field(2) + u'|' +
+                     (obs.size() > 10 ? obs.left(2) + obs.right(2) : obs);
+    }
+    QCOMPARE(lidas, (QStringList{QStringLiteral("1|A|3|abc"), QStringLiteral("2|NNN|60000|xxzz"),
+                                 QStringLiteral("3|C|2|çé"), QStringLiteral("4|D|3|123")}));
 }
 
 QTEST_GUILESS_MAIN(TstHost)
