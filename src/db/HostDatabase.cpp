@@ -179,14 +179,17 @@ bool HostDatabase::alive() const
 
 void HostDatabase::release()
 {
-    // Detaching waits on the server too.
-    const ChamadaVigiada chamada = vigia();
-    fb::Status st;
-    try {
-        m_att->detach(&st);
-    } catch (const FbException &) {
-        // A lost connection cannot be detached cleanly; releasing the handle is all we can do.
-        m_att->release();
+    {
+        // Detaching waits on the server too; the watch ends with the call, before it goes.
+        const ChamadaVigiada chamada = vigia();
+        fb::Status st;
+        try {
+            m_att->detach(&st);
+        } catch (const FbException &) {
+            // A lost connection cannot be detached cleanly; releasing the handle is all we can
+            // do.
+            m_att->release();
+        }
     }
     m_vigia.reset();
     m_att = nullptr;
