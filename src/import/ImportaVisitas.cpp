@@ -130,8 +130,8 @@ DestinoVisita importaVisita(Importacao &imp, const MobileQuery &r, const QString
 }
 
 // The numbers of the step's visits into the mobile file, on each visit and on its reasons, in
-// one mobile transaction committed at once: only after the host committed those visits, so the
-// file never holds a number the host lacks.
+// one mobile transaction (the caller commits it at once): only after the host committed those
+// visits, so the file never holds a number the host lacks.
 void gravaNumerosNoTablet(Importacao &imp, const QList<std::pair<QString, QString>> &numeros)
 {
     if (numeros.isEmpty())
@@ -148,7 +148,6 @@ void gravaNumerosNoTablet(Importacao &imp, const QList<std::pair<QString, QStrin
             q.execSql();
         }
     }
-    imp.gravaMobile();
 }
 
 // Visits the list cannot show: made on the tablet, but for a person the file does not hold.

@@ -48,8 +48,9 @@ Importacao::~Importacao() = default;
 
 HostQuery &Importacao::consulta(const QStringList &linhas)
 {
-    m_consultas.insert(linhas.join(u'\n'));
-    return dm.consultaHost(linhas);
+    HostQuery &q = dm.consultaHost(linhas);
+    m_consultas.insert(&q);
+    return q;
 }
 
 MobileQuery &Importacao::consultaMobile(const QStringList &linhas)

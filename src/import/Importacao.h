@@ -91,8 +91,8 @@ public:
     void gravaMobile();
 
 private:
-    // The texts of the host statements the run used (the statements are the connection's).
-    QSet<QString> m_consultas;
+    // The host statements the run used (they are the connection's, kept by the data module).
+    QSet<const HostQuery *> m_consultas;
     QHash<QString, std::shared_ptr<MobileQuery>> m_consultasMobile;
 };
 
