@@ -12,6 +12,7 @@
 #include "export/InsercaoMobile.h"
 #include "historico/RegistroExecucao.h"
 #include "mobile/AtualizaEstrutura.h"
+#include "mobile/GeracaoMobile.h"
 #include "mobile/RegrasExportacao.h"
 #include "sql/Construtores.h"
 #include "sql/LeituraHost.h"
@@ -281,6 +282,8 @@ Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const
             return Resultado::parada();
         }
         ExportaVisitas(e);
+        // Which file this is: the tablet sends it back with its work.
+        CarimbaGeracao(dm.FDConnection1, NovaGeracao());
         gravacao.conclui();
     }
     dm.tempos.exportacao = relogio.restart();

@@ -14,6 +14,7 @@ Contagens &Contagens::operator+=(const Contagens &o)
     visitasIgnoradas += o.visitasIgnoradas;
     separados += o.separados;
     conflitos += o.conflitos;
+    jaRecebidos += o.jaRecebidos;
     return *this;
 }
 

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class Resultado;
 
 // Which way a run of one agent moved his work.
@@ -32,6 +34,8 @@ struct Contagens
     int separados = 0;
     // Columns changed on both sides since the file was sent.
     int conflitos = 0;
+    // Records the same tablet work had already brought in, left alone (not kept in the history).
+    int jaRecebidos = 0;
 
     Contagens &operator+=(const Contagens &outras);
     bool operator==(const Contagens &) const = default;
@@ -75,7 +79,12 @@ struct Execucao
     qint64 tamanhoArquivo = -1;
     QDateTime arquivoModificado;
     bool trabalhoNovo = false;
+    // Receiving only: which file sent the tablet's file started from, as the run's log said it.
+    QString origem;
     QList<RegistroSeparado> separados;
+    // Receiving only, not kept: the tablet records the run wrote (RegistroSeparado's table name
+    // and key); one set aside earlier stops waiting.
+    QList<std::pair<QString, QString>> gravados;
 
     // A receiving run that went to its end (clean or with records set aside), a sending run
     // whose file reached the server.

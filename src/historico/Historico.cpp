@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +35,8 @@ create table execucoes (
     copia text not null default '',
     tamanho_arquivo integer,
     arquivo_modificado text,
-    trabalho_novo integer not null default 0
+    trabalho_novo integer not null default 0,
+    origem text not null default ''
 );
 create index execucoes_cartao on execucoes (cartao, tipo, inicio);
 create index execucoes_inicio on execucoes (inicio);
@@ -51,14 +53,20 @@ create table separados (
 );
 create index separados_execucao on separados (execucao);
 create index separados_cartao on separados (cartao, copia);
-pragma user_version = 1;
+pragma user_version = 2;
+)"_s;
+
+// From one version to the next.
+const QString Versao2 = uR"(
+alter table execucoes add column origem text not null default '';
+pragma user_version = 2;
 )"_s;
 
 const QString Colunas =
     u"id, cartao, tipo, inicio, fim, situacao, texto, pessoas_inseridas, pessoas_atualizadas, "
     u"domicilios_inseridos, domicilios_atualizados, domicilios_ignorados, visitas_inseridas, "
     u"visitas_duplicadas, visitas_ignoradas, separados, conflitos, copia, tamanho_arquivo, "
-    u"arquivo_modificado, trabalho_novo"_s;
+    u"arquivo_modificado, trabalho_novo, origem"_s;
 
 int inteiro(const MobileQuery &q, const QString &coluna)
 {
@@ -141,6 +149,16 @@ void Historico::confereVersao()
     } else if (versao > Versao) {
         throw Erro(
             u"O histórico %1 foi gravado por uma versão mais nova do programa."_s.arg(m_arquivo));
+    } else if (versao < 2) {
+        MobileTransaction tr(&m_conexao);
+        tr.startTransaction();
+        try {
+            consulta(Versao2).execSql();
+            tr.commit();
+        } catch (const Erro &) {
+            tr.rollback();
+            throw;
+        }
     }
 }
 
@@ -179,9 +197,9 @@ qint64 Historico::grava(const Execucao &e)
             u"pessoas_inseridas, pessoas_atualizadas, domicilios_inseridos, "
             u"domicilios_atualizados, domicilios_ignorados, visitas_inseridas, "
             u"visitas_duplicadas, visitas_ignoradas, separados, conflitos, copia, "
-            u"tamanho_arquivo, arquivo_modificado, trabalho_novo) values (:cartao, :tipo, "
-            u":inicio, :fim, :situacao, :texto, :pi, :pa, :di, :da, :dg, :vi, :vd, :vg, :se, "
-            u":co, :copia, :tamanho, :modificado, :novo)"_s);
+            u"tamanho_arquivo, arquivo_modificado, trabalho_novo, origem) values (:cartao, "
+            u":tipo, :inicio, :fim, :situacao, :texto, :pi, :pa, :di, :da, :dg, :vi, :vd, :vg, "
+            u":se, :co, :copia, :tamanho, :modificado, :novo, :origem)"_s);
         const Contagens &c = e.contagens;
         const auto numero = [&](const QString &nome, qint64 valor) {
             q.paramByName(nome).setAsString(QString::number(valor));
@@ -212,6 +230,7 @@ qint64 Historico::grava(const Execucao &e)
         else
             q.paramByName(u"modificado"_s).clear();
         numero(u"novo"_s, e.trabalhoNovo ? 1 : 0);
+        q.paramByName(u"origem"_s).setAsString(e.origem);
         q.execSql();
 
         MobileQuery &id = consulta(u"select last_insert_rowid() as id"_s);
@@ -228,6 +247,10 @@ qint64 Historico::grava(const Execucao &e)
             resolve.paramByName(u"copia"_s).setAsString(e.copia);
             resolve.execSql();
         }
+
+        // A record set aside from any copy stops waiting once a later run wrote it.
+        if (e.tipo == TipoExecucao::Recebimento && !e.gravados.isEmpty())
+            resolveGravados(e, execucao);
 
         MobileQuery &separado = consulta(
             u"insert into separados (execucao, cartao, tabela, chave, nome, motivo, copia) "
@@ -248,6 +271,31 @@ qint64 Historico::grava(const Execucao &e)
         if (tr.active())
             tr.rollback();
         throw;
+    }
+}
+
+void Historico::resolveGravados(const Execucao &e, const QString &execucao)
+{
+    MobileQuery &pendentes = consulta(u"select id, tabela, chave from separados where cartao = "
+                                      u":cartao and resolvido_por is null"_s);
+    pendentes.paramByName(u"cartao"_s).setAsString(e.cartao);
+    pendentes.open();
+    QStringList resolvidos;
+    if (!pendentes.isEmpty()) {
+        const QSet<std::pair<QString, QString>> gravados(e.gravados.cbegin(), e.gravados.cend());
+        for (pendentes.first(); !pendentes.eof(); pendentes.next()) {
+            if (gravados.contains({pendentes.fieldByName(u"tabela"_s),
+                                   pendentes.fieldByName(u"chave"_s)}))
+                resolvidos << pendentes.fieldByName(u"id"_s);
+        }
+    }
+    pendentes.close();
+    MobileQuery &resolve =
+        consulta(u"update separados set resolvido_por = :execucao where id = :id"_s);
+    for (const QString &id : std::as_const(resolvidos)) {
+        resolve.paramByName(u"execucao"_s).setAsString(execucao);
+        resolve.paramByName(u"id"_s).setAsString(id);
+        resolve.execSql();
     }
 }
 
@@ -299,6 +347,7 @@ Execucao Historico::leExecucao(const MobileQuery &q) const
     e.tamanhoArquivo = tamanho.isEmpty() ? -1 : tamanho.toLongLong();
     e.arquivoModificado = MomentoDoTexto(q.fieldByName(u"arquivo_modificado"_s));
     e.trabalhoNovo = inteiro(q, u"trabalho_novo"_s) != 0;
+    e.origem = q.fieldByName(u"origem"_s);
     return e;
 }
 

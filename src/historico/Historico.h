@@ -27,7 +27,7 @@ public:
     Historico &operator=(const Historico &) = delete;
 
     static QString caminho(const Configuracao &configuracao);
-    static constexpr int Versao = 1;
+    static constexpr int Versao = 2;
 
     enum class Modo
     {
@@ -69,6 +69,7 @@ private:
     void criaTabelas();
     void confereVersao();
     Execucao leExecucao(const MobileQuery &q) const;
+    void resolveGravados(const Execucao &execucao, const QString &id);
 
     QString m_arquivo;
     bool m_vazio = false;

@@ -97,7 +97,8 @@ int LimpaRecebidos(const Configuracao &configuracao, Painel &painel, const QDate
 }
 
 QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo,
-                        const QString &nomeAgente, const QDateTime &momento)
+                        const QString &nomeAgente, const QDateTime &momento,
+                        const QString &enviadoDado)
 {
     const QString pasta = PastaRecebidos(configuracao);
     if (!CriaPastaPrivada(pasta))
@@ -122,7 +123,8 @@ QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo
     TornaPrivado(destino);
 
     // What the tablet started from goes with it, for importing the copy again later.
-    const QString enviado = CaminhoEnviado(configuracao, nomeAgente);
+    const QString enviado =
+        enviadoDado.isEmpty() ? CaminhoEnviado(configuracao, nomeAgente) : enviadoDado;
     if (QFileInfo::exists(enviado)) {
         if (QFile::copy(enviado, EnviadoDaCopia(destino)))
             TornaPrivado(EnviadoDaCopia(destino));

@@ -14,12 +14,13 @@ QString PastaRecebidos(const Configuracao &configuracao);
 // "<name>_yyyyMMdd_HHmmss.db" (a suffix "_2", "_3" ... when that name is taken). The received
 // file is overwritten by the next agent's download and the agent's file on the server by the
 // next export, so this copy is what is left of a record the import could not take or set
-// aside. The agent's last sent file (Enviados), when there is one, is kept beside it
-// (EnviadoDaCopia): what the tablet started from. Returns the copy's path; raises Erro when
-// the copy cannot be made.
+// aside. The file the tablet started from (`enviado`; by default the agent's last sent file,
+// Enviados), when there is one, is kept beside it (EnviadoDaCopia). Returns the copy's path;
+// raises Erro when the copy cannot be made.
 QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo,
                         const QString &nomeAgente,
-                        const QDateTime &momento = QDateTime::currentDateTime());
+                        const QDateTime &momento = QDateTime::currentDateTime(),
+                        const QString &enviado = QString());
 
 // The file sent to the tablet that goes with the received copy `copia`.
 QString EnviadoDaCopia(const QString &copia);

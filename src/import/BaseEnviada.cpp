@@ -2,27 +2,12 @@
 
 #include "base/Erro.h"
 #include "context/Painel.h"
+#include "import/Importacao.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The current row of a mobile query, by lower-case column name (the first column of a name).
-LinhaMobile LinhaDe(const MobileQuery &q)
-{
-    LinhaMobile l;
-    for (const QString &nome : q.fieldNames()) {
-        const QString chave = nome.toLower();
-        if (!l.contains(chave))
-            l.insert(chave, q.fieldByName(nome));
-    }
-    return l;
-}
-
-} // namespace
 
 BaseEnviada::BaseEnviada(const QString &caminho, Painel &painel)
     : m_pessoa(&m_conexao), m_domicilio(&m_conexao), m_condicoes(&m_conexao)
@@ -59,7 +44,7 @@ std::optional<LinhaMobile> BaseEnviada::linha(MobileQuery &q, const QString &cod
     q.open();
     std::optional<LinhaMobile> l;
     if (!q.isEmpty())
-        l = LinhaDe(q);
+        l = LinhaDoTablet(q);
     q.close();
     return l;
 }

@@ -12,7 +12,9 @@
 #include "import/ImportaPessoas.h"
 #include "import/ImportaVisitas.h"
 #include "import/Importacao.h"
+#include "import/OrigemRecebido.h"
 #include "mobile/ArquivoEnviado.h"
+#include "mobile/EstadoSincronia.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/NomeArquivo.h"
 #include "transfer/ConferenciaRemota.h"
@@ -20,6 +22,7 @@
 #include "transfer/TransferenciaMobile.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include <QElapsedTimer>
@@ -30,9 +33,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The store of what was agreed with the tablets, open; none when it cannot be (one log line).
+std::unique_ptr<EstadoSincronia> abreEstado(const Configuracao &configuracao, Painel &painel)
+{
+    auto estado = std::make_unique<EstadoSincronia>(configuracao);
+    try {
+        estado->abre();
+        return estado;
+    } catch (const Erro &e) {
+        painel.adicionaLog(u"O estado da sincronização (%1) não pôde ser aberto e não foi usado: "
+                           u"a importação compara só com os arquivos enviados. %2"_s.arg(
+                               EstadoSincronia::caminho(configuracao), e.mensagem()));
+        return nullptr;
+    }
+}
+
 // The three steps in one host transaction, with the transaction rules of the run. The file the
-// tablet was sent (`enviado`) tells what the agent changed.
-Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &enviado,
+// tablet started from (`origem`) and what was agreed with it since tell what the agent changed.
+Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const OrigemRecebido &origem,
                          const Relogio &relogio, Execucao *execucao)
 {
     Importacao imp(dm, painel, cns, relogio);
@@ -41,17 +59,24 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
         if (execucao) {
             execucao->contagens = contagens;
             execucao->separados = imp.registrosSeparados;
+            execucao->gravados = imp.gravados;
         }
     };
     std::optional<BaseEnviada> base;
+    std::unique_ptr<EstadoSincronia> estado;
     try {
         if (dm.IBTransaction.inTransaction())
             dm.IBTransaction.rollback();
         dm.IBTransaction.startTransaction();
         painel.limpaLog();
-        base.emplace(enviado, painel);
+        if (origem.avisa)
+            painel.adicionaLog(origem.descricao);
+        base.emplace(origem.arquivo, painel);
         if (base->existe())
             imp.base = &*base;
+        imp.momentoBase = origem.momento;
+        estado = abreEstado(dm.configuracao(), painel);
+        imp.estado = estado.get();
 
         dm.FDQCondSaude.close();
         dm.FDQCondSaude.clearSql();
@@ -72,6 +97,10 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
 
         ImportaVisitas(imp);
         dm.FDQuery1.close();
+        if (imp.contagens.jaRecebidos > 0)
+            painel.adicionaLog(
+                u"%1 registro(s) deste tablet já tinham sido recebidos e não mudaram desde então: "
+                u"o Quelo ficou como está."_s.arg(imp.contagens.jaRecebidos));
         anota(imp.contagens);
         if (imp.separados > 0)
             return Resultado::comSeparados(imp.separados);
@@ -96,21 +125,28 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
     }
 }
 
-// Whether the received file differs from the last one sent: the tablet sent work since.
-bool trabalhoNovo(const QString &recebido, const QString &enviado)
+// After a run that went to its end: the file the tablet started from reached it (an upload whose
+// outcome was unknown did), and no tablet holds a file older than it any more.
+void arrumaEnviados(const Configuracao &configuracao, Painel &painel, const QString &nome,
+                    const OrigemRecebido &origem)
 {
-    QFile a(recebido);
-    QFile b(enviado);
-    if (!b.exists() || a.size() != b.size())
-        return true;
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
-        return true;
-    constexpr qint64 Bloco = 1 << 16;
-    while (!a.atEnd()) {
-        if (a.read(Bloco) != b.read(Bloco))
-            return true;
+    if (!origem.momento.isValid())
+        return;
+    if (!origem.arquivo.isEmpty() &&
+        origem.arquivo.startsWith(CaminhoEnviado(configuracao, nome) + u'.'))
+        ConfirmaEnviado(configuracao, painel, origem.arquivo, nome);
+    PodaEnviados(configuracao, painel, nome, origem.momento);
+    const int dias = configuracao.diasRecebidos();
+    if (dias <= 0)
+        return;
+    if (std::unique_ptr<EstadoSincronia> estado = abreEstado(configuracao, painel)) {
+        try {
+            estado->poda(QDateTime::currentDateTimeUtc().addDays(-dias));
+        } catch (const Erro &e) {
+            painel.adicionaLog(u"O estado da sincronização não pôde ser gravado: "_s +
+                               e.mensagem());
+        }
     }
-    return false;
 }
 
 Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota *conferencia,
@@ -131,21 +167,39 @@ Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota 
     if (!baixado.ok())
         return baixado;
     execucao.tamanhoArquivo = carimbo.tamanho;
-    execucao.trabalhoNovo = trabalhoNovo(local, CaminhoEnviado(dm.configuracao(), nome));
+    // A file the program sent itself (even one whose upload's outcome it never learned) is no
+    // work of the agent's.
+    execucao.trabalhoNovo = !IgualAUmEnviado(dm.configuracao(), nome, local);
+    const OrigemRecebido origem = EscolheOrigem(dm.configuracao(), dm.FDConnection1, nome);
     // A server that does not tell the file's time: the work was there by this run.
     execucao.arquivoModificado =
         carimbo.modificado.isValid() ? carimbo.modificado.toLocalTime() : execucao.inicio;
 
+    QString copia;
     try {
-        execucao.copia = QFileInfo(ArquivaRecebido(dm.configuracao(), local, nome)).fileName();
+        copia = ArquivaRecebido(dm.configuracao(), local, nome, QDateTime::currentDateTime(),
+                                origem.arquivo);
+        execucao.copia = QFileInfo(copia).fileName();
     } catch (const Erro &e) {
         return Resultado::falha(e.mensagem());
     }
     LimpaRecebidos(dm.configuracao(), painel);
 
-    const Resultado resultado =
-        ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema, QString(), &execucao);
+    const Resultado resultado = ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema,
+                                                       QString(), &execucao, &origem);
     dm.tempos.importacao = relogio.elapsed();
+    // What the server holds now is received: a single export may replace it.
+    if (resultado.concluido()) {
+        if (std::unique_ptr<EstadoSincronia> estado = abreEstado(dm.configuracao(), painel)) {
+            try {
+                estado->gravaRecebido(cns, {carimbo.tamanho, carimbo.modificado.toUTC(),
+                                            HashDoArquivo(copia)});
+            } catch (const Erro &e) {
+                painel.adicionaLog(u"O estado da sincronização não pôde ser gravado: "_s +
+                                   e.mensagem());
+            }
+        }
+    }
     return resultado;
 }
 
@@ -229,8 +283,13 @@ Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
 }
 
 Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
-                                 const Relogio &relogio, const QString &enviado, Execucao *execucao)
+                                 const Relogio &relogio, const QString &enviado, Execucao *execucao,
+                                 const OrigemRecebido *origemDada)
 {
+    const OrigemRecebido origem =
+        origemDada ? *origemDada : EscolheOrigem(dm.configuracao(), dm.FDConnection1, nome, enviado);
+    if (execucao)
+        execucao->origem = origem.descricao;
     painel.setPosicaoTransferencia(QString());
     // The file comes from outside: one that is no mobile database ends the run here, before
     // the host is touched.
@@ -242,7 +301,8 @@ Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, co
                 .arg(nome, e.mensagem()));
     }
 
-    return importaArquivo(dm, painel, cns,
-                          enviado.isEmpty() ? CaminhoEnviado(dm.configuracao(), nome) : enviado,
-                          relogio, execucao);
+    const Resultado resultado = importaArquivo(dm, painel, cns, origem, relogio, execucao);
+    if (resultado.concluido())
+        arrumaEnviados(dm.configuracao(), painel, nome, origem);
+    return resultado;
 }

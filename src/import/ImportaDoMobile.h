@@ -6,6 +6,7 @@
 #include <QString>
 
 class ConferenciaRemota;
+struct OrigemRecebido;
 struct Execucao;
 class OperacaoEmAndamento;
 class Painel;
@@ -55,6 +56,13 @@ Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
 // transaction rules and results. `relogio` dates the run (the month of its visit numbers).
 // What the agent changed is told against `enviado` (by default the last file sent as `nome`).
 // `execucao`, when given, gets the run's counts and records set aside for the history.
+//
+// Which file sent it started from is told by its stamp (OrigemRecebido; `enviado`, the file kept
+// beside a received copy, serves when the stamp's file is no longer kept; `origem`, when given,
+// was told already). What an earlier run agreed with the tablet since then (EstadoSincronia)
+// counts as what the tablet started from: the same work received twice lands once. After a run
+// that went to its end, the files sent that no tablet can hold any more go.
 Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
                                  const Relogio &relogio = RelogioDoSistema,
-                                 const QString &enviado = QString(), Execucao *execucao = nullptr);
+                                 const QString &enviado = QString(), Execucao *execucao = nullptr,
+                                 const OrigemRecebido *origem = nullptr);

@@ -145,13 +145,24 @@ void copiaEndereco(Importacao &imp, const MobileQuery &r, Mescla &m)
               {{u"pcodigo"_s, imp.codigoAtual}});
 }
 
-// The host household the tablet's row is: for a household of the file sent, the host
-// household of its code; for any other, the household of the person found by card, or name
-// and birth date (`codigoPessoa` that person, when she heads none yet).
+// The host household the tablet's row is: for a household an earlier run wrote (an agreement
+// since the file sent), that one, with what was agreed as the base; for a household of the file
+// sent, the host household of its code; for any other, the household of its responsible person
+// (`codigoPessoa`, when she heads none yet): the person known by her code (PessoaConhecida),
+// else found by card, or name and birth date.
 std::optional<RegistroHost> achaDomicilio(Importacao &imp, const MobileQuery &r,
-                                          std::optional<LinhaMobile> &base, QString &codigoPessoa)
+                                          std::optional<LinhaMobile> &base, QString &codigoPessoa,
+                                          std::optional<EstadoSincronia::Acordo> &acordo)
 {
     const QString codigoTablet = Campo(r, u"codigo"_s);
+    acordo = imp.acordo(EstadoSincronia::Domicilios, codigoTablet);
+    if (acordo) {
+        if (std::optional<RegistroHost> host = DomicilioNoHost(imp, acordo->codigo)) {
+            base = acordo->valores;
+            return host;
+        }
+        acordo.reset();
+    }
     if (imp.base)
         base = imp.base->domicilio(codigoTablet);
     if (base) {
@@ -159,6 +170,9 @@ std::optional<RegistroHost> achaDomicilio(Importacao &imp, const MobileQuery &r,
             return host;
         base.reset();
     }
+    codigoPessoa = PessoaConhecida(imp, codigoTablet);
+    if (!codigoPessoa.isEmpty())
+        return DomicilioNoHost(imp, codigoPessoa);
     HostQuery &achada =
         LocalizaPessoa(imp,
                        u"select p.codigo as codigopessoa, f.codigo as codigofamilia from pessoas p "
@@ -172,17 +186,30 @@ std::optional<RegistroHost> achaDomicilio(Importacao &imp, const MobileQuery &r,
     return DomicilioNoHost(imp, codigoFamilia);
 }
 
-// False when the household was not written (no host person to keep it under).
-bool importaDomicilio(Importacao &imp, const MobileQuery &r)
+enum class DestinoDomicilio
+{
+    Gravado,
+    JaRecebido,
+    SemPessoa
+};
+
+DestinoDomicilio importaDomicilio(Importacao &imp, const MobileQuery &r)
 {
     const QString nome = Campo(r, u"nome"_s);
     const QString usuario = Campo(r, u"usuario"_s);
+    const QString codigoTablet = Campo(r, u"codigo"_s);
 
     imp.codigoAtual.clear();
     imp.operacao = u"i"_s;
     std::optional<LinhaMobile> base;
     QString codigoPessoa;
-    const std::optional<RegistroHost> host = achaDomicilio(imp, r, base, codigoPessoa);
+    std::optional<EstadoSincronia::Acordo> acordo;
+    const std::optional<RegistroHost> host = achaDomicilio(imp, r, base, codigoPessoa, acordo);
+    if (host && acordo && LinhaDoTablet(r) == acordo->valores) {
+        // What an earlier run already wrote: the household stays as the host has it now.
+        imp.registraGravado(u"domicílio"_s, codigoTablet);
+        return DestinoDomicilio::JaRecebido;
+    }
     if (host) {
         imp.codigoAtual = host->bruto.value(u"codigo"_s);
         imp.operacao = u"u"_s;
@@ -194,7 +221,7 @@ bool importaDomicilio(Importacao &imp, const MobileQuery &r)
         // Without a host person there is no code to keep the household under.
         imp.painel.adicionaLog(u"Domicílio não importado, responsável não encontrado: "_s +
                                Campo(r, u"cartaosus"_s) + u"  -  "_s + nome);
-        return false;
+        return DestinoDomicilio::SemPessoa;
     }
 
     LocalizaProfissional(imp, usuario, false);
@@ -211,12 +238,14 @@ bool importaDomicilio(Importacao &imp, const MobileQuery &r)
     copiaEndereco(imp, r, pessoas);
     familia.relata(imp, usuario, u"Domicilios"_s);
     pessoas.relata(imp, usuario, u"Domicilios"_s);
+    imp.acorda(EstadoSincronia::Domicilios, codigoTablet, imp.codigoAtual, LinhaDoTablet(r));
+    imp.registraGravado(u"domicílio"_s, codigoTablet);
     MarcaTransmissao(imp, u"familiasTransmissao"_s);
 
     GravaPosicoes(imp, u"Cad. Domiciliar"_s, Campo(r, u"gpsinsert"_s), Campo(r, u"gpsupdate"_s),
                   imp.codProfissional, imp.codProfissional, imp.codigoAtual,
                   Campo(r, u"DataLanc"_s));
-    return true;
+    return DestinoDomicilio::Gravado;
 }
 
 // Households the list cannot show: changed on the tablet, but without a mobile person row.
@@ -261,12 +290,14 @@ void ImportaDomicilios(Importacao &imp)
             continue;
         }
         try {
-            bool gravado = false;
+            DestinoDomicilio destino = DestinoDomicilio::SemPessoa;
             if (const std::optional<QString> motivo =
-                    GravaSeparando(imp, [&] { gravado = importaDomicilio(imp, lista); }))
+                    GravaSeparando(imp, [&] { destino = importaDomicilio(imp, lista); }))
                 imp.separa(Importacao::Tabela::Domicilio, codigo, nome, *motivo);
-            else if (!gravado)
+            else if (destino == DestinoDomicilio::SemPessoa)
                 ++imp.contagens.domiciliosIgnorados;
+            else if (destino == DestinoDomicilio::JaRecebido)
+                ++imp.contagens.jaRecebidos;
             else if (imp.operacao == u"i")
                 ++imp.contagens.domiciliosInseridos;
             else

@@ -195,7 +195,8 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
 }
 
 // Writes the tablet's health conditions, when it has them, over the host's: all of them for a
-// person new to the host, otherwise those `base` and `host` let through (Mescla).
+// person new to the host, otherwise those the base (what was agreed on them since the file sent,
+// else that file's) and `host` let through (Mescla).
 void gravaCondicoesSaude(Importacao &imp, const QString &codigoMobile, const QString &usuario,
                          const std::optional<RegistroHost> &host, bool temBase)
 {
@@ -208,7 +209,9 @@ void gravaCondicoesSaude(Importacao &imp, const QString &codigoMobile, const QSt
         if (host) {
             // A person sent without conditions had none: the tablet started from empty answers.
             std::optional<LinhaMobile> base;
-            if (temBase)
+            if (const auto acordo = imp.acordo(EstadoSincronia::CondicoesSaude, codigoMobile))
+                base = acordo->valores;
+            else if (temBase && imp.base)
                 base = imp.base->condicoesSaude(codigoMobile).value_or(LinhaMobile());
             m = Mescla(leitor, base, host->condicoes, host->bruto, u"pessoasCondSaude"_s,
                        imp.codigoAtual);
@@ -226,17 +229,32 @@ void gravaCondicoesSaude(Importacao &imp, const QString &codigoMobile, const QSt
         if (escritas > 0)
             i.executa();
         m.relata(imp, usuario, u"Pessoas"_s);
+        imp.acorda(EstadoSincronia::CondicoesSaude, codigoMobile, imp.codigoAtual,
+                   LinhaDoTablet(leitor));
     }
     leitor.close();
 }
 
-// The host person the tablet's row is: for a person of the file sent, the host person of its
-// code (a look-up could miss him: the file holds stand-ins); for any other, the person of the
-// same card, or name and birth date; nothing for a person new to the host.
+// The host person the tablet's row is: for a person an earlier run wrote (an agreement since the
+// file sent), that host person, with what was agreed as the base; for a person of the file sent,
+// the host person of its code (a look-up could miss him: the file holds stand-ins); for any
+// other, the person of the same card, or name and birth date; nothing for a person new to the
+// host.
 std::optional<RegistroHost> achaPessoa(Importacao &imp, const MobileQuery &r,
-                                       std::optional<LinhaMobile> &base)
+                                       std::optional<LinhaMobile> &base,
+                                       std::optional<EstadoSincronia::Acordo> &acordo)
 {
     const QString codigoTablet = Campo(r, u"codigo"_s);
+    acordo = imp.acordo(EstadoSincronia::Pessoas, codigoTablet);
+    if (acordo) {
+        if (std::optional<RegistroHost> host = PessoaNoHost(imp, acordo->codigo)) {
+            imp.codigoAtual = acordo->codigo;
+            base = acordo->valores;
+            return host;
+        }
+        // Gone from the host since: written as any other.
+        acordo.reset();
+    }
     if (imp.base)
         base = imp.base->pessoa(codigoTablet);
     if (base) {
@@ -256,14 +274,24 @@ std::optional<RegistroHost> achaPessoa(Importacao &imp, const MobileQuery &r,
     return PessoaNoHost(imp, codigo);
 }
 
-void importaPessoa(Importacao &imp, const MobileQuery &r)
+// False when the tablet's row is what an earlier run already wrote: the person is left as the
+// host has her now.
+bool importaPessoa(Importacao &imp, const MobileQuery &r)
 {
     const QString nome = Campo(r, u"nome"_s);
     const QString usuario = Campo(r, u"usuario"_s);
+    const QString codigoTablet = Campo(r, u"codigo"_s);
 
     imp.codigoAtual.clear();
     std::optional<LinhaMobile> base;
-    const std::optional<RegistroHost> host = achaPessoa(imp, r, base);
+    std::optional<EstadoSincronia::Acordo> acordo;
+    const std::optional<RegistroHost> host = achaPessoa(imp, r, base, acordo);
+    imp.registraGravado(u"pessoa"_s, codigoTablet);
+    if (acordo && LinhaDoTablet(r) == acordo->valores) {
+        imp.operacao = u"u"_s;
+        gravaCondicoesSaude(imp, codigoTablet, usuario, host, true);
+        return false;
+    }
     const QString dataDesativado = host ? host->bruto.value(u"datadesativado"_s) : QString();
     if (host) {
         imp.operacao = u"u"_s;
@@ -285,6 +313,7 @@ void importaPessoa(Importacao &imp, const MobileQuery &r)
     GravaLog(imp, usuario, u"Pessoas"_s, imp.operacao.toUpper(),
              imp.codigoAtual + u'-' + nome.left(20));
     m.relata(imp, usuario, u"Pessoas"_s);
+    imp.acorda(EstadoSincronia::Pessoas, codigoTablet, imp.codigoAtual, LinhaDoTablet(r));
 
     MarcaTransmissao(imp, u"pessoasTransmissao"_s);
     gravaCondicoesSaude(imp, Campo(r, u"codigo"_s), usuario, host, base.has_value());
@@ -292,6 +321,7 @@ void importaPessoa(Importacao &imp, const MobileQuery &r)
     GravaPosicoes(imp, u"Cad. Pessoa"_s, Campo(r, u"gpsinsert"_s), Campo(r, u"gpsupdate"_s),
                   imp.codProfissional, imp.codProfissional, imp.codigoAtual,
                   Campo(r, u"DataLanc"_s));
+    return true;
 }
 
 } // namespace
@@ -310,10 +340,16 @@ void ImportaPessoas(Importacao &imp)
         const QString nome = ValorSeHouver(lista, u"nome"_s);
         const QString codigo = ValorSeHouver(lista, u"codigo"_s);
         try {
+            bool escrita = true;
             if (const std::optional<QString> motivo =
-                    GravaSeparando(imp, [&] { importaPessoa(imp, lista); })) {
+                    GravaSeparando(imp, [&] { escrita = importaPessoa(imp, lista); })) {
                 imp.separa(Importacao::Tabela::Pessoa, codigo, nome, *motivo);
                 imp.pessoasSeparadas.insert(codigo, *motivo);
+                continue;
+            }
+            imp.pessoasGravadas.insert(codigo, imp.codigoAtual);
+            if (!escrita) {
+                ++imp.contagens.jaRecebidos;
             } else if (imp.operacao == u"i") {
                 ++imp.contagens.pessoasInseridas;
             } else {

@@ -39,8 +39,7 @@ void gravaMotivos(Importacao &imp, const QString &lancamento, const QString &num
     motivos.close();
 }
 
-// Writes the visit into the host under `numero`. Returns false, with a log line, for a
-// visit that is left out.
+// Where a visit went: into the host under its number, or left out with a log line.
 enum class DestinoVisita
 {
     Gravada,
@@ -48,14 +47,26 @@ enum class DestinoVisita
     SemPessoa
 };
 
+// The host person of the visit: the person the tablet's person is known to be (PessoaConhecida),
+// else the one of the same card, or name and birth date. Empty when there is none.
+QString pessoaDaVisita(Importacao &imp, const MobileQuery &r)
+{
+    const QString conhecida = PessoaConhecida(imp, Campo(r, u"codpessoa"_s));
+    if (!conhecida.isEmpty())
+        return conhecida;
+    HostQuery &pessoa = LocalizaPessoa(imp, u"select codigo from pessoas "_s, r);
+    const QString codigo = pessoa.fieldByName(u"codigo"_s);
+    pessoa.close();
+    return codigo;
+}
+
+// Writes the visit into the host under `numero`.
 DestinoVisita importaVisita(Importacao &imp, const MobileQuery &r, const QString &numero)
 {
     const QString cartaosus = Campo(r, u"cartaosus"_s);
     const QString nome = Campo(r, u"nome"_s);
 
-    HostQuery &pessoa = LocalizaPessoa(imp, u"select codigo from pessoas "_s, r);
-    const QString codPessoa = pessoa.fieldByName(u"codigo"_s);
-    pessoa.close();
+    const QString codPessoa = pessoaDaVisita(imp, r);
     if (codPessoa.isEmpty()) {
         imp.painel.adicionaLog(u"Pessoa não encontrada: "_s + cartaosus + u"  -  "_s + nome);
         return DestinoVisita::SemPessoa;
@@ -126,6 +137,9 @@ DestinoVisita importaVisita(Importacao &imp, const MobileQuery &r, const QString
 
     GravaPosicoes(imp, u"Visita Domiciliar"_s, Campo(r, u"gpsinsert"_s), Campo(r, u"gpsupdate"_s),
                   imp.codProfissional, codProfissional, codPessoa, dataLanc);
+    const QString lancamento = Campo(r, u"Lancamento"_s);
+    imp.acorda(EstadoSincronia::Visitas, lancamento, numero, {});
+    imp.registraGravado(u"visita"_s, lancamento);
     return DestinoVisita::Gravada;
 }
 
@@ -196,6 +210,15 @@ void ImportaVisitas(Importacao &imp)
                        u"a pessoa foi separada (%1)"_s.arg(imp.pessoasSeparadas.value(pessoa)));
             continue;
         }
+        // The same tablet work received again: the visit is in the host already.
+        if (const auto acordo = imp.acordo(EstadoSincronia::Visitas, lancamento)) {
+            MostraPosicao(imp, posicao);
+            imp.painel.adicionaLog(u"Faa já recebida deste tablet: lançamento %1 (faa %2)"_s.arg(
+                lancamento, acordo->codigo));
+            ++imp.contagens.jaRecebidos;
+            gravadas.append({lancamento, acordo->codigo});
+            continue;
+        }
         const QString numero = imp.numerosFaa.proximo(imp);
         MostraPosicao(imp, posicao);
         imp.painel.processaEventos();
@@ -208,7 +231,10 @@ void ImportaVisitas(Importacao &imp)
             } else if (destino == DestinoVisita::Duplicada) {
                 ++imp.contagens.visitasDuplicadas;
             } else if (destino == DestinoVisita::SemPessoa) {
-                ++imp.contagens.visitasIgnoradas;
+                // Never dropped: it waits in the received copy until the host knows the person.
+                imp.separa(Importacao::Tabela::Visita, lancamento, nome,
+                           u"Pessoa não encontrada no Quelo: "_s +
+                               ValorSeHouver(lista, u"cartaosus"_s) + u"  -  "_s + nome);
             } else {
                 ++imp.contagens.visitasInseridas;
                 imp.numerosFaa.usado(numero);

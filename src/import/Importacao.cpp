@@ -42,6 +42,66 @@ void Importacao::confirmaHost()
 {
     dm.IBTransaction.commitRetaining();
     confirmadas = contagens;
+    gravados += m_gravadosPendentes;
+    m_gravadosPendentes.clear();
+    gravaAcordos();
+}
+
+std::optional<EstadoSincronia::Acordo> Importacao::acordo(const QString &tabela,
+                                                          const QString &chave)
+{
+    if (!estado || chave.isEmpty())
+        return std::nullopt;
+    try {
+        return estado->acordo(agente, tabela, chave, momentoBase);
+    } catch (const Erro &e) {
+        painel.adicionaLog(u"O estado da sincronização não pôde ser lido e não foi usado: "_s +
+                           e.mensagem());
+        estado = nullptr;
+        return std::nullopt;
+    }
+}
+
+void Importacao::acorda(const QString &tabela, const QString &chave, const QString &codigo,
+                        const LinhaMobile &valores)
+{
+    m_acordosDoRegistro.append({tabela, chave, codigo, valores, {}});
+}
+
+void Importacao::registraGravado(const QString &tabela, const QString &chave)
+{
+    m_gravadosDoRegistro.append({tabela, chave});
+}
+
+void Importacao::iniciaRegistro()
+{
+    m_acordosDoRegistro.clear();
+    m_gravadosDoRegistro.clear();
+}
+
+void Importacao::concluiRegistro(bool gravado)
+{
+    if (gravado) {
+        m_acordosPendentes += m_acordosDoRegistro;
+        m_gravadosPendentes += m_gravadosDoRegistro;
+    }
+    m_acordosDoRegistro.clear();
+    m_gravadosDoRegistro.clear();
+}
+
+void Importacao::gravaAcordos()
+{
+    if (m_acordosPendentes.isEmpty())
+        return;
+    const QList<EstadoSincronia::Acordo> acordos = std::exchange(m_acordosPendentes, {});
+    if (!estado)
+        return;
+    try {
+        estado->grava(agente, acordos, QDateTime::currentDateTimeUtc());
+    } catch (const Erro &e) {
+        painel.adicionaLog(u"O estado da sincronização não pôde ser gravado: "_s + e.mensagem());
+        estado = nullptr;
+    }
 }
 
 Importacao::~Importacao() = default;
@@ -107,6 +167,17 @@ QString Campo(const MobileQuery &registro, const QString &coluna)
     return registro.fieldByName(coluna);
 }
 
+LinhaMobile LinhaDoTablet(const MobileQuery &registro)
+{
+    LinhaMobile l;
+    for (const QString &nome : registro.fieldNames()) {
+        const QString chave = nome.toLower();
+        if (!l.contains(chave))
+            l.insert(chave, registro.fieldByName(nome));
+    }
+    return l;
+}
+
 QString ValorSeHouver(const MobileQuery &registro, const QString &coluna)
 {
     return TemCampo(registro, coluna) ? registro.fieldByName(coluna) : QString();
@@ -151,9 +222,11 @@ std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void(
     constexpr const char *Ponto = "quelo_registro";
     tr.savepoint(Ponto);
     const Contagens antes = imp.contagens;
+    imp.iniciaRegistro();
     try {
         grava();
     } catch (const Erro &e) {
+        imp.concluiRegistro(false);
         if (!e.doValor())
             throw;
         tr.rollbackToSavepoint(Ponto);
@@ -163,6 +236,7 @@ std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void(
         return e.mensagem();
     }
     tr.releaseSavepoint(Ponto);
+    imp.concluiRegistro(true);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "base/Relogio.h"
 #include "historico/Execucao.h"
 #include "import/Sequencias.h"
+#include "mobile/EstadoSincronia.h"
 #include "sql/ValorCampo.h"
 
 #include <functional>
@@ -49,8 +50,27 @@ public:
     QString codProfissional;
     QString codProcedimento;
 
-    // The last file sent to the agent, when the run has one: what the tablet started from.
+    // The file sent to the agent that the tablet started from, when the run has it.
     BaseEnviada *base = nullptr;
+    // When that file was made (invalid: not known); agreements made since count.
+    QDateTime momentoBase;
+
+    // What was agreed with this tablet; none when the store cannot be read (the run then goes by
+    // the file sent alone).
+    EstadoSincronia *estado = nullptr;
+    // The last agreement on the tablet's record `chave` of `tabela` made after the file the
+    // tablet started from; nothing when there is none.
+    std::optional<EstadoSincronia::Acordo> acordo(const QString &tabela, const QString &chave);
+    // Notes that the record being written went to host `codigo` with the tablet's `valores`:
+    // kept as agreed once the host commits it, dropped when the record is set aside.
+    void acorda(const QString &tabela, const QString &chave, const QString &codigo,
+                const LinhaMobile &valores);
+    // The host person each tablet person this run wrote went to, by her code in the tablet file.
+    QHash<QString, QString> pessoasGravadas;
+    // The tablet records the run wrote (RegistroSeparado's table name and key), as of the last
+    // host commit: a record set aside earlier stops waiting.
+    QList<std::pair<QString, QString>> gravados;
+    void registraGravado(const QString &tabela, const QString &chave);
 
     // New person codes and visit numbers of the run.
     CodigosPessoa codigosPessoa;
@@ -90,7 +110,20 @@ public:
     // and before it stops, so what was written there stays whatever happens next.
     void gravaMobile();
 
+    // Begins and ends one record's writing under GravaSeparando.
+    void iniciaRegistro();
+    void concluiRegistro(bool gravado);
+
 private:
+    void gravaAcordos();
+
+    // Agreements and records of the record being written, of the records written since the last
+    // host commit.
+    QList<EstadoSincronia::Acordo> m_acordosDoRegistro;
+    QList<std::pair<QString, QString>> m_gravadosDoRegistro;
+    QList<EstadoSincronia::Acordo> m_acordosPendentes;
+    QList<std::pair<QString, QString>> m_gravadosPendentes;
+
     // The host statements the run used (they are the connection's, kept by the data module).
     QSet<const HostQuery *> m_consultas;
     QHash<QString, std::shared_ptr<MobileQuery>> m_consultasMobile;
@@ -109,6 +142,9 @@ void MostraPosicao(Importacao &imp, int posicao);
 // The mobile row's column; raises Erro naming the column when the file lacks it, or when
 // the file holds there bytes that are not UTF-8 (no host text can equal them).
 QString Campo(const MobileQuery &registro, const QString &coluna);
+
+// The tablet row as it stands, by lower-case column name (the first column of a name).
+LinhaMobile LinhaDoTablet(const MobileQuery &registro);
 
 // The mobile row's column, or empty when the file lacks it (for messages about the row).
 QString ValorSeHouver(const MobileQuery &registro, const QString &coluna);

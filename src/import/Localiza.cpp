@@ -3,6 +3,7 @@
 #include "context/Painel.h"
 #include "db/HostQuery.h"
 #include "db/MobileQuery.h"
+#include "import/BaseEnviada.h"
 #include "import/Importacao.h"
 #include "mobile/RegrasExportacao.h"
 
@@ -38,6 +39,34 @@ HostQuery &LocalizaPessoa(Importacao &imp, const QString &select, const MobileQu
     q.open();
     q.first();
     return q;
+}
+
+bool PessoaNoHostExiste(Importacao &imp, const QString &codigo)
+{
+    if (codigo.isEmpty())
+        return false;
+    HostQuery &q = imp.consulta({u"select codigo from pessoas where codigo = :pcodigo"_s});
+    q.paramByName(u"pcodigo"_s).setAsString(codigo);
+    q.open();
+    const bool existe = !q.isEmpty();
+    q.close();
+    return existe;
+}
+
+QString PessoaConhecida(Importacao &imp, const QString &chave)
+{
+    if (chave.isEmpty())
+        return {};
+    const auto gravada = imp.pessoasGravadas.constFind(chave);
+    if (gravada != imp.pessoasGravadas.cend())
+        return *gravada;
+    if (const std::optional<EstadoSincronia::Acordo> a = imp.acordo(EstadoSincronia::Pessoas, chave)) {
+        if (PessoaNoHostExiste(imp, a->codigo))
+            return a->codigo;
+    }
+    if (imp.base && imp.base->pessoa(chave) && PessoaNoHostExiste(imp, chave))
+        return chave;
+    return {};
 }
 
 void LocalizaProfissional(Importacao &imp, const QString &usuario, bool avisa)

@@ -21,6 +21,15 @@ QString DataDiaMesAno(const QString &data);
 HostQuery &LocalizaPessoa(Importacao &imp, const QString &select, const MobileQuery &registro,
                           bool prefixado = false);
 
+// The host person the tablet's person of code `chave` is known to be, whatever the host changed
+// in her card, name or birth date since: the one this run wrote her into, the one an earlier run
+// wrote her into (an agreement made after the file the tablet started from), or, for a person of
+// that file, the host person of her code. Empty when none of these is in the host.
+QString PessoaConhecida(Importacao &imp, const QString &chave);
+
+// Whether the host has a person of `codigo`.
+bool PessoaNoHostExiste(Importacao &imp, const QString &codigo);
+
 // The professional whose login recorded the record: sets the run's professional code and
 // procedure code from the host row, or empties both when there is none and then, when
 // `avisa` is set, asks the operator to complete the professional's record.

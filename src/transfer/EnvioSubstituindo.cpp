@@ -28,8 +28,10 @@ QString NomeTemporarioEnvio(const QString &nome)
 }
 
 bool EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QString &nome,
-                       const std::function<bool()> &podeSubstituir)
+                       const std::function<bool()> &podeSubstituir, bool *incerto)
 {
+    if (incerto)
+        *incerto = false;
     const QString temporario = NomeTemporarioEnvio(nome);
     try {
         ftp.put(arquivoLocal, temporario);
@@ -50,6 +52,8 @@ bool EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QStrin
         // connection that broke at the rename leaves the old file (or, renamed before the
         // break, the new one) in place, and the temporary one goes.
         if (!ftp.connected()) {
+            if (incerto)
+                *incerto = true;
             apagaSemFalhar(ftp, temporario);
             throw;
         }
@@ -63,6 +67,12 @@ bool EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QStrin
     }
     // The old file is gone; should this rename fail too, the complete new file is kept under
     // the temporary name rather than lost.
-    ftp.rename(temporario, nome);
+    try {
+        ftp.rename(temporario, nome);
+    } catch (const Erro &) {
+        if (incerto)
+            *incerto = !ftp.connected();
+        throw;
+    }
     return true;
 }

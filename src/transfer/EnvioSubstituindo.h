@@ -16,8 +16,11 @@ class QString;
 // `podeSubstituir`, when given, is asked once the new file is up, just before it replaces
 // `nome`: when it answers no (or raises), the temporary file is removed and `nome` is left as
 // it is. Returns whether `nome` was replaced.
+//
+// `incerto`, when given, is set when an error leaves it unknown whether `nome` was replaced: the
+// rename was asked for and no answer said it failed (the reply lost with the connection).
 bool EnviaSubstituindo(FtpClient &ftp, const QString &arquivoLocal, const QString &nome,
-                       const std::function<bool()> &podeSubstituir = {});
+                       const std::function<bool()> &podeSubstituir = {}, bool *incerto = nullptr);
 
 // The temporary name used on the way.
 QString NomeTemporarioEnvio(const QString &nome);

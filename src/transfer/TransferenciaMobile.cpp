@@ -4,10 +4,14 @@
 #include "context/DM.h"
 #include "context/Painel.h"
 #include "mobile/ArquivoEnviado.h"
+#include "mobile/GeracaoMobile.h"
 #include "mobile/NomeArquivo.h"
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/EnvioSubstituindo.h"
 #include "transfer/FtpClient.h"
+#include "transfer/TrabalhoNoServidor.h"
+
+#include <optional>
 
 #include <QFile>
 
@@ -43,33 +47,70 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
     FtpClient::recusaSeEmAndamento();
     const QString nome = NomeArquivoMobile(dm, cns);
     const QString local = dm.FDConnection1.param(QStringLiteral("Database"));
+    const std::optional<Geracao> geracao =
+        dm.FDConnection1.connected() ? LeGeracao(dm.FDConnection1) : std::nullopt;
     // Closed, the file is complete and nobody writes to it while it travels.
     dm.FDConnection1.close();
+    // Kept before it travels: should the program never learn how the upload ended, a tablet
+    // may still start from it.
+    const QString candidato =
+        geracao ? GuardaCandidato(dm.configuracao(), painel, local, nome, *geracao) : QString();
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
     FtpClient ftp(painel, LeOpcoesFtp(dm.configuracao()));
-    ftp.connect(painel.contaFtp());
+    try {
+        ftp.connect(painel.contaFtp());
+    } catch (const std::exception &) {
+        DescartaCandidato(candidato);
+        throw;
+    }
     Resultado resultado = Resultado::sucesso();
+    bool incerto = false;
+    bool mantido = false;
     try {
         painel.setPosicaoTransferencia(QStringLiteral("Copiando arquivo para FTP"));
         entraNaPastaDosAgentes(ftp);
         ftp.lembraTamanhoArquivoLocal(local);
+        // A single export checks the server's file as the batch run does: work the tablet
+        // sent that nobody received is never replaced.
+        ConferenciaRemota avulsa;
+        if (!conferencia) {
+            conferencia = &avulsa;
+            if (TrabalhoPorReceber(ftp, dm.configuracao(), painel, cns, nome, avulsa)) {
+                mantido = true;
+                resultado = {Resultado::Tipo::TabletEnviouNovo, TextoTrabalhoNaoRecebido};
+            }
+        }
         // In a batch run, a file the tablet replaced since this run downloaded it holds work
         // not received yet: it stays, and the next run receives it.
-        if (!EnviaSubstituindo(ftp, local, nome, [&] {
-                return !conferencia || conferencia->podeSubstituir(ftp, nome);
-            }))
-            resultado = {Resultado::Tipo::TabletEnviouNovo, TextoTabletEnviouNovo};
+        if (!mantido && !EnviaSubstituindo(
+                            ftp, local, nome,
+                            [&] { return conferencia->podeSubstituir(ftp, nome); }, &incerto)) {
+            mantido = true;
+            resultado = {Resultado::Tipo::TabletEnviouNovo, conferencia == &avulsa
+                                                                ? TextoTrabalhoNaoRecebido
+                                                                : TextoTabletEnviouNovo};
+        }
+        if (mantido)
+            DescartaCandidato(candidato);
         else
-            GuardaEnviado(dm.configuracao(), painel, local, nome);
+            ConfirmaEnviado(dm.configuracao(), painel, candidato, nome);
     } catch (const std::exception &e) {
         // The result names no cause; the run's log keeps it.
         painel.adicionaLog(QString::fromUtf8(e.what()));
+        if (incerto && !candidato.isEmpty())
+            painel.adicionaLog(QStringLiteral(
+                "Não se sabe se o arquivo chegou ao servidor: a cópia dele fica guardada, e o "
+                "próximo recebimento deste ACS dirá de qual arquivo o tablet partiu."));
+        else
+            DescartaCandidato(candidato);
         painel.mensagem(QStringLiteral("Problemas ao enviar Base de Dados!"), QString(),
                         Painel::Icone::Erro);
         resultado = {Resultado::Tipo::FalhaEnvio, TextoFalhaEnvio};
     }
     ftp.quit();
+    if (resultado.texto() == TextoTrabalhoNaoRecebido)
+        painel.mensagem(TextoTrabalhoNaoRecebido, QString(), Painel::Icone::Aviso);
 
     if (!dm.FDConnection1.connected())
         dm.FDConnection1.open();

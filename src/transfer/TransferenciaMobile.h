@@ -23,7 +23,11 @@ inline const QString TextoFalhaEnvio = QStringLiteral("problemas ao enviar base 
 // once it is there; FalhaEnvio ("problemas ao enviar base de dados", after the message box
 // "Problemas ao enviar Base de Dados!") when the upload failed after the login. With the batch
 // run's ConferenciaRemota, a server file that changed since it was downloaded is not replaced:
-// TabletEnviouNovo (no box).
+// TabletEnviouNovo (no box). Without it (a single export), a server file holding tablet work
+// that was never received is not replaced either (TrabalhoPorReceber): TabletEnviouNovo with
+// TextoTrabalhoNaoRecebido, also shown in a box. A stamped file (GeracaoMobile) is kept among
+// the files sent (Enviados) before it travels; it stays there when it reached the server, and
+// also when the upload ended without telling whether it did; it goes when it surely did not.
 Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
                              const ConferenciaRemota *conferencia = nullptr);
 

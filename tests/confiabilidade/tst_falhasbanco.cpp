@@ -21,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -244,6 +245,7 @@ void TstFalhasBanco::exportacaoInterrompida()
     c.usaServidor({});
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
     c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
+    c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
     PainelComCorte painel;
     painel.conta = c.servidor().conta();
     painel.aoRegistrar = [&](const QString &l) {

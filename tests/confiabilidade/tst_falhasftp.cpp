@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -191,6 +192,7 @@ void TstFalhasFtp::exportacao()
     c.pessoa(1, u"Alguém"_s);
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
     c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
+    c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
     c.servidor().defineFalhas(falhas);
 
     QString resultado;

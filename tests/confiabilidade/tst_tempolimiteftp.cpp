@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -148,6 +149,7 @@ void TstTempoLimiteFtp::exportacao()
     c.pessoa(1, u"Alguém"_s);
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
     c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
+    c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
     c.servidor().defineFalhas({falha});
 
     QString resultado;

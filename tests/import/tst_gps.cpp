@@ -61,9 +61,10 @@ void TstGps::posicoesDoCadastro()
     QFETCH(QStringList, linhas);
 
     ImportacaoTeste t(*m_servidor);
+    int codigo = 0;
     {
         TrabalhoTablet tablet(t.arquivoTablet());
-        tablet.pessoa({{u"nome"_s, u"ANA"_s},
+        codigo = tablet.pessoa({{u"nome"_s, u"ANA"_s},
                        {u"DtNascimentoT"_s, u"1990/01/01"_s},
                        {u"DataLanc"_s, u"2024/03/05"_s},
                        {u"usuario"_s, usuario},
@@ -72,6 +73,11 @@ void TstGps::posicoesDoCadastro()
     }
 
     QCOMPARE(t.importa(), u"ok"_s);
+    // Saved again on the same day, with a change (the same work again would land once).
+    TrabalhoTablet(t.arquivoTablet())
+        .alteraPessoa(codigo, {{u"fone"_s, u"3333-0000"_s},
+                               {u"DataLanc"_s, u"2024/03/05"_s},
+                               {u"usuario"_s, usuario}});
     QCOMPARE(t.importa(), u"ok"_s);
 
     QCOMPARE(t.linhas(u"select codprofissional, operacao, posicao, posicao1, posicao2 from gps "

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,7 +200,10 @@ void TstFtpTls::operacoes()
 
     const Resultado importado = ImportaDoMobile(c.dm(), c.painel, CnsAna);
     QVERIFY2(importado.ok(), qPrintable(importado.texto()));
+    // As a file this deployment sent: the export may replace it.
     c.servidor().grava(CenarioLote::NoServidor(CnsAna), "substituído pela exportação"_ba);
+    c.ambiente().guardaEnviado(QFileInfo(CenarioLote::NoServidor(CnsAna)).fileName(),
+                               "substituído pela exportação"_ba);
     const Resultado exportado = ExportaParaMobile(c.dm(), c.painel, u"1"_s, CnsAna, u"01/01/2024"_s,
                                                   u"31/01/2024"_s, c.controles.opcoes);
     QVERIFY2(exportado.ok(), qPrintable(exportado.texto()));

@@ -147,6 +147,7 @@ void TstTransferencia::enviaSubstituiOArquivoDoServidor()
         m_amb->gravaImplantacao(u"Ftp"_s, u"Passivo"_s, u"Sim"_s);
     preparaServidor();
     m_servidor->grava(NoServidor, "o arquivo da semana passada"_ba);
+    m_amb->guardaEnviado(NomeAgente, "o arquivo da semana passada"_ba);
     preparaLocal(20);
     const QByteArray enviado = le(mobile());
 
@@ -267,6 +268,7 @@ void TstTransferencia::senhaErradaChegaAoChamador()
     QFETCH(bool, envio);
     preparaServidor();
     m_servidor->grava(NoServidor, "o arquivo do servidor"_ba);
+    m_amb->guardaEnviado(NomeAgente, "o arquivo do servidor"_ba);
     m_painel->conta.senha = u"não é esta"_s;
     preparaLocal(2);
     const QByteArray antes = le(mobile());
@@ -307,6 +309,7 @@ void TstTransferencia::envioQuebradoMantemOArquivoAntigo()
     preparaServidor(falhas);
     const QByteArray antigo = "o arquivo completo da semana passada"_ba;
     m_servidor->grava(NoServidor, antigo);
+    m_amb->guardaEnviado(NomeAgente, antigo);
     preparaLocal(20);
 
     const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
@@ -325,6 +328,7 @@ void TstTransferencia::servidorQueNaoRenomeiaSobreArquivo()
 {
     preparaServidor({ServidorFtp::recusaRenomearSobre()});
     m_servidor->grava(NoServidor, "antigo"_ba);
+    m_amb->guardaEnviado(NomeAgente, "antigo"_ba);
     preparaLocal(5);
 
     const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
