@@ -372,9 +372,9 @@ void TstArquivosHostis::textoHostil()
     QVERIFY2(r.falhas.isEmpty(), qPrintable(r.falhas.join(u'\n')));
     if (!recusa.isEmpty()) {
         // Ana alone is set aside, named with the reason, and her household and visit with
-        // her; the rest of the tablet's work is in.
+        // her (and the visit to a person the host lacks); the rest of the tablet's work is in.
         const QString problemas = t.painel.problemas.join(u'\n');
-        QCOMPARE(r.resultado, u"ok, 3 registros separados (veja a lista de problemas)"_s);
+        QCOMPARE(r.resultado, u"ok, 4 registros separados (veja a lista de problemas)"_s);
         QVERIFY2(
             problemas.contains(u"pessoa de código %1 no tablet"_s.arg(TabletComTrabalho::Ana)) &&
                 problemas.contains(recusa),
@@ -384,7 +384,8 @@ void TstArquivosHostis::textoHostil()
                  (QList<int>{4, 1, 3}));
         return;
     }
-    QCOMPARE(r.resultado, u"ok"_s);
+    // The tablet's visit to a person the host does not know is set aside, whatever the texts.
+    QCOMPARE(r.resultado, u"ok, 1 registro separado (veja a lista de problemas)"_s);
     for (const ColunaTexto &c : colunas) {
         const QStringList linha = linhaDaAna(r.depois, c.tabelaHost);
         QVERIFY2(!linha.isEmpty(), qPrintable(c.tabelaHost));

@@ -42,11 +42,18 @@ void TstCarga::nenhumRegistroPerdido()
         QVERIFY2(fim == FimSincronizacao::Concluida, qPrintable(painel.mensagens.join(u'\n')));
     }
 
-    // Every agent received and sent: the problems list holds its frame and nothing else.
+    // Every agent received and sent: the problems list holds its frame and, for each agent, the
+    // visit to a person the host does not know, set aside (never dropped).
     QVERIFY2(painel.mensagens.isEmpty(), qPrintable(painel.mensagens.join(u'\n')));
-    QCOMPARE(painel.problemas.size(), 4);
+    QCOMPARE(painel.problemas.size(), 4 + 3 * tamanho.agentes);
     QCOMPARE(painel.problemas.at(1), u"BAIXANDO ARQUIVOS"_s);
-    QCOMPARE(painel.problemas.at(2), u"ENVIANDO ARQUIVOS"_s);
+    QCOMPARE(painel.problemas.at(2 + 3 * tamanho.agentes), u"ENVIANDO ARQUIVOS"_s);
+    for (int i = 0; i < tamanho.agentes; ++i) {
+        QVERIFY2(painel.problemas.at(2 + 3 * i).contains(u"Pessoa não encontrada no Quelo"_s),
+                 qPrintable(painel.problemas.at(2 + 3 * i)));
+        QCOMPARE(painel.problemas.at(4 + 3 * i),
+                 u"     -->> ok, 1 registro separado (veja a lista de problemas)"_s);
+    }
 
     const QList<ContabilidadeCarga::Linha> linhas = contabilidade.fecha(painel.ignorados);
     QVERIFY2(contabilidade.avisos().isEmpty(), qPrintable(contabilidade.avisos().join(u'\n')));

@@ -175,7 +175,8 @@ void TstFalhasFtp::passos()
           Fim::Falha, Fim::Ok);
     linha("pasta downloads", ServidorFtp::corta(u"CWD"_s, u"downloads"_s), Fim::Ok, Fim::Ok,
           Fim::Falha);
-    linha("SIZE", ServidorFtp::corta(u"SIZE"_s), Fim::Ok, Fim::Falha, Fim::Ok);
+    // The single export asks the size of the server's file before it replaces it.
+    linha("SIZE", ServidorFtp::corta(u"SIZE"_s), Fim::Falha, Fim::Falha, Fim::Ok);
     linha("meio do download", ServidorFtp::cortaDownload(MeioDoDownload), Fim::Ok, Fim::Falha,
           Fim::Ok);
     linha("meio do upload", ServidorFtp::cortaUpload(MeioDoEnvio), Fim::Falha, Fim::Ok, Fim::Falha);

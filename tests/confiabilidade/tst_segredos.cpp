@@ -215,9 +215,12 @@ void TstSegredos::nenhumaSenhaAparece_data()
     QTest::addColumn<QString>("comando");
     QTest::addColumn<bool>("senhaCerta");
     QTest::addColumn<int>("status");
-    for (const QString &comando :
-         {u"exportar"_s, u"importar"_s, u"sincronizar"_s, u"publicar-conexao"_s}) {
-        QTest::newRow(qPrintable(comando + u", senha do FTP certa"_s)) << comando << true << 0;
+    // With the right password: the export keeps the tablet's file on the server, which holds work
+    // not received yet, and the import sets aside the visit to a person the host lacks (1).
+    const QList<std::pair<QString, int>> comandos{
+        {u"exportar"_s, 1}, {u"importar"_s, 1}, {u"sincronizar"_s, 0}, {u"publicar-conexao"_s, 0}};
+    for (const auto &[comando, status] : comandos) {
+        QTest::newRow(qPrintable(comando + u", senha do FTP certa"_s)) << comando << true << status;
         QTest::newRow(qPrintable(comando + u", senha do FTP errada"_s)) << comando << false << 2;
     }
 }

@@ -152,7 +152,8 @@ void TstVisitas::numeracaoSaltaAsNaoGravadas()
         tablet.visita(777, {});
     }
 
-    QCOMPARE(t.importa(), u"ok"_s);
+    // ZÉ's visit is set aside, never dropped: it waits for the host to know her.
+    QCOMPARE(t.importa(), u"ok, 1 registro separado (veja a lista de problemas)"_s);
 
     const QString n1 = numero(1), n2 = numero(2);
     QCOMPARE(t.painel.log,
@@ -184,11 +185,13 @@ void TstVisitas::importarDeNovoNaoDuplica()
     }
     QCOMPARE(t.importa(), u"ok"_s);
 
-    // The tablet sends the same work again (it never saw the number).
+    // The tablet sends the same work again (it never saw the number): known as received.
     QCOMPARE(t.importa(), u"ok"_s);
 
-    QCOMPARE(t.painel.log, (QStringList{u"atualiza pessoa ANA"_s, u"insere faa "_s + numero(2),
-                                        u"Faa já lançada para a pessoa: 898030  -  ANA"_s}));
+    QCOMPARE(t.painel.log,
+             (QStringList{u"Faa já recebida deste tablet: lançamento 1 (faa "_s + numero(1) + u')',
+                          u"2 registro(s) deste tablet já tinham sido recebidos e não mudaram "
+                          u"desde então: o Quelo ficou como está."_s}));
     for (const QString &tabela :
          {u"faa"_s, u"faaproced"_s, u"triagens"_s, u"faamotvisitas"_s,
           u"gps where tipo = 'Visita Domiciliar'"_s, u"gps where tipo = 'Cad. Pessoa'"_s})

@@ -161,7 +161,9 @@ void TstTransferencia::enviaSubstituiOArquivoDoServidor()
     QCOMPARE(m_painel->lftp,
              (QStringList{u"Conectando site FTP"_s, u"Copiando arquivo para FTP"_s, QString()}));
     QVERIFY(m_painel->mensagens.isEmpty());
-    QCOMPARE(m_painel->gauge1Maximos, QList<qint64>{enviado.size()});
+    // The server's file, as large as the one kept, is fetched to be compared first.
+    QCOMPARE(m_painel->gauge1Maximos,
+             (QList<qint64>{qint64(sizeof("o arquivo da semana passada") - 1), enviado.size()}));
     QCOMPARE(m_painel->gauge1Posicoes.last(), 0);
     const QStringList comandos = m_servidor->comandos();
     QCOMPARE(comandos.last(), u"QUIT"_s);
