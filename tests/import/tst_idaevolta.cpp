@@ -6,8 +6,10 @@
 #include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
+#include "historico/Historico.h"
 #include "import/ImportaDoMobile.h"
 #include "sync/SincronizacaoLote.h"
+#include "transfer/TrabalhoNoServidor.h"
 
 #include <memory>
 
@@ -210,6 +212,13 @@ private slots:
     void semCopiaEnviada_data();
     void semCopiaEnviada();
     void copiaRecebidaComOQueTinhaSidoEnviado();
+
+    void tabletNoArquivoAnterior();
+    void respostaDaRenomeacaoPerdida();
+    void mesmoTrabalhoDuasVezes();
+    void visitaDePessoaRenomeadaNoQuelo();
+    void separadoDeixaDeEsperarQuandoGravado();
+    void exportacaoNaoSubstituiTrabalhoNaoRecebido();
 };
 
 void TstIdaEVolta::copiaDoQueFoiEnviado()
@@ -517,6 +526,191 @@ void TstIdaEVolta::copiaRecebidaComOQueTinhaSidoEnviado()
     QCOMPARE(c.linhasHost(u"select nome, fone from pessoas"_s),
              (QList<QStringList>{{u"MARIA DA SILVA SOUZA"_s, u"11 2222-2222"_s}}));
     QCOMPARE(c.conflitos(), QStringList());
+}
+
+// Two exports before the tablet syncs: it works on the first file, and a host correction made
+// between the two stays (the tablet did not change that column since the file it had).
+void TstIdaEVolta::tabletNoArquivoAnterior()
+{
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s,
+             {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"fone"_s, u"11 1111-1111"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    const QByteArray primeiro = le(c.arquivoTablet());
+    c.executa(u"update pessoas set fone = '11 2222-2222' where codigo = 1"_s);
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    QVERIFY(le(c.arquivoTablet()) != primeiro);
+
+    // The tablet never took the second file: it sends its work on the first.
+    c.servidor().grava(CenarioExportacao::NomeNoServidor, primeiro);
+    TrabalhoTablet(c.arquivoTablet())
+        .alteraPessoa(1, IdaEVolta::salvo({{u"nome"_s, u"MARIA DA SILVA SOUZA"_s}}));
+
+    QCOMPARE(c.importa(), u"ok"_s);
+    QCOMPARE(c.linhasHost(u"select nome, fone from pessoas"_s),
+             (QList<QStringList>{{u"MARIA DA SILVA SOUZA"_s, u"11 2222-2222"_s}}));
+    QCOMPARE(c.conflitos(), QStringList());
+    QVERIFY(c.painel.log.first().startsWith(u"O tablet partiu do arquivo enviado em "_s));
+}
+
+// The server renamed the new file into place but its reply was lost: the program cannot tell
+// whether the tablet got it, keeps it, and the file the tablet sends back decides.
+void TstIdaEVolta::respostaDaRenomeacaoPerdida()
+{
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s,
+             {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"fone"_s, u"11 1111-1111"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    const QByteArray primeiro = le(c.copiaEnviada());
+    c.executa(u"update pessoas set fone = '11 2222-2222' where codigo = 1"_s);
+    c.servidor().defineFalhas({u"perde-resposta=RNTO"_s});
+    QCOMPARE(c.exporta(todos()), u"problemas ao enviar base de dados"_s);
+    c.servidor().defineFalhas({});
+    const QByteArray segundo = le(c.arquivoTablet());
+    QVERIFY(segundo != primeiro);
+    QVERIFY(le(c.copiaEnviada()) == primeiro);
+
+    // The tablet took the second file; the host corrects the phone once more.
+    TrabalhoTablet(c.arquivoTablet())
+        .alteraPessoa(1, IdaEVolta::salvo({{u"nome"_s, u"MARIA DA SILVA SOUZA"_s}}));
+    c.executa(u"update pessoas set fone = '11 3333-3333' where codigo = 1"_s);
+
+    QCOMPARE(c.importa(), u"ok"_s);
+    QCOMPARE(c.linhasHost(u"select nome, fone from pessoas"_s),
+             (QList<QStringList>{{u"MARIA DA SILVA SOUZA"_s, u"11 3333-3333"_s}}));
+    QCOMPARE(c.conflitos(), QStringList());
+    // Known now to have reached the tablet: the last file sent, and the first one goes.
+    QVERIFY(le(c.copiaEnviada()) == segundo);
+    QCOMPARE(QDir(QDir(c.ambiente().pasta()).filePath(u"Enviados"_s)).entryList(QDir::Files),
+             QStringList{NomeArquivo});
+    // The tablet's file was one the program sent, with work on it.
+    Historico h(c.ambiente().configuracao());
+    h.abre(Historico::Modo::Leitura);
+    QVERIFY(h.ultimoTrabalho(IdaEVolta::Cns).isValid());
+}
+
+// The same tablet work received twice (the server's file again, then the received copy by the
+// operator) writes nothing more and undoes no host edit made since; the newborn registered
+// without a card, and her visit, are in the host once although a clerk corrected her name.
+void TstIdaEVolta::mesmoTrabalhoDuasVezes()
+{
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s,
+             {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"fone"_s, u"11 1111-1111"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    {
+        TrabalhoTablet tablet(c.arquivoTablet());
+        tablet.alteraPessoa(1, IdaEVolta::salvo({{u"fone"_s, u"11 2222-2222"_s}}));
+        const int bebe = tablet.pessoa(IdaEVolta::salvo({{u"nome"_s, u"BEBE DE MARIA"_s},
+                                                         {u"cartaosus"_s, QString()},
+                                                         {u"DtNascimentoT"_s, u"2024/01/10"_s},
+                                                         {u"Area"_s, u"1"_s},
+                                                         {u"MicroArea"_s, u"1"_s}}));
+        tablet.visita(bebe, {{u"Data"_s, u"2024/01/12"_s}, {u"DataLanc"_s, Lanc}}, {3});
+        tablet.condicoesSaude(bebe, {{u"Gestante"_s, u"Não"_s}});
+    }
+    QCOMPARE(c.importa(), u"ok"_s);
+    const QString codigoBebe =
+        c.valorHost(u"select codigo from pessoas where nome = 'BEBE DE MARIA'"_s);
+    QVERIFY(!codigoBebe.isEmpty());
+
+    // The clerk names the newborn and corrects the mother's phone.
+    c.executa(u"update pessoas set nome = 'ANA BEATRIZ DA SILVA' where codigo = %1"_s.arg(
+        codigoBebe));
+    c.executa(u"update pessoas set fone = '11 3333-3333' where codigo = 1"_s);
+    const QStringList antes = c.retrato();
+    const auto conta = [&](const QString &tabela) {
+        return c.valorHost(u"select count(*) from "_s + tabela);
+    };
+    const QStringList tabelas{u"pessoas"_s, u"familias"_s, u"pessoascondsaude"_s, u"faa"_s,
+                              u"faaproced"_s, u"triagens"_s, u"faamotvisitas"_s, u"logs"_s};
+    QStringList contagens;
+    for (const QString &t : tabelas)
+        contagens << conta(t);
+
+    const QDir recebidos(QDir(c.ambiente().pasta()).filePath(u"Recebidos"_s));
+    const QString copia = recebidos.filePath(recebidos.entryList({u"*.db"_s}, QDir::Files).first());
+    QCOMPARE(c.importa(), u"ok"_s);
+    QCOMPARE(ImportaArquivo(c.dm(), c.painel, IdaEVolta::Cns, copia).texto(), u"ok"_s);
+
+    QCOMPARE(c.retrato(), antes);
+    QStringList depois;
+    for (const QString &t : tabelas)
+        depois << conta(t);
+    QCOMPARE(depois, contagens);
+    QCOMPARE(c.valorHost(u"select count(*) from faa where codpessoa = %1"_s.arg(codigoBebe)),
+             u"1"_s);
+    QCOMPARE(c.conflitos(), QStringList());
+}
+
+// A visit to a person of the file sent goes to her host code after the host changed her card
+// and name; a visit whose person nobody knows is set aside, never dropped.
+void TstIdaEVolta::visitaDePessoaRenomeadaNoQuelo()
+{
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s,
+             {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"cartaosus"_s, u"700000000000101"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    c.executa(u"update pessoas set nome = 'MARIA SOUZA', cartaosus = '700000000000199' "
+              "where codigo = 1"_s);
+    {
+        TrabalhoTablet tablet(c.arquivoTablet());
+        tablet.visita(1, {{u"Data"_s, u"2024/01/12"_s}, {u"DataLanc"_s, Lanc}});
+        const int estranha = tablet.pessoa({{u"nome"_s, u"NINGUÉM"_s},
+                                           {u"DtNascimentoT"_s, u"1970/01/01"_s},
+                                           {u"DataLanc"_s, QVariant()}});
+        tablet.visita(estranha, {{u"Data"_s, u"2024/01/12"_s}, {u"DataLanc"_s, Lanc}});
+    }
+
+    QCOMPARE(c.importa(), u"ok, 1 registro separado (veja a lista de problemas)"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from faa where codpessoa = 1"_s), u"1"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from faa"_s), u"1"_s);
+    QVERIFY2(c.painel.problemas.join(u'\n').contains(u"Pessoa não encontrada no Quelo"_s),
+             qPrintable(c.painel.problemas.join(u'\n')));
+}
+
+// A record set aside stops waiting once a later run writes it, from a new file of the tablet.
+void TstIdaEVolta::separadoDeixaDeEsperarQuandoGravado()
+{
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s, {{u"dtnascimento"_s, u"1980-05-17"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    TrabalhoTablet(c.arquivoTablet()).alteraPessoa(1, IdaEVolta::salvo({{u"MicroArea"_s, u"3A"_s}}));
+    QCOMPARE(c.importa(), u"ok, 1 registro separado (veja a lista de problemas)"_s);
+    const auto pendentes = [&] {
+        Historico h(c.ambiente().configuracao());
+        h.abre(Historico::Modo::Leitura);
+        return h.separadosPendentes(IdaEVolta::Cns);
+    };
+    QCOMPARE(pendentes(), 1);
+
+    TrabalhoTablet(c.arquivoTablet()).alteraPessoa(1, IdaEVolta::salvo({{u"MicroArea"_s, u"3"_s}}));
+    QCOMPARE(c.importa(), u"ok"_s);
+    QCOMPARE(c.valorHost(u"select microarea from pessoas where codigo = 1"_s), u"3"_s);
+    QCOMPARE(pendentes(), 0);
+}
+
+// "Transferir" never replaces a server file holding tablet work nobody received; once it is
+// received, it does.
+void TstIdaEVolta::exportacaoNaoSubstituiTrabalhoNaoRecebido()
+{
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s, {{u"dtnascimento"_s, u"1980-05-17"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    TrabalhoTablet(c.arquivoTablet())
+        .alteraPessoa(1, IdaEVolta::salvo({{u"fone"_s, u"11 2222-2222"_s}}));
+    const QByteArray doTablet = le(c.arquivoTablet());
+
+    c.painel.mensagens.clear();
+    QCOMPARE(c.exporta(todos()), TextoTrabalhoNaoRecebido);
+    QVERIFY(le(c.arquivoTablet()) == doTablet);
+    QCOMPARE(c.painel.mensagens.size(), 1);
+    QCOMPARE(c.painel.mensagens.first().texto, TextoTrabalhoNaoRecebido);
+
+    QCOMPARE(c.importa(), u"ok"_s);
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    QVERIFY(le(c.arquivoTablet()) != doTablet);
+    QCOMPARE(c.valorHost(u"select fone from pessoas where codigo = 1"_s), u"11 2222-2222"_s);
 }
 
 QTEST_GUILESS_MAIN(TstIdaEVolta)
