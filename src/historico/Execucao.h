@@ -1,10 +1,10 @@
 #pragma once
 
+#include <utility>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
-#include <utility>
 
 class Resultado;
 

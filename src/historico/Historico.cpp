@@ -284,8 +284,8 @@ void Historico::resolveGravados(const Execucao &e, const QString &execucao)
     if (!pendentes.isEmpty()) {
         const QSet<std::pair<QString, QString>> gravados(e.gravados.cbegin(), e.gravados.cend());
         for (pendentes.first(); !pendentes.eof(); pendentes.next()) {
-            if (gravados.contains({pendentes.fieldByName(u"tabela"_s),
-                                   pendentes.fieldByName(u"chave"_s)}))
+            if (gravados.contains(
+                    {pendentes.fieldByName(u"tabela"_s), pendentes.fieldByName(u"chave"_s)}))
                 resolvidos << pendentes.fieldByName(u"id"_s);
         }
     }

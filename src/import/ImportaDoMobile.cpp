@@ -14,8 +14,8 @@
 #include "import/Importacao.h"
 #include "import/OrigemRecebido.h"
 #include "mobile/ArquivoEnviado.h"
-#include "mobile/EstadoSincronia.h"
 #include "mobile/AtualizaEstrutura.h"
+#include "mobile/EstadoSincronia.h"
 #include "mobile/NomeArquivo.h"
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/FtpClient.h"
@@ -192,8 +192,8 @@ Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota 
     if (resultado.concluido()) {
         if (std::unique_ptr<EstadoSincronia> estado = abreEstado(dm.configuracao(), painel)) {
             try {
-                estado->gravaRecebido(cns, {carimbo.tamanho, carimbo.modificado.toUTC(),
-                                            HashDoArquivo(copia)});
+                estado->gravaRecebido(
+                    cns, {carimbo.tamanho, carimbo.modificado.toUTC(), HashDoArquivo(copia)});
             } catch (const Erro &e) {
                 painel.adicionaLog(u"O estado da sincronização não pôde ser gravado: "_s +
                                    e.mensagem());
@@ -287,7 +287,8 @@ Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, co
                                  const OrigemRecebido *origemDada)
 {
     const OrigemRecebido origem =
-        origemDada ? *origemDada : EscolheOrigem(dm.configuracao(), dm.FDConnection1, nome, enviado);
+        origemDada ? *origemDada
+                   : EscolheOrigem(dm.configuracao(), dm.FDConnection1, nome, enviado);
     if (execucao)
         execucao->origem = origem.descricao;
     painel.setPosicaoTransferencia(QString());

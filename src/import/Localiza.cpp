@@ -60,7 +60,8 @@ QString PessoaConhecida(Importacao &imp, const QString &chave)
     const auto gravada = imp.pessoasGravadas.constFind(chave);
     if (gravada != imp.pessoasGravadas.cend())
         return *gravada;
-    if (const std::optional<EstadoSincronia::Acordo> a = imp.acordo(EstadoSincronia::Pessoas, chave)) {
+    if (const std::optional<EstadoSincronia::Acordo> a =
+            imp.acordo(EstadoSincronia::Pessoas, chave)) {
         if (PessoaNoHostExiste(imp, a->codigo))
             return a->codigo;
     }

@@ -115,15 +115,16 @@ OrigemRecebido EscolheOrigem(const Configuracao &configuracao, MobileConnection 
         }
         const QString quando = MomentoDaGeracao(*o.geracao);
         if (o.arquivo.isEmpty()) {
-            o.descricao = u"O tablet partiu do arquivo enviado em %1, que não está mais guardado: "
-                          u"as mudanças dele são comparadas com o que o Quelo enviaria agora."_s
-                              .arg(quando);
+            o.descricao =
+                u"O tablet partiu do arquivo enviado em %1, que não está mais guardado: "
+                u"as mudanças dele são comparadas com o que o Quelo enviaria agora."_s.arg(quando);
             o.avisa = true;
         } else if (!guardados.isEmpty() && guardados.first().momento > o.geracao->momento) {
-            o.descricao = u"O tablet partiu do arquivo enviado em %1, não do mais novo (de %2): "
-                          u"as mudanças dele são comparadas com o de %1."_s.arg(
-                              quando, guardados.first().momento.toLocalTime().toString(
-                                          u"dd/MM/yyyy hh:mm:ss"_s));
+            o.descricao =
+                u"O tablet partiu do arquivo enviado em %1, não do mais novo (de %2): "
+                u"as mudanças dele são comparadas com o de %1."_s.arg(
+                    quando,
+                    guardados.first().momento.toLocalTime().toString(u"dd/MM/yyyy hh:mm:ss"_s));
             o.avisa = true;
         } else {
             o.descricao = u"O tablet partiu do arquivo enviado em %1."_s.arg(quando);

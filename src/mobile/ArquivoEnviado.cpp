@@ -63,17 +63,16 @@ QList<EnviadoGuardado> EnviadosGuardados(const Configuracao &configuracao,
 {
     QList<EnviadoGuardado> guardados;
     const QDir pasta(pastaEnviados(configuracao));
-    const QStringList nomes = pasta.entryList({nomeArquivo, nomeComSufixo(nomeArquivo, u"*"_s)},
-                                              QDir::Files, QDir::Name);
+    const QStringList nomes =
+        pasta.entryList({nomeArquivo, nomeComSufixo(nomeArquivo, u"*"_s)}, QDir::Files, QDir::Name);
     for (const QString &nome : nomes) {
         if (nome.endsWith(u".tmp"_s))
             continue;
         guardados.append(leGuardado(pasta.filePath(nome)));
     }
-    std::stable_sort(guardados.begin(), guardados.end(),
-                     [](const EnviadoGuardado &a, const EnviadoGuardado &b) {
-                         return a.momento > b.momento;
-                     });
+    std::stable_sort(
+        guardados.begin(), guardados.end(),
+        [](const EnviadoGuardado &a, const EnviadoGuardado &b) { return a.momento > b.momento; });
     return guardados;
 }
 
@@ -82,7 +81,8 @@ QString EnviadoDaGeracao(const Configuracao &configuracao, const QString &nomeAr
 {
     if (id.isEmpty())
         return {};
-    const QString proprio = QDir(pastaEnviados(configuracao)).filePath(nomeComSufixo(nomeArquivo, id));
+    const QString proprio =
+        QDir(pastaEnviados(configuracao)).filePath(nomeComSufixo(nomeArquivo, id));
     if (QFileInfo(proprio).isFile())
         return proprio;
     const QString ultimo = CaminhoEnviado(configuracao, nomeArquivo);
@@ -131,11 +131,12 @@ void ConfirmaEnviado(const Configuracao &configuracao, Painel &painel, const QSt
         // A newer file already reached the server: this one stays one of the others.
         if (anterior.momento > novo.momento)
             return;
-        const QString destino = QDir(pastaEnviados(configuracao))
-                                    .filePath(nomeGuardado(anterior, nomeArquivo));
+        const QString destino =
+            QDir(pastaEnviados(configuracao)).filePath(nomeGuardado(anterior, nomeArquivo));
         if (!substitui(ultimo, destino, falha)) {
-            painel.adicionaLog(u"Não foi possível guardar a cópia do arquivo enviado em %1: %2"_s.arg(
-                QDir::toNativeSeparators(destino), falha));
+            painel.adicionaLog(
+                u"Não foi possível guardar a cópia do arquivo enviado em %1: %2"_s.arg(
+                    QDir::toNativeSeparators(destino), falha));
             return;
         }
     }
@@ -190,7 +191,6 @@ bool IgualAUmEnviado(const Configuracao &configuracao, const QString &nomeArquiv
                      const QString &arquivo)
 {
     const QList<EnviadoGuardado> guardados = EnviadosGuardados(configuracao, nomeArquivo);
-    return std::any_of(guardados.cbegin(), guardados.cend(), [&](const EnviadoGuardado &g) {
-        return MesmoConteudo(g.arquivo, arquivo);
-    });
+    return std::any_of(guardados.cbegin(), guardados.cend(),
+                       [&](const EnviadoGuardado &g) { return MesmoConteudo(g.arquivo, arquivo); });
 }

@@ -57,8 +57,8 @@ public:
 
     // The last agreement on that record of the agent's tablet, made after `desde` (any when
     // `desde` is invalid); nothing when there is none.
-    std::optional<Acordo> acordo(const QString &cartao, const QString &tabela,
-                                 const QString &chave, const QDateTime &desde);
+    std::optional<Acordo> acordo(const QString &cartao, const QString &tabela, const QString &chave,
+                                 const QDateTime &desde);
     // Keeps `acordos` for the agent at `momento`, in one transaction, each replacing the one
     // before on the same record.
     void grava(const QString &cartao, const QList<Acordo> &acordos, const QDateTime &momento);

@@ -28,8 +28,9 @@ std::optional<EstadoSincronia::Recebido> ultimoRecebido(const Configuracao &conf
         estado.abre();
         return estado.ultimoRecebido(cns);
     } catch (const Erro &e) {
-        painel.adicionaLog(u"O estado da sincronização não pôde ser lido (%1): o arquivo do "
-                           u"servidor é comparado só com os arquivos enviados."_s.arg(e.mensagem()));
+        painel.adicionaLog(
+            u"O estado da sincronização não pôde ser lido (%1): o arquivo do "
+            u"servidor é comparado só com os arquivos enviados."_s.arg(e.mensagem()));
         return std::nullopt;
     }
 }
@@ -83,9 +84,9 @@ bool TrabalhoPorReceber(FtpClient &ftp, const Configuracao &configuracao, Painel
         throw;
     }
     TornaPrivado(baixado);
-    const bool recebidoJa = (recebido && !recebido->hash.isEmpty() &&
-                             HashDoArquivo(baixado) == recebido->hash) ||
-                            IgualAUmEnviado(configuracao, nome, baixado);
+    const bool recebidoJa =
+        (recebido && !recebido->hash.isEmpty() && HashDoArquivo(baixado) == recebido->hash) ||
+        IgualAUmEnviado(configuracao, nome, baixado);
     QFile::remove(baixado);
     if (recebidoJa)
         conferencia.anota(nome, carimbo);

@@ -87,9 +87,8 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
                             ftp, local, nome,
                             [&] { return conferencia->podeSubstituir(ftp, nome); }, &incerto)) {
             mantido = true;
-            resultado = {Resultado::Tipo::TabletEnviouNovo, conferencia == &avulsa
-                                                                ? TextoTrabalhoNaoRecebido
-                                                                : TextoTabletEnviouNovo};
+            resultado = {Resultado::Tipo::TabletEnviouNovo,
+                         conferencia == &avulsa ? TextoTrabalhoNaoRecebido : TextoTabletEnviouNovo};
         }
         if (mantido)
             DescartaCandidato(candidato);

@@ -359,8 +359,8 @@ void TstHistorico::podaEVersao()
     }
 
     // A history of a newer program is left alone, not misread.
-    ArquivoSqlite(Historico::caminho(cfg)).executa(
-        u"pragma user_version = %1"_s.arg(Historico::Versao + 1));
+    ArquivoSqlite(Historico::caminho(cfg))
+        .executa(u"pragma user_version = %1"_s.arg(Historico::Versao + 1));
     const QString falha = GravaNoHistorico(cfg, hoje, agora);
     QVERIFY2(falha.contains(u"versão mais nova"_s), qPrintable(falha));
     QCOMPARE(ArquivoSqlite(Historico::caminho(cfg)).valor(u"select count(*) from execucoes"_s),

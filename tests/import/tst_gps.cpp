@@ -65,11 +65,11 @@ void TstGps::posicoesDoCadastro()
     {
         TrabalhoTablet tablet(t.arquivoTablet());
         codigo = tablet.pessoa({{u"nome"_s, u"ANA"_s},
-                       {u"DtNascimentoT"_s, u"1990/01/01"_s},
-                       {u"DataLanc"_s, u"2024/03/05"_s},
-                       {u"usuario"_s, usuario},
-                       {u"gpsinsert"_s, gpsinsert},
-                       {u"gpsupdate"_s, gpsupdate}});
+                                {u"DtNascimentoT"_s, u"1990/01/01"_s},
+                                {u"DataLanc"_s, u"2024/03/05"_s},
+                                {u"usuario"_s, usuario},
+                                {u"gpsinsert"_s, gpsinsert},
+                                {u"gpsupdate"_s, gpsupdate}});
     }
 
     QCOMPARE(t.importa(), u"ok"_s);

@@ -214,6 +214,7 @@ private slots:
     void copiaRecebidaComOQueTinhaSidoEnviado();
 
     void tabletNoArquivoAnterior();
+    void loteComTabletNoArquivoAnterior();
     void respostaDaRenomeacaoPerdida();
     void mesmoTrabalhoDuasVezes();
     void visitaDePessoaRenomeadaNoQuelo();
@@ -553,6 +554,47 @@ void TstIdaEVolta::tabletNoArquivoAnterior()
     QVERIFY(c.painel.log.first().startsWith(u"O tablet partiu do arquivo enviado em "_s));
 }
 
+// Batch runs a day apart send a fresh file each time; the tablet, without signal, works on the
+// first and sends it: what the host corrected in between stays, and the same work received by
+// the next batch run changes nothing more.
+void TstIdaEVolta::loteComTabletNoArquivoAnterior()
+{
+    const QString cns = u"700000000000011"_s;
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, cns);
+    c.arquivoTablet(1, cns, u"NOVA DA ANA"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+    const QString noServidor = c.servidor().caminho(CenarioLote::NoServidor(cns));
+    const QByteArray primeiro = le(noServidor);
+    // The agent's registered person, in the file sent.
+    const QString codigo = ArquivoSqlite(noServidor).valor(u"select min(codigo) from pessoas"_s);
+    QVERIFY(!codigo.isEmpty());
+
+    c.executa(u"update pessoas set fone = '11 2222-2222' where codigo = %1"_s.arg(codigo));
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+    QVERIFY(le(noServidor) != primeiro);
+
+    c.servidor().grava(CenarioLote::NoServidor(cns), primeiro);
+    TrabalhoTablet(noServidor)
+        .alteraPessoa(codigo.toInt(), {{u"nome"_s, u"NOVA DA ANA SOUZA"_s},
+                                       {u"DataLanc"_s, Lanc},
+                                       {u"usuario"_s, CenarioLote::Login(1)}});
+    const QByteArray trabalho = le(noServidor);
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+    const QString pessoa = u"select nome, fone from pessoas where codigo = %1"_s.arg(codigo);
+    QCOMPARE(c.linhas(pessoa), QStringList{u"NOVA DA ANA SOUZA|11 2222-2222"_s});
+    QVERIFY(c.painel.log.filter(u"Conflito"_s).isEmpty());
+
+    // The same work again, after the host corrected the name.
+    c.executa(u"update pessoas set nome = 'NOVA DA ANA DE SOUZA' where codigo = %1"_s.arg(codigo));
+    c.servidor().grava(CenarioLote::NoServidor(cns), trabalho);
+    const QString pessoas = c.valor(u"select count(*) from pessoas"_s);
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+    QCOMPARE(c.linhas(pessoa), QStringList{u"NOVA DA ANA DE SOUZA|11 2222-2222"_s});
+    QCOMPARE(c.valor(u"select count(*) from pessoas"_s), pessoas);
+}
+
 // The server renamed the new file into place but its reply was lost: the program cannot tell
 // whether the tablet got it, keeps it, and the file the tablet sends back decides.
 void TstIdaEVolta::respostaDaRenomeacaoPerdida()
@@ -615,15 +657,15 @@ void TstIdaEVolta::mesmoTrabalhoDuasVezes()
     QVERIFY(!codigoBebe.isEmpty());
 
     // The clerk names the newborn and corrects the mother's phone.
-    c.executa(u"update pessoas set nome = 'ANA BEATRIZ DA SILVA' where codigo = %1"_s.arg(
-        codigoBebe));
+    c.executa(
+        u"update pessoas set nome = 'ANA BEATRIZ DA SILVA' where codigo = %1"_s.arg(codigoBebe));
     c.executa(u"update pessoas set fone = '11 3333-3333' where codigo = 1"_s);
     const QStringList antes = c.retrato();
     const auto conta = [&](const QString &tabela) {
         return c.valorHost(u"select count(*) from "_s + tabela);
     };
-    const QStringList tabelas{u"pessoas"_s, u"familias"_s, u"pessoascondsaude"_s, u"faa"_s,
-                              u"faaproced"_s, u"triagens"_s, u"faamotvisitas"_s, u"logs"_s};
+    const QStringList tabelas{u"pessoas"_s,   u"familias"_s, u"pessoascondsaude"_s, u"faa"_s,
+                              u"faaproced"_s, u"triagens"_s, u"faamotvisitas"_s,    u"logs"_s};
     QStringList contagens;
     for (const QString &t : tabelas)
         contagens << conta(t);
@@ -657,8 +699,8 @@ void TstIdaEVolta::visitaDePessoaRenomeadaNoQuelo()
         TrabalhoTablet tablet(c.arquivoTablet());
         tablet.visita(1, {{u"Data"_s, u"2024/01/12"_s}, {u"DataLanc"_s, Lanc}});
         const int estranha = tablet.pessoa({{u"nome"_s, u"NINGUÉM"_s},
-                                           {u"DtNascimentoT"_s, u"1970/01/01"_s},
-                                           {u"DataLanc"_s, QVariant()}});
+                                            {u"DtNascimentoT"_s, u"1970/01/01"_s},
+                                            {u"DataLanc"_s, QVariant()}});
         tablet.visita(estranha, {{u"Data"_s, u"2024/01/12"_s}, {u"DataLanc"_s, Lanc}});
     }
 
@@ -675,7 +717,8 @@ void TstIdaEVolta::separadoDeixaDeEsperarQuandoGravado()
     IdaEVolta c;
     c.pessoa(1, u"MARIA DA SILVA"_s, {{u"dtnascimento"_s, u"1980-05-17"_s}});
     QCOMPARE(c.exporta(todos()), u"ok"_s);
-    TrabalhoTablet(c.arquivoTablet()).alteraPessoa(1, IdaEVolta::salvo({{u"MicroArea"_s, u"3A"_s}}));
+    TrabalhoTablet(c.arquivoTablet())
+        .alteraPessoa(1, IdaEVolta::salvo({{u"MicroArea"_s, u"3A"_s}}));
     QCOMPARE(c.importa(), u"ok, 1 registro separado (veja a lista de problemas)"_s);
     const auto pendentes = [&] {
         Historico h(c.ambiente().configuracao());
