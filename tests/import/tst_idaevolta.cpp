@@ -621,6 +621,8 @@ void TstIdaEVolta::respostaDaRenomeacaoPerdida()
     QCOMPARE(c.linhasHost(u"select nome, fone from pessoas"_s),
              (QList<QStringList>{{u"MARIA DA SILVA SOUZA"_s, u"11 3333-3333"_s}}));
     QCOMPARE(c.conflitos(), QStringList());
+    QVERIFY2(c.painel.log.first().contains(u"de cujo envio não se soube o fim, chegou ao servidor"_s),
+             qPrintable(c.painel.log.first()));
     // Known now to have reached the tablet: the last file sent, and the first one goes.
     QVERIFY(le(c.copiaEnviada()) == segundo);
     QCOMPARE(QDir(QDir(c.ambiente().pasta()).filePath(u"Enviados"_s)).entryList(QDir::Files),
@@ -698,6 +700,7 @@ void TstIdaEVolta::visitaDePessoaRenomeadaNoQuelo()
     {
         TrabalhoTablet tablet(c.arquivoTablet());
         tablet.visita(1, {{u"Data"_s, u"2024/01/12"_s}, {u"DataLanc"_s, Lanc}});
+        tablet.domicilio(1, IdaEVolta::salvo({{u"Lixo"_s, u"Coletado"_s}}));
         const int estranha = tablet.pessoa({{u"nome"_s, u"NINGUÉM"_s},
                                             {u"DtNascimentoT"_s, u"1970/01/01"_s},
                                             {u"DataLanc"_s, QVariant()}});
@@ -707,6 +710,7 @@ void TstIdaEVolta::visitaDePessoaRenomeadaNoQuelo()
     QCOMPARE(c.importa(), u"ok, 1 registro separado (veja a lista de problemas)"_s);
     QCOMPARE(c.valorHost(u"select count(*) from faa where codpessoa = 1"_s), u"1"_s);
     QCOMPARE(c.valorHost(u"select count(*) from faa"_s), u"1"_s);
+    QCOMPARE(c.valorHost(u"select destinolixo from familias where codigo = 1"_s), u"Coletado"_s);
     QVERIFY2(c.painel.problemas.join(u'\n').contains(u"Pessoa não encontrada no Quelo"_s),
              qPrintable(c.painel.problemas.join(u'\n')));
 }

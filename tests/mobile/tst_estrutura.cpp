@@ -1,7 +1,9 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "fixtures/ModeloMobileTeste.h"
+#include "fixtures/TrabalhoTablet.h"
 #include "mobile/AtualizaEstrutura.h"
+#include "mobile/GeracaoMobile.h"
 #include "mobile/ModeloMobile.h"
 
 #include <QFile>
@@ -27,6 +29,8 @@ private slots:
     void nadaPassaDeUmArquivoAoOutro();
     void arquivoQueNaoEhMobileEhErro_data();
     void arquivoQueNaoEhMobileEhErro();
+    void marcaDoEnvioSobreviveAoTablet_data();
+    void marcaDoEnvioSobreviveAoTablet();
 
     void modeloNaoSobrescreveArquivo();
     void modeloEmPastaInexistenteEhErro();
@@ -102,6 +106,44 @@ void TstEstrutura::atualizaAteAVersaoAtual()
              u"1|José|012345678901234|2024/03/01|ana"_s);
     QCOMPARE(depois.valor(u"select NumFaa || '|' || Peso from faa"_s), u"00000000042|72.5"_s);
     QCOMPARE(depois.valor(u"select Cep from domicilios"_s), u"01310100"_s);
+}
+
+void TstEstrutura::marcaDoEnvioSobreviveAoTablet_data()
+{
+    QTest::addColumn<int>("versao");
+    for (int v : ModeloMobileTeste::versoes())
+        QTest::addRow("%d", v) << v;
+}
+
+// The stamp of the file sent stays through what a tablet does to its file (new and changed
+// people, households and visits) and through the upgrade of an older file; a file without one,
+// or with a damaged one, has none.
+void TstEstrutura::marcaDoEnvioSobreviveAoTablet()
+{
+    QFETCH(int, versao);
+    ModeloMobileTeste arquivo(versao);
+    const Geracao geracao = NovaGeracao();
+    QVERIFY(!LeGeracaoDoArquivo(arquivo.caminho()));
+    {
+        Modulo m(arquivo.caminho());
+        CarimbaGeracao(m.dm.FDConnection1, NovaGeracao());
+        CarimbaGeracao(m.dm.FDConnection1, geracao);
+    }
+    if (versao >= 125) {
+        TrabalhoTablet tablet(arquivo.caminho());
+        const int pessoa = tablet.pessoa({{u"nome"_s, u"NOVA"_s}});
+        tablet.domicilio(pessoa, {{u"Lixo"_s, u"Coletado"_s}});
+        tablet.visita(pessoa, {}, {3});
+        tablet.alteraPessoa(pessoa, {{u"fone"_s, u"3333-0000"_s}});
+    }
+    Modulo m(arquivo.caminho());
+    AtualizaEstruturaMobile(m.dm);
+    QCOMPARE(LeGeracao(m.dm.FDConnection1), std::optional<Geracao>(geracao));
+    QCOMPARE(LeGeracao(m.dm.FDConnection1)->momento.toMSecsSinceEpoch(),
+             geracao.momento.toMSecsSinceEpoch());
+
+    ArquivoSqlite(arquivo.caminho()).executa(u"update IntegradorGeracao set Momento = 'ontem'"_s);
+    QVERIFY(!LeGeracao(m.dm.FDConnection1));
 }
 
 void TstEstrutura::soOMarcadorMuda_data()
