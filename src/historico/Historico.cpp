@@ -85,7 +85,8 @@ QDateTime MomentoDoTexto(const QString &texto)
     return QDateTime::fromString(texto, u"yyyy-MM-ddTHH:mm:ss"_s);
 }
 
-Historico::Historico(const Configuracao &configuracao) : m_arquivo(caminho(configuracao))
+Historico::Historico(const Configuracao &configuracao)
+    : m_arquivo(caminho(configuracao)), m_consultas(m_conexao)
 {
     // Another program holding the file costs each run this much at most, not the run itself.
     m_conexao.setEsperaOcupado(1000);
@@ -93,7 +94,7 @@ Historico::Historico(const Configuracao &configuracao) : m_arquivo(caminho(confi
 
 Historico::~Historico()
 {
-    m_consultas.clear();
+    m_consultas.limpa();
 }
 
 QString Historico::caminho(const Configuracao &configuracao)
@@ -117,7 +118,7 @@ void Historico::abre(Modo modo)
             throw;
         // A history that cannot be read would stop every later run's history too: it is kept
         // for whoever wants to look at it, and a new one starts.
-        m_consultas.clear();
+        m_consultas.limpa();
         m_conexao.close();
         const QString destino = m_arquivo + u".ilegivel-"_s +
                                 QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
@@ -133,58 +134,23 @@ void Historico::abre(Modo modo)
 
 void Historico::confereVersao()
 {
-    MobileQuery &q = consulta(u"pragma user_version"_s);
-    q.open();
-    const int versao = q.fieldByName(u"user_version"_s).toInt();
-    q.close();
+    const int versao = m_consultas.versao();
     if (versao == 0) {
         // A file with tables of its own is not one this program made.
-        MobileQuery &tabelas = consulta(u"select count(*) as n from sqlite_master"_s);
-        tabelas.open();
-        const bool vazio = tabelas.fieldByName(u"n"_s).toInt() == 0;
-        tabelas.close();
-        if (!vazio)
+        if (!m_consultas.vazio())
             throw Erro(u"O arquivo %1 não é um histórico deste programa."_s.arg(m_arquivo));
-        criaTabelas();
+        m_consultas.executaEmTransacao(Tabelas);
     } else if (versao > Versao) {
         throw Erro(
             u"O histórico %1 foi gravado por uma versão mais nova do programa."_s.arg(m_arquivo));
     } else if (versao < 2) {
-        MobileTransaction tr(&m_conexao);
-        tr.startTransaction();
-        try {
-            consulta(Versao2).execSql();
-            tr.commit();
-        } catch (const Erro &) {
-            tr.rollback();
-            throw;
-        }
-    }
-}
-
-void Historico::criaTabelas()
-{
-    MobileTransaction tr(&m_conexao);
-    tr.startTransaction();
-    try {
-        MobileQuery &q = consulta(Tabelas);
-        q.execSql();
-        tr.commit();
-    } catch (const Erro &) {
-        tr.rollback();
-        throw;
+        m_consultas.executaEmTransacao(Versao2);
     }
 }
 
 MobileQuery &Historico::consulta(const QString &sql)
 {
-    for (const auto &q : m_consultas) {
-        if (q->textoSql() == sql)
-            return *q;
-    }
-    m_consultas.push_back(std::make_unique<MobileQuery>(&m_conexao));
-    m_consultas.back()->sql() << sql;
-    return *m_consultas.back();
+    return m_consultas.consulta(sql);
 }
 
 qint64 Historico::grava(const Execucao &e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ConsultasGuardadas.h"
 #include "db/MobileConnection.h"
 #include "historico/Execucao.h"
 
@@ -66,7 +67,6 @@ private:
     MobileQuery &consulta(const QString &sql);
     // The column "v" of the first row of `sql`, for the card `:cartao`.
     QString valorDoCartao(const QString &sql, const QString &cartao);
-    void criaTabelas();
     void confereVersao();
     Execucao leExecucao(const MobileQuery &q) const;
     void resolveGravados(const Execucao &execucao, const QString &id);
@@ -75,7 +75,7 @@ private:
     bool m_vazio = false;
     QString m_movido;
     MobileConnection m_conexao;
-    std::vector<std::unique_ptr<MobileQuery>> m_consultas;
+    ConsultasGuardadas m_consultas;
 };
 
 // How the history writes and reads a moment: ISO 8601 local time to the second.

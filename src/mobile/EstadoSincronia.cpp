@@ -55,7 +55,7 @@ LinhaMobile deJson(const QString &texto)
 } // namespace
 
 EstadoSincronia::EstadoSincronia(const Configuracao &configuracao)
-    : m_arquivo(caminho(configuracao))
+    : m_arquivo(caminho(configuracao)), m_consultas(m_conexao)
 {
     // Another program holding the file costs a run this much at most.
     m_conexao.setEsperaOcupado(1000);
@@ -63,7 +63,7 @@ EstadoSincronia::EstadoSincronia(const Configuracao &configuracao)
 
 EstadoSincronia::~EstadoSincronia()
 {
-    m_consultas.clear();
+    m_consultas.limpa();
 }
 
 QString EstadoSincronia::caminho(const Configuracao &configuracao)
@@ -82,42 +82,21 @@ void EstadoSincronia::abre()
 
 void EstadoSincronia::confereVersao()
 {
-    MobileQuery &q = consulta(u"pragma user_version"_s);
-    q.open();
-    const int versao = q.fieldByName(u"user_version"_s).toInt();
-    q.close();
+    const int versao = m_consultas.versao();
     if (versao > Versao)
         throw Erro(u"O estado da sincronização %1 foi gravado por uma versão mais nova do "
                    u"programa."_s.arg(QDir::toNativeSeparators(m_arquivo)));
     if (versao == Versao)
         return;
-    MobileQuery &tabelas = consulta(u"select count(*) as n from sqlite_master"_s);
-    tabelas.open();
-    const bool vazio = tabelas.fieldByName(u"n"_s).toInt() == 0;
-    tabelas.close();
-    if (!vazio)
+    if (!m_consultas.vazio())
         throw Erro(u"O arquivo %1 não é um estado de sincronização deste programa."_s.arg(
             QDir::toNativeSeparators(m_arquivo)));
-    MobileTransaction tr(&m_conexao);
-    tr.startTransaction();
-    try {
-        consulta(Tabelas).execSql();
-        tr.commit();
-    } catch (const Erro &) {
-        tr.rollback();
-        throw;
-    }
+    m_consultas.executaEmTransacao(Tabelas);
 }
 
 MobileQuery &EstadoSincronia::consulta(const QString &sql)
 {
-    for (const auto &q : m_consultas) {
-        if (q->textoSql() == sql)
-            return *q;
-    }
-    m_consultas.push_back(std::make_unique<MobileQuery>(&m_conexao));
-    m_consultas.back()->sql() << sql;
-    return *m_consultas.back();
+    return m_consultas.consulta(sql);
 }
 
 std::optional<EstadoSincronia::Acordo> EstadoSincronia::acordo(const QString &cartao,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ConsultasGuardadas.h"
 #include "db/MobileConnection.h"
 #include "mobile/FormaMobile.h"
 
@@ -81,7 +82,7 @@ private:
 
     QString m_arquivo;
     MobileConnection m_conexao;
-    std::vector<std::unique_ptr<MobileQuery>> m_consultas;
+    ConsultasGuardadas m_consultas;
 };
 
 // The SHA-256 of a file's bytes; empty when it cannot be read.
