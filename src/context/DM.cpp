@@ -41,6 +41,7 @@ void TDM::reabreHost()
     } else {
         // Closing commits an active host transaction and closes every host query.
         m_consultas.clear();
+        m_larguras.clear();
         IBDatabase.close();
         abreHost();
     }
@@ -56,6 +57,32 @@ HostQuery &TDM::consultaHost(const QStringList &linhas)
         q->sql() = linhas;
     }
     return *q;
+}
+
+const QHash<QString, int> &TDM::largurasTexto(const QString &tabela)
+{
+    const QString chave = tabela.toUpper();
+    const auto achada = m_larguras.constFind(chave);
+    if (achada != m_larguras.cend())
+        return *achada;
+    // CHAR and VARCHAR (types 14 and 37): their declared length in characters.
+    HostQuery &q = consultaHost(
+        {QStringLiteral("select trim(rf.rdb$field_name) as coluna, f.rdb$character_length as "
+                        "largura from rdb$relation_fields rf join rdb$fields f on "
+                        "f.rdb$field_name = rf.rdb$field_source"),
+         QStringLiteral("where rf.rdb$relation_name = :ptabela and f.rdb$field_type in (14, 37)")});
+    q.paramByName(QStringLiteral("ptabela")).setAsString(chave);
+    q.open();
+    q.fetchAll();
+    QHash<QString, int> larguras;
+    for (q.first(); !q.eof(); q.next()) {
+        bool numero = false;
+        const int largura = q.fieldByName(QStringLiteral("largura")).toInt(&numero);
+        if (numero && largura > 0)
+            larguras.insert(q.fieldByName(QStringLiteral("coluna")).toLower(), largura);
+    }
+    q.close();
+    return *m_larguras.insert(chave, larguras);
 }
 
 void TDM::reconectaHost()

@@ -55,6 +55,12 @@ public:
     // connection and only re-bound after that, until the connection is made again.
     HostQuery &consultaHost(const QStringList &linhas);
 
+    // How many characters each text column of host table `tabela` holds, by lower-case name,
+    // as the host declares them (read once per connection); a column missing here (a number, a
+    // date, a text blob) has no such limit. What the program writes of its own there is cut to
+    // fit.
+    const QHash<QString, int> &largurasTexto(const QString &tabela);
+
     TemposFases tempos;
 
     HostDatabase IBDatabase;
@@ -82,4 +88,5 @@ private:
     Configuracao m_configuracao;
     bool m_mantemHost = false;
     QHash<QString, std::shared_ptr<HostQuery>> m_consultas;
+    QHash<QString, QHash<QString, int>> m_larguras;
 };

@@ -371,9 +371,20 @@ void Atualizacao::executa(const QString &onde, const QList<std::pair<QString, QS
     q->execSql();
 }
 
-void GravaLog(Importacao &imp, const QString &usuario, const QString &tabela,
-              const QString &situacao, const QString &outrasInfo, const QDateTime &agora)
+QString CortaParaLogs(Importacao &imp, const QString &coluna, const QString &texto)
 {
+    const int largura = imp.dm.largurasTexto(u"Logs"_s).value(coluna.toLower(), -1);
+    return largura < 0 ? texto : texto.left(largura);
+}
+
+void GravaLog(Importacao &imp, const QString &usuarioDado, const QString &tabelaDada,
+              const QString &situacaoDada, const QString &outrasInfoDada, const QDateTime &agora)
+{
+    // The program's own line never sets the record aside: it fits the host's columns.
+    const QString usuario = CortaParaLogs(imp, u"Usuario"_s, usuarioDado);
+    const QString tabela = CortaParaLogs(imp, u"Tabela"_s, tabelaDada);
+    const QString situacao = CortaParaLogs(imp, u"Situacao"_s, situacaoDada);
+    const QString outrasInfo = CortaParaLogs(imp, u"OutrasInfo"_s, outrasInfoDada);
     const QList<ValorCampo> valores = ValoresLog(usuario, tabela, situacao, outrasInfo, agora);
     const QStringList colunas = ColunasLog();
     const QString charset = imp.dm.IBDatabase.charsetName();

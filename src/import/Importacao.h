@@ -231,7 +231,11 @@ private:
     QString m_tabela;
 };
 
-// GravaLog through a statement prepared once per run, storing what GravaLog stores.
+// `texto` cut to what host column `coluna` of Logs holds.
+QString CortaParaLogs(Importacao &imp, const QString &coluna, const QString &texto);
+
+// GravaLog through a statement prepared once per run, storing what GravaLog stores, each text
+// cut to what its host column holds (DM::largurasTexto).
 void GravaLog(Importacao &imp, const QString &usuario, const QString &tabela,
               const QString &situacao, const QString &outrasInfo,
               const QDateTime &agora = QDateTime::currentDateTime());

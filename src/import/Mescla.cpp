@@ -1,5 +1,6 @@
 #include "import/Mescla.h"
 
+#include "context/DM.h"
 #include "context/Painel.h"
 #include "db/HostQuery.h"
 #include "import/Importacao.h"
@@ -90,19 +91,74 @@ bool Mescla::escreve(const QString &coluna, const QStringList &origem, const QSt
                 noHost.append(m_host.value(c.toLower()));
             const QString host =
                 m_hostBruto.contains(chave) ? m_hostBruto.value(chave) : noHost.join(u' ');
-            m_conflitos.append(u"%1, código %2, coluna %3: no Quelo \"%4\", no tablet \"%5\""_s.arg(
-                m_tabela, m_codigo, coluna, umaLinha(host), umaLinha(valor)));
+            m_conflitos.append({coluna, umaLinha(host), umaLinha(valor)});
         }
     }
     return true;
 }
 
+QString TextoConflito(const QString &tabela, const QString &codigo, const QString &coluna,
+                      const QString &host, const QString &tablet, int largura)
+{
+    const QString completo = u"%1, código %2, coluna %3: no Quelo \"%4\", no tablet \"%5\""_s.arg(
+        tabela, codigo, coluna, host, tablet);
+    if (largura < 0 || completo.size() <= largura)
+        return completo;
+    // The forms, longest first: the text before, between and after the two values.
+    struct Forma
+    {
+        QString antes, meio, depois;
+    };
+    const QList<Forma> formas{
+        {u"%1, código %2, coluna %3: no Quelo \""_s.arg(tabela, codigo, coluna),
+         u"\", no tablet \""_s, u"\""_s},
+        {u"%1 %2: Quelo \""_s.arg(coluna, codigo), u"\" tablet \""_s, u"\""_s},
+        {u"\""_s, u"\"/\""_s, u"\""_s},
+    };
+    const auto corta = [](const QString &v, qsizetype n) {
+        return v.size() <= n ? v : v.left(qMax<qsizetype>(n - 1, 0)) + u'…';
+    };
+    // A longer form only while it leaves each value its first characters.
+    constexpr qsizetype Minimo = 8;
+    const qsizetype desejado = qMin(host.size(), Minimo) + qMin(tablet.size(), Minimo);
+    for (const Forma &f : formas) {
+        const qsizetype espaco = largura - (f.antes.size() + f.meio.size() + f.depois.size());
+        if (espaco < qMax<qsizetype>(&f == &formas.last() ? 2 : desejado, 2))
+            continue;
+        qsizetype paraHost = espaco / 2;
+        qsizetype paraTablet = espaco - paraHost;
+        // What one value does not need goes to the other.
+        if (host.size() < paraHost) {
+            paraTablet += paraHost - host.size();
+            paraHost = host.size();
+        } else if (tablet.size() < paraTablet) {
+            paraHost += paraTablet - tablet.size();
+            paraTablet = tablet.size();
+        }
+        return f.antes + corta(host, paraHost) + f.meio + corta(tablet, paraTablet) + f.depois;
+    }
+    return (u'"' + host + u"\"/\""_s + tablet + u'"').left(largura);
+}
+
 void Mescla::relata(Importacao &imp, const QString &usuario, const QString &tabelaLog)
 {
-    for (const QString &c : std::as_const(m_conflitos))
-        GravaLog(imp, usuario, tabelaLog, u"Conflito"_s, c.left(1000));
-    for (const QString &c : std::as_const(m_conflitos)) {
-        imp.painel.adicionaLog(u"Conflito (ACS %1): %2"_s.arg(imp.agente, c));
+    const QHash<QString, int> &larguras = imp.dm.largurasTexto(u"Logs"_s);
+    const int situacao = larguras.value(u"situacao"_s, -1);
+    const int outras = larguras.value(u"outrasinfo"_s, -1);
+    const QString tipo = u"Conflito"_s;
+    // A Situacao too narrow for the word takes the update's own "U"; the kind leads the details.
+    const bool tipoNaSituacao = situacao < 0 || situacao >= tipo.size();
+    const QString prefixo = tipoNaSituacao ? QString() : tipo + u": "_s;
+    for (const Conflito &c : std::as_const(m_conflitos)) {
+        const int largura = outras < 0 ? 1000 : outras - static_cast<int>(prefixo.size());
+        const QString detalhes =
+            TextoConflito(m_tabela, m_codigo, c.coluna, c.host, c.tablet, qMax(largura, 0));
+        GravaLog(imp, usuario, tabelaLog, tipoNaSituacao ? tipo : u"U"_s,
+                 (prefixo + detalhes).left(outras < 0 ? 1000 : outras));
+    }
+    for (const Conflito &c : std::as_const(m_conflitos)) {
+        imp.painel.adicionaLog(u"Conflito (ACS %1): %2"_s.arg(
+            imp.agente, TextoConflito(m_tabela, m_codigo, c.coluna, c.host, c.tablet, -1)));
         ++imp.contagens.conflitos;
     }
     m_conflitos.clear();

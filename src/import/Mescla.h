@@ -41,7 +41,9 @@ public:
 
     // The conflicts noted: one audit line each, then one line of the operator's log each,
     // "Conflito (ACS <card>): <table>, código <code>, coluna <column>: no Quelo "<host value>",
-    // no tablet "<tablet value>"".
+    // no tablet "<tablet value>"". The audit line's kind is "Conflito" in Situacao when the host's
+    // column holds the word, else "U" with OutrasInfo beginning "Conflito: "; its details are
+    // cut to what OutrasInfo holds, both values kept as far as they go (TextoConflito).
     void relata(Importacao &imp, const QString &usuario, const QString &tabelaLog);
 
 private:
@@ -54,8 +56,19 @@ private:
     LinhaMobile m_hostBruto;
     QString m_tabela;
     QString m_codigo;
-    QStringList m_conflitos;
+    struct Conflito
+    {
+        QString coluna;
+        QString host;
+        QString tablet;
+    };
+    QList<Conflito> m_conflitos;
 };
+
+// The details of a conflict in at most `largura` characters (no limit when negative): the full
+// text when it fits, else shorter forms, each value cut (with "…") to an even share of the room.
+QString TextoConflito(const QString &tabela, const QString &codigo, const QString &coluna,
+                      const QString &host, const QString &tablet, int largura);
 
 // A host record in the tablet's form (FormaMobile): `mobile` its row (for a person the pessoas
 // and pessoasSocioDem columns, `condicoes` the pessoasCondSaude ones), and `bruto` every value

@@ -50,6 +50,7 @@ private slots:
     void linhasDaImportacao();
     void log_data();
     void log();
+    void logCortado();
     void valorRecusado_data();
     void valorRecusado();
 
@@ -342,7 +343,22 @@ void TstPreparados::log_data()
     QTest::newRow("máscara de data é nulo") << u"  /  /    "_s << u"  /  /    "_s << tarde;
     QTest::newRow("meia-noite") << u"maria"_s << u"1"_s
                                 << QDateTime(QDate(2024, 12, 31), QTime(0, 0));
-    QTest::newRow("texto longo demais") << u"maria"_s << QString(1001, u'x') << tarde;
+}
+
+// The import's own audit lines never fail on a text longer than the host's column (where the
+// builders' literal is refused): they are cut to it.
+void TstPreparados::logCortado()
+{
+    Importacao imp(dm(), m_painel);
+    GravaLog(imp, QString(150, u'u'), u"Pessoas"_s, u"I"_s, QString(1001, u'x'));
+    HostQuery &q = dm().IBQuery2;
+    q.close();
+    q.clearSql();
+    q.sql() << u"select char_length(usuario) as u, outrasinfo from logs"_s;
+    q.open();
+    QCOMPARE(q.fieldByName(u"u"_s), u"100"_s);
+    QCOMPARE(q.fieldByName(u"outrasinfo"_s), QString(1000, u'x'));
+    q.close();
 }
 
 void TstPreparados::log()
