@@ -284,6 +284,20 @@ QByteArray HostDatabase::encode(const QString &texto) const
     return m_charset == fb::CsWin1252 ? paraWindows1252(texto) : texto.toUtf8();
 }
 
+QString HostDatabase::caractereSemLugar(const QString &texto) const
+{
+    if (m_charset != fb::CsWin1252)
+        return {};
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (cabeEmWindows1252(texto.at(i)))
+            continue;
+        // A character outside the first plane is two code units: named whole.
+        const bool par = texto.at(i).isHighSurrogate() && i + 1 < texto.size();
+        return texto.mid(i, par ? 2 : 1);
+    }
+    return {};
+}
+
 QString HostDatabase::decode(const char *dados, qsizetype tamanho) const
 {
     if (m_charset == fb::CsWin1252)

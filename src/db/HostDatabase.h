@@ -75,6 +75,9 @@ public:
     // server reads the text literals of a statement.
     QString charsetName() const;
     QByteArray encode(const QString &texto) const;
+    // The first character of `texto` the connection's character set cannot hold (encode would
+    // put "?" in its place), as a text of its own; empty when it holds them all.
+    QString caractereSemLugar(const QString &texto) const;
     QString decode(const char *dados, qsizetype tamanho) const;
 
 private:

@@ -42,6 +42,23 @@ bool ehSelect(unsigned tipo)
 
 } // namespace
 
+QString TextoSemLugar(const QString &caractere, const QString &parametro, const QString &charset)
+{
+    const QString codigo =
+        QStringLiteral("U+%1").arg(caractere.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
+    if (parametro.isEmpty())
+        return QStringLiteral("O caractere \"%1\" (%2) de um texto não existe no conjunto de "
+                              "caracteres do banco do Quelo (%3).")
+            .arg(caractere, codigo, charset);
+    QString coluna = parametro;
+    if (coluna.startsWith(QLatin1Char('p'), Qt::CaseInsensitive) && coluna.size() > 1)
+        coluna.remove(0, 1);
+    return QStringLiteral("O caractere \"%1\" (%2) na coluna %3 não existe no conjunto de "
+                          "caracteres do banco do Quelo (%4): o texto não foi gravado com \"?\" "
+                          "no lugar dele.")
+        .arg(caractere, codigo, coluna, charset);
+}
+
 HostQuery::HostQuery(HostDatabase *db, HostTransaction *tr) : m_db(db), m_tr(tr)
 {
     m_db->m_consultas.append(this);
@@ -73,6 +90,8 @@ void HostQuery::prepare()
     for (const OcorrenciaParametro &o : ocorrencias)
         m_nomesEntrada.append(o.nome);
 
+    if (const QString semLugar = m_db->caractereSemLugar(posicional); !semLugar.isEmpty())
+        throw Erro(TextoSemLugar(semLugar, QString(), m_db->charsetName()), Erro::Natureza::Valor);
     const QByteArray sql = m_db->encode(posicional);
     const ChamadaVigiada chamada = m_db->vigia();
     fb::chama({}, [&](ThrowStatusWrapper &st) {
@@ -125,8 +144,14 @@ void HostQuery::montaEntrada()
             indice >= 0 ? textoParaServidor(m_parametros.at(indice), m_tiposEntrada.at(i))
                         : std::nullopt;
         nulos[i] = !texto;
-        if (texto)
+        if (texto) {
+            // Never "?" stored in place of a letter: the value is refused, naming both.
+            const QString semLugar = m_db->caractereSemLugar(*texto);
+            if (!semLugar.isEmpty())
+                throw Erro(TextoSemLugar(semLugar, m_nomesEntrada.value(i), m_db->charsetName()),
+                           Erro::Natureza::Valor);
             valores[i] = m_db->encode(*texto);
+        }
         if (valores.at(i).size() > qsizetype{MaxBytesParametro})
             throw Erro(QStringLiteral("O valor do parâmetro %1 é longo demais (%2 bytes).")
                            .arg(m_nomesEntrada.value(i))

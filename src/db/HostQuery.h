@@ -20,6 +20,11 @@ class HostTransaction;
 // A statement on the host connection, its parameters bound by name as texts and its rows
 // read back as texts in the regional format (dd/mm/yyyy, decimal comma, NULL as empty).
 // The statement is prepared once and re-bound while its text stays the same.
+// The reason a text is refused: the character `caractere` that character set `charset` of the
+// connection cannot hold, in the value of parameter `parametro` (its column: the name without
+// its leading "p"), or in the statement's own text when `parametro` is empty.
+QString TextoSemLugar(const QString &caractere, const QString &parametro, const QString &charset);
+
 class HostQuery : public ComandoSql
 {
 public:

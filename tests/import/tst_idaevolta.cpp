@@ -213,6 +213,7 @@ private slots:
     void semCopiaEnviada();
     void copiaRecebidaComOQueTinhaSidoEnviado();
 
+    void letrasQueOHostNaoGuarda();
     void conflitoEmLogsEstreito_data();
     void conflitoEmLogsEstreito();
     void tabletNoArquivoAnterior();
@@ -529,6 +530,38 @@ void TstIdaEVolta::copiaRecebidaComOQueTinhaSidoEnviado()
     QCOMPARE(c.linhasHost(u"select nome, fone from pessoas"_s),
              (QList<QStringList>{{u"MARIA DA SILVA SOUZA"_s, u"11 2222-2222"_s}}));
     QCOMPARE(c.conflitos(), QStringList());
+}
+
+// A host reached in Windows-1252: a text with a letter that code page lacks is set aside and
+// named (never stored with "?"), a household's street too; the letters it has go as they are.
+void TstIdaEVolta::letrasQueOHostNaoGuarda()
+{
+    IdaEVolta c;
+    c.ambiente().gravaImplantacao(u"Banco"_s, u"CharSet"_s, u"WIN1252"_s);
+    // The data module read the setting already: taken at its next connection.
+    c.dm().IBDatabase.setParam(u"lc_ctype"_s, u"WIN1252"_s);
+    c.pessoa(1, u"MARIA DA SILVA"_s, {{u"dtnascimento"_s, u"1980-05-17"_s}});
+    c.pessoa(2, u"JOSÉ PEREIRA"_s, {{u"dtnascimento"_s, u"1975-03-02"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    {
+        TrabalhoTablet tablet(c.arquivoTablet());
+        tablet.alteraPessoa(1, IdaEVolta::salvo({{u"nome"_s, u"MARIA JOSÉ ÇÃO D'ÁVILA"_s}}));
+        tablet.pessoa(IdaEVolta::salvo({{u"nome"_s, u"AYŞE ŁUCJA"_s},
+                                        {u"DtNascimentoT"_s, u"1990/04/02"_s}}));
+        tablet.domicilio(2, IdaEVolta::salvo({{u"TipoLogradouro"_s, u"Rua"_s},
+                                              {u"NomeLogradouro"_s, u"da Cruz ✝"_s}}));
+    }
+
+    QCOMPARE(c.importa(), u"ok, 2 registros separados (veja a lista de problemas)"_s);
+    QCOMPARE(c.valorHost(u"select nome from pessoas where codigo = 1"_s),
+             u"MARIA JOSÉ ÇÃO D'ÁVILA"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome containing '?' or endereco "
+                         "containing '?'"_s),
+             u"0"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas"_s), u"2"_s);
+    const QString problemas = c.painel.problemas.join(u'\n');
+    QVERIFY2(problemas.contains(u"\"Ş\" (U+015E) na coluna nome"_s), qPrintable(problemas));
+    QVERIFY2(problemas.contains(u"\"✝\" (U+271D)"_s), qPrintable(problemas));
 }
 
 void TstIdaEVolta::conflitoEmLogsEstreito_data()
