@@ -121,8 +121,10 @@ void copiaEndereco(Importacao &imp, const MobileQuery &r, Mescla &m)
         if (m.escreve(nome, origem, valor))
             u.campo(nome, valor, tipo);
     };
-    campo(u"Area"_s, Campo(r, u"area"_s), TipoCampo::Texto, {u"Area"_s});
-    campo(u"MicroArea"_s, Campo(r, u"Microarea"_s), TipoCampo::Texto, {u"MicroArea"_s});
+    campo(u"Area"_s, imp.territorio(u"Area"_s, Campo(r, u"area"_s)), TipoCampo::Texto,
+          {u"Area"_s});
+    campo(u"MicroArea"_s, imp.territorio(u"MicroArea"_s, Campo(r, u"Microarea"_s)),
+          TipoCampo::Texto, {u"MicroArea"_s});
     campo(u"CepResidencia"_s, Campo(r, u"cep"_s).left(8), TipoCampo::Texto, {u"Cep"_s});
     campo(u"EndNum"_s, Campo(r, u"Numero"_s), TipoCampo::Texto, {u"Numero"_s});
     campo(u"StSemNumero"_s, Campo(r, u"StSemNumero"_s), TipoCampo::Texto, {u"StSemNumero"_s});

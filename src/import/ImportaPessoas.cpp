@@ -137,10 +137,12 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
     campo(u"fone"_s, Campo(r, u"fone"_s), TipoCampo::Texto, {u"fone"_s});
     campo(u"cpf"_s, Campo(r, u"cpf"_s), TipoCampo::Texto, {u"cpf"_s});
     campo(u"identidade"_s, Campo(r, u"identidade"_s), TipoCampo::Texto, {u"identidade"_s});
-    campo(u"Area"_s, InteiroDoTablet(Campo(r, u"Area"_s), u"Area"_s), TipoCampo::Inteiro,
-          {u"Area"_s});
-    campo(u"MicroArea"_s, InteiroDoTablet(Campo(r, u"MicroArea"_s), u"MicroArea"_s),
-          TipoCampo::Inteiro, {u"MicroArea"_s});
+    // In the agent's own form when it is his ("05"), so the person stays in his territory.
+    for (const QString &coluna : {u"Area"_s, u"MicroArea"_s}) {
+        const QString valor = InteiroDoTablet(Campo(r, coluna), coluna);
+        const QString doHost = imp.territorio(coluna, valor);
+        campo(coluna, doHost, doHost == valor ? TipoCampo::Inteiro : TipoCampo::Texto, {coluna});
+    }
     if (insere && !dataLanc.isEmpty())
         data(u"DtAtualizacao"_s, dataLanc, u"DataLanc"_s);
     // The export's stand-in for no birth date is never one.

@@ -68,6 +68,29 @@ void Importacao::acorda(const QString &tabela, const QString &chave, const QStri
     m_acordosDoRegistro.append({tabela, chave, codigo, valores, {}});
 }
 
+QString Importacao::territorio(const QString &coluna, const QString &valor)
+{
+    if (!m_territorioAgente) {
+        HostQuery &q =
+            consulta({u"select Area, MicroArea from profissionais where cns = :pcns"_s});
+        q.paramByName(u"pcns"_s).setAsString(agente);
+        q.open();
+        q.first();
+        m_territorioAgente.emplace(q.fieldByName(u"Area"_s).trimmed(),
+                                   q.fieldByName(u"MicroArea"_s).trimmed());
+        q.close();
+    }
+    const QString &doAgente = coluna.compare(u"Area"_s, Qt::CaseInsensitive) == 0
+                                  ? m_territorioAgente->first
+                                  : m_territorioAgente->second;
+    bool a = false;
+    bool b = false;
+    const qint64 numero = valor.trimmed().toLongLong(&a);
+    if (a && numero == doAgente.toLongLong(&b) && b)
+        return doAgente;
+    return valor;
+}
+
 void Importacao::registraGravado(const QString &tabela, const QString &chave)
 {
     m_gravadosDoRegistro.append({tabela, chave});

@@ -65,6 +65,10 @@ public:
     // kept as agreed once the host commits it, dropped when the record is set aside.
     void acorda(const QString &tabela, const QString &chave, const QString &codigo,
                 const LinhaMobile &valores);
+    // The agent's own area and micro-area as the host keeps them (his profissionais row), read
+    // once: a tablet value equal to his in value is written in his form ("5" as "05").
+    QString territorio(const QString &coluna, const QString &valor);
+
     // The host person each tablet person this run wrote went to, by her code in the tablet file.
     QHash<QString, QString> pessoasGravadas;
     // The tablet records the run wrote (RegistroSeparado's table name and key), as of the last
@@ -123,6 +127,7 @@ private:
     QList<std::pair<QString, QString>> m_gravadosDoRegistro;
     QList<EstadoSincronia::Acordo> m_acordosPendentes;
     QList<std::pair<QString, QString>> m_gravadosPendentes;
+    std::optional<std::pair<QString, QString>> m_territorioAgente;
 
     // The host statements the run used (they are the connection's, kept by the data module).
     QSet<const HostQuery *> m_consultas;

@@ -214,6 +214,7 @@ private slots:
     void copiaRecebidaComOQueTinhaSidoEnviado();
 
     void letrasQueOHostNaoGuarda();
+    void territorioComZeros();
     void conflitoEmLogsEstreito_data();
     void conflitoEmLogsEstreito();
     void tabletNoArquivoAnterior();
@@ -562,6 +563,35 @@ void TstIdaEVolta::letrasQueOHostNaoGuarda()
     const QString problemas = c.painel.problemas.join(u'\n');
     QVERIFY2(problemas.contains(u"\"Ş\" (U+015E) na coluna nome"_s), qPrintable(problemas));
     QVERIFY2(problemas.contains(u"\"✝\" (U+271D)"_s), qPrintable(problemas));
+}
+
+// A host that keeps the agent's area and micro-area zero-padded: a person the tablet registers
+// in "5" / "2" is written "05" / "02", and is in the agent's next file.
+void TstIdaEVolta::territorioComZeros()
+{
+    IdaEVolta c;
+    c.executa(u"update profissionais set area = '05', microarea = '02' where codigo = 10"_s);
+    c.pessoa(1, u"MARIA DA SILVA"_s,
+             {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"area"_s, u"05"_s}, {u"microarea"_s, u"02"_s}});
+    OpcoesExportacao soDoAgente = CenarioExportacao::todosOsCartoes();
+    QCOMPARE(c.exporta(soDoAgente), u"ok"_s);
+    {
+        TrabalhoTablet tablet(c.arquivoTablet());
+        const int nova = tablet.pessoa(IdaEVolta::salvo({{u"nome"_s, u"NOVA DA ÁREA"_s},
+                                                         {u"DtNascimentoT"_s, u"1990/04/02"_s},
+                                                         {u"Area"_s, u"5"_s},
+                                                         {u"MicroArea"_s, u"2"_s}}));
+        // Her household copies its own texts onto her: the same form.
+        tablet.domicilio(nova, IdaEVolta::salvo({{u"area"_s, u"5"_s}, {u"Microarea"_s, u"02"_s}}));
+    }
+
+    QCOMPARE(c.importa(), u"ok"_s);
+    QCOMPARE(c.linhasHost(u"select area, microarea from pessoas where nome = 'NOVA DA ÁREA'"_s),
+             (QList<QStringList>{{u"05"_s, u"02"_s}}));
+    QCOMPARE(c.exporta(soDoAgente), u"ok"_s);
+    QCOMPARE(ArquivoSqlite(c.arquivoTablet())
+                 .valor(u"select count(*) from pessoas where nome = 'NOVA DA ÁREA'"_s),
+             u"1"_s);
 }
 
 void TstIdaEVolta::conflitoEmLogsEstreito_data()
