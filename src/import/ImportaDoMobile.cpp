@@ -51,9 +51,11 @@ std::unique_ptr<EstadoSincronia> abreEstado(const Configuracao &configuracao, Pa
 // The three steps in one host transaction, with the transaction rules of the run. The file the
 // tablet started from (`origem`) and what was agreed with it since tell what the agent changed.
 Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const OrigemRecebido &origem,
-                         const Relogio &relogio, Execucao *execucao)
+                         const QSet<QString> &acrescentadas, const Relogio &relogio,
+                         Execucao *execucao)
 {
     Importacao imp(dm, painel, cns, relogio);
+    imp.colunasAcrescentadas = acrescentadas;
     // What the host keeps of the run, into its history.
     const auto anota = [&](const Contagens &contagens) {
         if (execucao) {
@@ -294,15 +296,17 @@ Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, co
     painel.setPosicaoTransferencia(QString());
     // The file comes from outside: one that is no mobile database ends the run here, before
     // the host is touched.
+    QSet<QString> acrescentadas;
     try {
-        AtualizaEstruturaMobile(dm);
+        acrescentadas = AtualizaEstruturaMobile(dm);
     } catch (const Erro &e) {
         return Resultado::falha(
             u"O arquivo recebido %1 não é um banco de dados do tablet que se possa importar: %2"_s
                 .arg(nome, e.mensagem()));
     }
 
-    const Resultado resultado = importaArquivo(dm, painel, cns, origem, relogio, execucao);
+    const Resultado resultado =
+        importaArquivo(dm, painel, cns, origem, acrescentadas, relogio, execucao);
     if (resultado.concluido())
         arrumaEnviados(dm.configuracao(), painel, nome, origem);
     return resultado;

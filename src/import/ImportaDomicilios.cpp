@@ -85,7 +85,7 @@ void gravaDomicilio(Importacao &imp, const MobileQuery &r, Mescla &m)
     // `origem`: the tablet columns the value is made of; none for what the run itself records.
     auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
                      const QStringList &origem = {}) {
-        if (!m.escreve(nome, origem, valor))
+        if (imp.acrescentada(u"domicilios"_s, origem) || !m.escreve(nome, origem, valor))
             return;
         if (insere)
             ins->campo(nome, valor, tipo);
@@ -118,11 +118,10 @@ void copiaEndereco(Importacao &imp, const MobileQuery &r, Mescla &m)
     Atualizacao u(imp, imp.dm.IBQuery1, u"pessoas"_s);
     auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
                      const QStringList &origem) {
-        if (m.escreve(nome, origem, valor))
+        if (!imp.acrescentada(u"domicilios"_s, origem) && m.escreve(nome, origem, valor))
             u.campo(nome, valor, tipo);
     };
-    campo(u"Area"_s, imp.territorio(u"Area"_s, Campo(r, u"area"_s)), TipoCampo::Texto,
-          {u"Area"_s});
+    campo(u"Area"_s, imp.territorio(u"Area"_s, Campo(r, u"area"_s)), TipoCampo::Texto, {u"Area"_s});
     campo(u"MicroArea"_s, imp.territorio(u"MicroArea"_s, Campo(r, u"Microarea"_s)),
           TipoCampo::Texto, {u"MicroArea"_s});
     campo(u"CepResidencia"_s, Campo(r, u"cep"_s).left(8), TipoCampo::Texto, {u"Cep"_s});

@@ -117,7 +117,7 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
     // `origem`: the tablet columns the value is made of; none for what the run itself records.
     auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
                      const QStringList &origem = {}) {
-        if (!m.escreve(nome, origem, valor))
+        if (imp.acrescentada(u"pessoas"_s, origem) || !m.escreve(nome, origem, valor))
             return;
         if (insere)
             ins->campo(nome, valor, tipo);

@@ -68,11 +68,19 @@ void Importacao::acorda(const QString &tabela, const QString &chave, const QStri
     m_acordosDoRegistro.append({tabela, chave, codigo, valores, {}});
 }
 
+bool Importacao::acrescentada(const QString &tabela, const QStringList &origem) const
+{
+    for (const QString &c : origem) {
+        if (colunasAcrescentadas.contains((tabela + u'.' + c).toLower()))
+            return true;
+    }
+    return false;
+}
+
 QString Importacao::territorio(const QString &coluna, const QString &valor)
 {
     if (!m_territorioAgente) {
-        HostQuery &q =
-            consulta({u"select Area, MicroArea from profissionais where cns = :pcns"_s});
+        HostQuery &q = consulta({u"select Area, MicroArea from profissionais where cns = :pcns"_s});
         q.paramByName(u"pcns"_s).setAsString(agente);
         q.open();
         q.first();

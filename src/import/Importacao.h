@@ -65,6 +65,11 @@ public:
     // kept as agreed once the host commits it, dropped when the record is set aside.
     void acorda(const QString &tabela, const QString &chave, const QString &codigo,
                 const LinhaMobile &valores);
+    // The columns the upgrade added to the received file ("table.column", lower case): what the
+    // file lacked is not the agent's change, and is not written from it.
+    QSet<QString> colunasAcrescentadas;
+    bool acrescentada(const QString &tabela, const QStringList &origem) const;
+
     // The agent's own area and micro-area as the host keeps them (his profissionais row), read
     // once: a tablet value equal to his in value is written in his form ("5" as "05").
     QString territorio(const QString &coluna, const QString &valor);

@@ -119,8 +119,8 @@ OrigemRecebido EscolheOrigem(const Configuracao &configuracao, MobileConnection 
                 u"O tablet partiu do arquivo enviado em %1, que não está mais guardado: "
                 u"as mudanças dele são comparadas com o que o Quelo enviaria agora."_s.arg(quando);
             o.avisa = true;
-        } else if (o.arquivo != CaminhoEnviado(configuracao, nome) &&
-                   !guardados.isEmpty() && guardados.first().arquivo == o.arquivo &&
+        } else if (o.arquivo != CaminhoEnviado(configuracao, nome) && !guardados.isEmpty() &&
+                   guardados.first().arquivo == o.arquivo &&
                    !o.arquivo.startsWith(CaminhoEnviado(configuracao, nome) + u".sem-marca"_s)) {
             // Newer than the last file known to have arrived: an upload whose end was not heard.
             o.descricao = u"O arquivo enviado em %1, de cujo envio não se soube o fim, chegou ao "

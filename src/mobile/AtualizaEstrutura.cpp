@@ -98,10 +98,12 @@ void acrescenta(MobileQuery &q, const Sonda &s)
     q.execSql();
 }
 
-void completa(MobileQuery &q, const Sonda &s)
+bool completa(MobileQuery &q, const Sonda &s)
 {
-    if (!existe(q, s))
-        acrescenta(q, s);
+    if (existe(q, s))
+        return false;
+    acrescenta(q, s);
+    return true;
 }
 
 // A table of version 128. A failure means the table is there already, perhaps with other
@@ -124,8 +126,9 @@ void marca(MobileQuery &q, int versao)
 
 } // namespace
 
-void AtualizaEstruturaMobile(TDM &dm)
+QSet<QString> AtualizaEstruturaMobile(TDM &dm)
 {
+    QSet<QString> acrescentadas;
     MobileQuery &q = dm.FDQuery1;
 
     int versao = 0;
@@ -140,8 +143,11 @@ void AtualizaEstruturaMobile(TDM &dm)
     for (const Passo &passo : passos) {
         if (versao >= passo.versao)
             continue;
-        for (const Sonda &s : passo.sondas)
-            completa(q, s);
+        for (const Sonda &s : passo.sondas) {
+            if (completa(q, s))
+                acrescentadas.insert(
+                    (QString::fromUtf16(s.tabela) + u'.' + QString::fromUtf16(s.coluna)).toLower());
+        }
         marca(q, passo.versao);
     }
 
@@ -155,6 +161,7 @@ void AtualizaEstruturaMobile(TDM &dm)
 
     if (q.active())
         q.close();
+    return acrescentadas;
 }
 
 void CompletaColunasProfissional(MobileQuery &q)

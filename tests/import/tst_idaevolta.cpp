@@ -547,8 +547,8 @@ void TstIdaEVolta::letrasQueOHostNaoGuarda()
     {
         TrabalhoTablet tablet(c.arquivoTablet());
         tablet.alteraPessoa(1, IdaEVolta::salvo({{u"nome"_s, u"MARIA JOSÉ ÇÃO D'ÁVILA"_s}}));
-        tablet.pessoa(IdaEVolta::salvo({{u"nome"_s, u"AYŞE ŁUCJA"_s},
-                                        {u"DtNascimentoT"_s, u"1990/04/02"_s}}));
+        tablet.pessoa(IdaEVolta::salvo(
+            {{u"nome"_s, u"AYŞE ŁUCJA"_s}, {u"DtNascimentoT"_s, u"1990/04/02"_s}}));
         tablet.domicilio(2, IdaEVolta::salvo({{u"TipoLogradouro"_s, u"Rua"_s},
                                               {u"NomeLogradouro"_s, u"da Cruz ✝"_s}}));
     }
@@ -571,8 +571,9 @@ void TstIdaEVolta::territorioComZeros()
 {
     IdaEVolta c;
     c.executa(u"update profissionais set area = '05', microarea = '02' where codigo = 10"_s);
-    c.pessoa(1, u"MARIA DA SILVA"_s,
-             {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"area"_s, u"05"_s}, {u"microarea"_s, u"02"_s}});
+    c.pessoa(
+        1, u"MARIA DA SILVA"_s,
+        {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"area"_s, u"05"_s}, {u"microarea"_s, u"02"_s}});
     OpcoesExportacao soDoAgente = CenarioExportacao::todosOsCartoes();
     QCOMPARE(c.exporta(soDoAgente), u"ok"_s);
     {

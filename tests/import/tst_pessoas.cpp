@@ -1,9 +1,11 @@
 #include "fixtures/ImportacaoTeste.h"
+#include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
 
 #include <memory>
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +30,8 @@ private slots:
     void initTestCase() { m_servidor = std::make_unique<ServidorFtp>(); }
     void cleanupTestCase() { m_servidor.reset(); }
 
+    void arquivoAntigoNaoApagaColunas_data();
+    void arquivoAntigoNaoApagaColunas();
     void encontraPessoaDoHost_data();
     void encontraPessoaDoHost();
     void codigosNovosAPartirDeZero();
@@ -418,6 +422,50 @@ void TstPessoas::condicoesDeSaude()
                       "from pessoascondsaude order by codigo"_s),
              (QStringList{u"1|Não||Sim||Asma leve; usa bombinha 'às vezes'"_s, u"2|Sim|Sim|||"_s,
                           u"3||||Sim|"_s}));
+}
+
+void TstPessoas::arquivoAntigoNaoApagaColunas_data()
+{
+    QTest::addColumn<int>("versao");
+    QTest::newRow("versão 123") << 123;
+    QTest::newRow("versão 125") << 125;
+}
+
+// A tablet still on an older file: the columns the upgrade adds to it are empty, and that is no
+// change of the agent's. Only what the agent changed is written; the host keeps the rest.
+void TstPessoas::arquivoAntigoNaoApagaColunas()
+{
+    QFETCH(int, versao);
+    ImportacaoTeste t(*m_servidor);
+    t.executa(u"insert into pessoas (codigo, nome, cartaosus, dtnascimento, fone, cepmunicnasc, "
+              "ufnaturalidade, complementoendereco, pontoreferencia, stsemnumero) values (30, "
+              "'ANA', '898030', '1990-01-01', '1111', '30110000', 'MG', 'Casa 2', 'Praça', "
+              "'Não')"_s);
+    t.executa(u"insert into familias (codigo, destinolixo) values (30, 'Coletado')"_s);
+    ModeloMobileTeste antigo(versao);
+    {
+        TrabalhoTablet tablet(antigo.caminho());
+        tablet.pessoa({{u"codigo"_s, 30},
+                       {u"cartaosus"_s, u"898030"_s},
+                       {u"nome"_s, u"ANA"_s},
+                       {u"DtNascimentoT"_s, u"1990/01/01"_s},
+                       {u"fone"_s, u"2222"_s}});
+        // The columns the file has hold what it was given.
+        TrabalhoTablet::Valores domicilio{{u"Lixo"_s, u"Queimado"_s}};
+        if (versao >= 124)
+            domicilio.insert({{u"ComplementoEndereco"_s, u"Casa 2"_s},
+                              {u"PontoReferencia"_s, u"Praça"_s},
+                              {u"StSemNumero"_s, u"Não"_s}});
+        tablet.domicilio(30, domicilio);
+    }
+    QFile f(antigo.caminho());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+
+    QCOMPARE(t.importa(f.readAll()), u"ok"_s);
+    QCOMPARE(t.linhas(u"select fone, cepmunicnasc, ufnaturalidade, complementoendereco, "
+                      "pontoreferencia, stsemnumero from pessoas where codigo = 30"_s),
+             QStringList{u"2222|30110000|MG|Casa 2|Praça|Não"_s});
+    QCOMPARE(t.valor(u"select destinolixo from familias where codigo = 30"_s), u"Queimado"_s);
 }
 
 QTEST_GUILESS_MAIN(TstPessoas)
