@@ -16,7 +16,11 @@ public:
     enum class Natureza
     {
         Execucao,
-        Valor
+        Valor,
+        // Rows another user or program holds: the work may be tried again later.
+        EmUso,
+        // A value of the data that repeats a key the host holds already (a Valor too).
+        ChaveRepetida
     };
 
     explicit Erro(const QString &mensagem, Natureza natureza = Natureza::Execucao)
@@ -26,7 +30,12 @@ public:
     const QString &mensagem() const noexcept { return m_mensagem; }
     const char *what() const noexcept override { return m_utf8.constData(); }
     Natureza natureza() const noexcept { return m_natureza; }
-    bool doValor() const noexcept { return m_natureza == Natureza::Valor; }
+    bool doValor() const noexcept
+    {
+        return m_natureza == Natureza::Valor || m_natureza == Natureza::ChaveRepetida;
+    }
+    bool chaveRepetida() const noexcept { return m_natureza == Natureza::ChaveRepetida; }
+    bool emUso() const noexcept { return m_natureza == Natureza::EmUso; }
 
 private:
     QString m_mensagem;

@@ -128,6 +128,10 @@ QString explicacao(const Firebird::IStatus *status)
 // 22: conversion, overflow, truncation, a bad date) or an integrity constraint (class 23).
 Erro::Natureza natureza(const Firebird::IStatus *status)
 {
+    if (temCodigo(status, {isc_lock_conflict, isc_lock_timeout, isc_deadlock, isc_update_conflict}))
+        return Erro::Natureza::EmUso;
+    if (temCodigo(status, {isc_unique_key_violation, isc_no_dup}))
+        return Erro::Natureza::ChaveRepetida;
     char estado[6] = {};
     fb_sqlstate(estado, const_cast<Firebird::IStatus *>(status)->getErrors());
     const bool doValor = (estado[0] == '2' && (estado[1] == '2' || estado[1] == '3'));

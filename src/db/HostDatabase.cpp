@@ -123,7 +123,7 @@ void HostDatabase::close()
         q->libera();
     QString falha;
     try {
-        commitTransacoes();
+        commitTransacoes(true);
     } catch (const Erro &e) {
         falha = e.mensagem();
     }
@@ -132,11 +132,11 @@ void HostDatabase::close()
         throw Erro(falha);
 }
 
-void HostDatabase::commitTransacoes()
+void HostDatabase::commitTransacoes(bool tambemApartadas)
 {
     QString falha;
     for (HostTransaction *t : std::as_const(m_transacoes)) {
-        if (!t->inTransaction())
+        if (!t->inTransaction() || (t->apartada() && !tambemApartadas))
             continue;
         try {
             t->commit();

@@ -50,7 +50,9 @@ public:
     bool connected() const { return m_att != nullptr; }
     // Commits every active transaction of the connection, which closes its queries (they stay
     // prepared). A failed commit is raised as close() raises it, after the other commits.
-    void commitTransacoes();
+    // Commits every active transaction of the connection, but those kept apart
+    // (HostTransaction::setApartada) unless `tambemApartadas`.
+    void commitTransacoes(bool tambemApartadas = false);
     // Opens the connection again when the server has dropped it (the server stopped, the
     // network went away): its queries are closed and its transactions dropped, as the server
     // already undid their work. A live connection, or a closed one, is left as it is.

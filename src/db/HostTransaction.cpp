@@ -35,23 +35,31 @@ void HostTransaction::startTransaction()
     if (m_tra)
         throw Erro(QStringLiteral("A transação já está ativa."));
     IAttachment *att = m_db->attachment();
-    bool numero = false;
-    const int espera = m_db->param(QStringLiteral("lock_timeout")).trimmed().toInt(&numero);
+    bool numero = m_espera >= 0;
+    const int espera =
+        numero ? m_espera : m_db->param(QStringLiteral("lock_timeout")).trimmed().toInt(&numero);
     const ChamadaVigiada chamada = m_db->vigia();
     m_tra = fb::chama({}, [&](ThrowStatusWrapper &st) {
-        if (!numero || espera < 0)
+        if ((!numero || espera < 0) && !m_leituraConfirmada && !m_semEspera)
             return att->startTransaction(&st, 0, nullptr);
         // The server's default (concurrency, read-write, waiting), with an end to the wait: a
         // row another connection holds would otherwise stop the run, and the window, for good.
         IXpbBuilder *tpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
         try {
-            tpb->insertTag(&st, isc_tpb_concurrency);
-            tpb->insertTag(&st, isc_tpb_write);
-            if (espera == 0) {
-                tpb->insertTag(&st, isc_tpb_nowait);
+            if (m_leituraConfirmada) {
+                tpb->insertTag(&st, isc_tpb_read_committed);
+                tpb->insertTag(&st, isc_tpb_rec_version);
             } else {
+                tpb->insertTag(&st, isc_tpb_concurrency);
+            }
+            tpb->insertTag(&st, isc_tpb_write);
+            if (espera == 0 || m_semEspera) {
+                tpb->insertTag(&st, isc_tpb_nowait);
+            } else if (numero && espera > 0) {
                 tpb->insertTag(&st, isc_tpb_wait);
                 tpb->insertInt(&st, isc_tpb_lock_timeout, espera);
+            } else {
+                tpb->insertTag(&st, isc_tpb_wait);
             }
             ITransaction *tra =
                 att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));

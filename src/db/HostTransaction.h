@@ -25,8 +25,21 @@ public:
 
     HostDatabase *database() const { return m_db; }
 
-    // Started with the connection's lock wait ("lock_timeout" of HostDatabase).
+    // Started with the connection's lock wait ("lock_timeout" of HostDatabase), unless set
+    // otherwise below before it starts.
     void startTransaction();
+
+    // How a transaction of its own (a lock held across integrators) starts: reading what others
+    // committed up to each statement, and failing at once on a row another transaction holds
+    // (`semEspera`) instead of waiting.
+    void setLeituraConfirmada(bool sim) { m_leituraConfirmada = sim; }
+    void setSemEspera(bool sim) { m_semEspera = sim; }
+    // Waits at most `segundos` for a row another transaction holds, whatever the connection's.
+    void setEspera(int segundos) { m_espera = segundos; }
+    // Kept apart from the runs' own: a run that starts anew on the kept connection
+    // (HostDatabase::commitTransacoes) leaves it as it is.
+    void setApartada(bool sim) { m_apartada = sim; }
+    bool apartada() const { return m_apartada; }
     void commit();
     // Both rollbacks succeed on a connection the server has dropped: the server undid the
     // work, and the transaction is over.
@@ -62,5 +75,9 @@ private:
 
     HostDatabase *m_db;
     Firebird::ITransaction *m_tra = nullptr;
+    bool m_leituraConfirmada = false;
+    bool m_semEspera = false;
+    bool m_apartada = false;
+    int m_espera = -1;
     std::map<QString, std::unique_ptr<HostQuery>> m_comandos;
 };

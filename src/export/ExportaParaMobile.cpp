@@ -7,6 +7,7 @@
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
+#include "context/TravaAgente.h"
 #include "export/ExportaPessoas.h"
 #include "export/ExportaVisitas.h"
 #include "export/InsercaoMobile.h"
@@ -18,6 +19,8 @@
 #include "sql/LeituraHost.h"
 #include "transfer/FtpClient.h"
 #include "transfer/TransferenciaMobile.h"
+
+#include <optional>
 
 #include <QElapsedTimer>
 
@@ -270,6 +273,15 @@ Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const
     e.dataFinal = dataFinal;
     e.opcoes = opcoes;
     dm.ConfiguraConexoesModelo();
+    // A single export takes the agent's turn itself (the batch run holds it for him).
+    std::optional<TravaAgente> turno;
+    if (!conferencia) {
+        turno.emplace(dm, cns);
+        if (!turno->obtida()) {
+            dm.tempos.exportacao = relogio.elapsed();
+            return Resultado::falha(TravaAgente::textoOcupadoAvulso(cns));
+        }
+    }
     AtualizaEstruturaMobile(dm);
     painel.limpaLog();
     e.contadorFaa = 0;

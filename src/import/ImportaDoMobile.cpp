@@ -5,6 +5,7 @@
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
+#include "context/TravaAgente.h"
 #include "historico/RegistroExecucao.h"
 #include "import/ArquivoRecebido.h"
 #include "import/BaseEnviada.h"
@@ -13,6 +14,7 @@
 #include "import/ImportaVisitas.h"
 #include "import/Importacao.h"
 #include "import/OrigemRecebido.h"
+#include "import/TravaGravacao.h"
 #include "mobile/ArquivoEnviado.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/EstadoSincronia.h"
@@ -32,6 +34,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// How long an import waits for another integrator's import on the same host to end.
+constexpr int EsperaGravacao = 600;
 
 // The store of what was agreed with the tablets, open; none when it cannot be (one log line).
 std::unique_ptr<EstadoSincronia> abreEstado(const Configuracao &configuracao, Painel &painel)
@@ -66,9 +71,12 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const Orig
     };
     std::optional<BaseEnviada> base;
     std::unique_ptr<EstadoSincronia> estado;
+    std::optional<TravaGravacao> gravacao;
     try {
         if (dm.IBTransaction.inTransaction())
             dm.IBTransaction.rollback();
+        // Before the transaction starts: it then sees what another integrator's import wrote.
+        gravacao.emplace(dm, EsperaGravacao);
         dm.IBTransaction.startTransaction();
         painel.limpaLog();
         if (origem.avisa)
@@ -152,11 +160,18 @@ void arrumaEnviados(const Configuracao &configuracao, Painel &painel, const QStr
 }
 
 Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota *conferencia,
-                 RegistroExecucao &registro)
+                 RegistroExecucao &registro, bool comTurno)
 {
     // A wrong FTP setting ends the run before it touches anything.
     LeOpcoesFtp(dm.configuracao());
     dm.ConfiguraConexoes();
+    // A single import takes the agent's turn itself (the batch run holds it for him).
+    std::optional<TravaAgente> turno;
+    if (comTurno) {
+        turno.emplace(dm, cns);
+        if (!turno->obtida())
+            return Resultado::falha(TravaAgente::textoOcupadoAvulso(cns));
+    }
     const QString nome = NomeArquivoMobile(dm, cns);
     const QString local = dm.FDConnection1.param(u"Database"_s);
 
@@ -217,7 +232,9 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const Ope
                           ConferenciaRemota *conferencia)
 {
     RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Recebimento, cns);
-    return registro.registra([&] { return recebe(dm, painel, cns, conferencia, registro); });
+    // The batch run (the one with a check of its downloads) holds the agent's turn itself.
+    return registro.registra(
+        [&] { return recebe(dm, painel, cns, conferencia, registro, conferencia == nullptr); });
 }
 
 namespace {
@@ -230,6 +247,9 @@ Resultado reimporta(TDM &dm, Painel &painel, const QString &cns, const QString &
     Execucao &execucao = registro.execucao();
     execucao.tamanhoArquivo = QFileInfo(arquivo).size();
     dm.ConfiguraConexoes();
+    const TravaAgente turno(dm, cns);
+    if (!turno.obtida())
+        return Resultado::falha(TravaAgente::textoOcupadoAvulso(cns));
     const QString nome = NomeArquivoMobile(dm, cns);
     const QString local = dm.FDConnection1.param(u"Database"_s);
 

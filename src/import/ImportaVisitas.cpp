@@ -219,14 +219,26 @@ void ImportaVisitas(Importacao &imp)
             gravadas.append({lancamento, acordo->codigo});
             continue;
         }
-        const QString numero = imp.numerosFaa.proximo(imp);
+        QString numero = imp.numerosFaa.proximo(imp);
         MostraPosicao(imp, posicao);
         imp.painel.processaEventos();
         imp.painel.adicionaLog(u"insere faa "_s + numero);
         try {
             DestinoVisita destino = DestinoVisita::SemPessoa;
-            if (const std::optional<QString> motivo =
-                    GravaSeparando(imp, [&] { destino = importaVisita(imp, lista, numero); })) {
+            std::optional<QString> motivo;
+            for (int tentativa = 1;; ++tentativa) {
+                Erro::Natureza natureza = Erro::Natureza::Valor;
+                motivo = GravaSeparando(
+                    imp, [&] { destino = importaVisita(imp, lista, numero); }, &natureza);
+                // The number was taken meanwhile (the host's own users do not wait for this
+                // integrator): the next free one, never the visit set aside for it.
+                if (!motivo || natureza != Erro::Natureza::ChaveRepetida || tentativa >= 100)
+                    break;
+                imp.numerosFaa.tomado(numero);
+                numero = imp.numerosFaa.proximo(imp);
+                imp.painel.adicionaLog(u"insere faa "_s + numero);
+            }
+            if (motivo) {
                 imp.separa(Importacao::Tabela::Visita, lancamento, nome, *motivo);
             } else if (destino == DestinoVisita::Duplicada) {
                 ++imp.contagens.visitasDuplicadas;

@@ -247,7 +247,8 @@ QString ErroNoRegistro(const QString &registro, const QString &mensagem)
     return u"Importação interrompida %1: %2"_s.arg(registro, mensagem);
 }
 
-std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void()> &grava)
+std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void()> &grava,
+                                      Erro::Natureza *natureza)
 {
     HostTransaction &tr = imp.dm.IBTransaction;
     constexpr const char *Ponto = "quelo_registro";
@@ -264,6 +265,8 @@ std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void(
         // What the record counted (its conflicts) was undone with it.
         imp.contagens = antes;
         tr.releaseSavepoint(Ponto);
+        if (natureza)
+            *natureza = e.natureza();
         return e.mensagem();
     }
     tr.releaseSavepoint(Ponto);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Erro.h"
 #include "base/Relogio.h"
 #include "historico/Execucao.h"
 #include "import/Sequencias.h"
@@ -178,7 +179,9 @@ QString ErroNoRegistro(const QString &registro, const QString &mensagem);
 // record's values is what the host cannot take (Erro::doValor), the record alone is undone and
 // the reason comes back: the caller sets the record aside and goes on. Any other failure (a
 // lost connection, a row another user holds, an unreadable file) is raised as it came.
-std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void()> &grava);
+// `natureza`, when given, gets the refused value's kind (a repeated key, say).
+std::optional<QString> GravaSeparando(Importacao &imp, const std::function<void()> &grava,
+                                      Erro::Natureza *natureza = nullptr);
 
 // Host inserts and updates assembled column by column with the builders' column types
 // (AdicionaCampoInsert, AdicionaCampoUpdate), run as statements prepared once per run for

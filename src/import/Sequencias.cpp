@@ -38,6 +38,7 @@ QString CodigosPessoa::proximo(Importacao &imp)
 QString NumerosFaa::proximo(Importacao &imp)
 {
     const QString prefixo = PrefixoNumFaa(imp.relogio().date());
+    QString numero;
     if (!m_maior.isEmpty() && prefixo == m_prefixo) {
         // The texts from the greatest number up to the end of the month's prefix: the same as
         // "like prefix%" there, in a form the key's index can bound on both sides.
@@ -47,16 +48,20 @@ QString NumerosFaa::proximo(Importacao &imp)
                                          u"AND CHAR_LENGTH(TRIM(NUMFAA))=11"_s});
         acima.paramByName(u"pnumfaa"_s).setAsString(m_maior);
         acima.paramByName(u"plimite"_s).setAsString(limite);
-        const QString numero = maior(acima, u"NumFAA"_s);
-        if (!numero.isEmpty()) {
-            m_maior = numero;
-            return NumFaaSeguinte(prefixo, numero);
+        const QString maiorAcima = maior(acima, u"NumFAA"_s);
+        if (!maiorAcima.isEmpty()) {
+            m_maior = maiorAcima;
+            numero = NumFaaSeguinte(prefixo, maiorAcima);
         }
     }
-    // The first number of the run, a new month, or the greatest number gone: the whole month.
-    const QString numero = ProximoNumFaa(imp.dm.IBQuery2, imp.relogio().date());
-    m_maior = imp.dm.IBQuery2.fieldByName(u"NumFAA"_s);
-    m_prefixo = prefixo;
-    imp.dm.IBQuery2.close();
+    if (numero.isEmpty()) {
+        // The first number of the run, a new month, or the greatest number gone: the whole month.
+        numero = ProximoNumFaa(imp.dm.IBQuery2, imp.relogio().date());
+        m_maior = imp.dm.IBQuery2.fieldByName(u"NumFAA"_s);
+        m_prefixo = prefixo;
+        imp.dm.IBQuery2.close();
+    }
+    if (!m_piso.isEmpty() && m_piso.startsWith(prefixo) && numero <= m_piso)
+        numero = NumFaaSeguinte(prefixo, m_piso);
     return numero;
 }

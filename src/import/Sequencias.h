@@ -30,8 +30,12 @@ class NumerosFaa
 public:
     QString proximo(Importacao &imp);
     void usado(const QString &numero) { m_maior = numero; }
+    // `numero` was found taken (by the host's own users, who do not wait for an import): the
+    // numbers given from now on come after it.
+    void tomado(const QString &numero) { m_piso = numero; }
 
 private:
     QString m_maior;
     QString m_prefixo;
+    QString m_piso;
 };

@@ -7,6 +7,7 @@
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
+#include "context/TravaAgente.h"
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/NomeArquivo.h"
@@ -14,9 +15,12 @@
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/FtpClient.h"
 
+#include <memory>
 #include <optional>
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -43,9 +47,17 @@ QList<Agente> leAgentes(TDM &dm, bool envio)
     return LeAgentes(q);
 }
 
-// Committed at once, together with whatever the import left in the transaction.
-void gravaPodeEnviar(TDM &dm, const QString &codigo, const QString &valor)
+// Committed at once, together with whatever the import left in the transaction; through the
+// agent's turn (TravaAgente) when the run holds it, seen by the others when the turn ends.
+void gravaPodeEnviar(TDM &dm, const QString &codigo, const QString &valor,
+                     TravaAgente *turno = nullptr)
 {
+    if (turno) {
+        turno->gravaPodeEnviar(valor);
+        if (dm.IBTransaction.inTransaction())
+            dm.IBTransaction.commitRetaining();
+        return;
+    }
     HostQuery &q = dm.IBQLivre;
     q.close();
     q.clearSql();
@@ -85,6 +97,10 @@ struct Lote
     QString nomeAtual;
     // Each agent's phase times, in the order received.
     QList<TemposAgente> tempos;
+    // Agents another integrator had when this run came to them: left to it, sent nothing.
+    QSet<QString> ocupados;
+    // The turns of the agents this run received, held until it sent them their fresh files.
+    QHash<QString, std::shared_ptr<TravaAgente>> turnos;
 
     TemposAgente &temposDe(const Agente &agente)
     {
@@ -145,7 +161,19 @@ void recebe(Lote &l)
         const Agente &agente = agentes.at(i);
         l.nomeAtual = agente.nome;
         l.painel.setProgressoAgentes(i + 1);
-        gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(false));
+        // The agent's turn, across every integrator of the host; one another has is left to it,
+        // his flags as they are.
+        std::shared_ptr<TravaAgente> turno;
+        if (!agente.cns.isEmpty()) {
+            turno = std::make_shared<TravaAgente>(l.dm, agente.cns);
+            if (!turno->obtida()) {
+                l.painel.adicionaLog(TravaAgente::textoOcupado(agente.nome, agente.cns));
+                l.ocupados.insert(agente.codigo);
+                continue;
+            }
+        }
+        TravaAgente *trava = turno.get();
+        gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(false), trava);
         l.painel.setSituacao(u"Recebendo de: "_s + agente.nome);
 
         l.dm.tempos = {};
@@ -156,7 +184,11 @@ void recebe(Lote &l)
         // Records set aside stay in the received copy; the agent's other work is in, and the
         // agent gets a fresh file.
         if (resultado.concluido())
-            gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true));
+            gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true), trava);
+        if (turno && resultado.concluido() && turno->confirma())
+            l.turnos.insert(agente.codigo, turno);
+        else if (turno)
+            turno->conclui();
         if (!resultado.ok())
             listaProblema(l.painel, agente, resultado.texto());
     }
@@ -165,11 +197,26 @@ void recebe(Lote &l)
 void envia(Lote &l)
 {
     l.painel.adicionaProblema(u"ENVIANDO ARQUIVOS"_s);
+    // A fresh view: the flags the agents' turns set were committed apart from it.
+    if (l.dm.IBTransaction.inTransaction())
+        l.dm.IBTransaction.commit();
+    l.dm.IBTransaction.startTransaction();
     const QList<Agente> agentes = leAgentes(l.dm, true);
     for (qsizetype i = 0; i < agentes.size(); ++i) {
         const Agente &agente = agentes.at(i);
         l.nomeAtual = agente.nome;
         l.painel.setProgressoAgentes(i + 1);
+        if (l.ocupados.contains(agente.codigo))
+            continue;
+        // Held since his receiving, or taken now; let go once he is sent.
+        std::shared_ptr<TravaAgente> turno = l.turnos.take(agente.codigo);
+        if (!turno && !agente.cns.isEmpty()) {
+            turno = std::make_shared<TravaAgente>(l.dm, agente.cns);
+            if (!turno->obtida()) {
+                l.painel.adicionaLog(TravaAgente::textoOcupado(agente.nome, agente.cns));
+                continue;
+            }
+        }
         l.painel.setSituacao(u"Enviando para: "_s + agente.nome);
 
         l.dm.tempos = {};
@@ -227,7 +274,7 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
     } catch (const Erro &) {
         return FimSincronizacao::Recusada;
     }
-    Lote lote{dm, painel, controles, relogio, *marca, {}, {}, {}};
+    Lote lote{dm, painel, controles, relogio, *marca, {}, {}, {}, {}, {}};
 
     controles.limpaProblemas();
     painel.adicionaProblema(u"INÍCIO DO PROCESSAMENTO EM "_s + momento(relogio()));
