@@ -25,7 +25,7 @@ public:
     bool obtida() const { return m_obtida; }
 
     // Sets the agent's PodeEnviarTablet in the lock's own transaction, the one that may change
-    // his row meanwhile: seen by others when the turn ends (conclui).
+    // his row meanwhile: seen by others once confirmed (confirma) or when the turn ends.
     void gravaPodeEnviar(const QString &valor);
     // Ends the turn keeping what it set, and the lock goes with it (so does the destructor).
     void conclui();

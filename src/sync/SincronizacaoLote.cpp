@@ -54,6 +54,7 @@ void gravaPodeEnviar(TDM &dm, const QString &codigo, const QString &valor,
 {
     if (turno) {
         turno->gravaPodeEnviar(valor);
+        turno->confirma();
         if (dm.IBTransaction.inTransaction())
             dm.IBTransaction.commitRetaining();
         return;
@@ -174,6 +175,12 @@ void recebe(Lote &l)
         }
         TravaAgente *trava = turno.get();
         gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(false), trava);
+        // Taken by another integrator in the instant the flag was committed: left to it.
+        if (turno && !turno->obtida()) {
+            l.painel.adicionaLog(TravaAgente::textoOcupado(agente.nome, agente.cns));
+            l.ocupados.insert(agente.codigo);
+            continue;
+        }
         l.painel.setSituacao(u"Recebendo de: "_s + agente.nome);
 
         l.dm.tempos = {};
@@ -183,14 +190,15 @@ void recebe(Lote &l)
         fases.importacao = l.dm.tempos.importacao;
         // Records set aside stay in the received copy; the agent's other work is in, and the
         // agent gets a fresh file.
-        if (resultado.concluido())
-            gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true), trava);
-        if (turno && resultado.concluido() && turno->confirma())
-            l.turnos.insert(agente.codigo, turno);
-        else if (turno)
-            turno->conclui();
         if (!resultado.ok())
             listaProblema(l.painel, agente, resultado.texto());
+        if (resultado.concluido())
+            gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true), trava);
+        // Held until he is sent; one not to be sent is let go (quietly: a connection lost in
+        // his import ends the run at its next statement, as always).
+        if (turno && resultado.concluido() && turno->obtida())
+            l.turnos.insert(agente.codigo, turno);
+        turno.reset();
     }
 }
 
