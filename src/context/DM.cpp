@@ -61,10 +61,10 @@ HostQuery &TDM::consultaHost(const QStringList &linhas)
 
 const QHash<QString, int> &TDM::largurasTexto(const QString &tabela)
 {
-    const QString chave = tabela.toUpper();
-    const auto achada = m_larguras.constFind(chave);
+    const auto achada = m_larguras.constFind(tabela);
     if (achada != m_larguras.cend())
         return *achada;
+    const QString chave = tabela.toUpper();
     // CHAR and VARCHAR (types 14 and 37): their declared length in characters.
     HostQuery &q = consultaHost(
         {QStringLiteral("select trim(rf.rdb$field_name) as coluna, f.rdb$character_length as "
@@ -82,7 +82,7 @@ const QHash<QString, int> &TDM::largurasTexto(const QString &tabela)
             larguras.insert(q.fieldByName(QStringLiteral("coluna")).toLower(), largura);
     }
     q.close();
-    return *m_larguras.insert(chave, larguras);
+    return *m_larguras.insert(tabela, larguras);
 }
 
 void TDM::reconectaHost()

@@ -53,6 +53,11 @@ std::optional<EstadoSincronia::Acordo> Importacao::acordo(const QString &tabela,
     if (!estado || chave.isEmpty())
         return std::nullopt;
     try {
+        // What this run agrees on later steps find in their own state (pessoasGravadas).
+        if (!m_temAcordos)
+            m_temAcordos = estado->temAcordos(agente, momentoBase);
+        if (!*m_temAcordos)
+            return std::nullopt;
         return estado->acordo(agente, tabela, chave, momentoBase);
     } catch (const Erro &e) {
         painel.adicionaLog(u"O estado da sincronização não pôde ser lido e não foi usado: "_s +

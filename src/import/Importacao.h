@@ -134,6 +134,9 @@ private:
     QList<EstadoSincronia::Acordo> m_acordosPendentes;
     QList<std::pair<QString, QString>> m_gravadosPendentes;
     std::optional<std::pair<QString, QString>> m_territorioAgente;
+    // Whether the store had any agreement for the run to look up, asked once: a tablet's first
+    // work then costs no look-up per record.
+    std::optional<bool> m_temAcordos;
 
     // The host statements the run used (they are the connection's, kept by the data module).
     QSet<const HostQuery *> m_consultas;

@@ -142,6 +142,8 @@ QString TextoConflito(const QString &tabela, const QString &codigo, const QStrin
 
 void Mescla::relata(Importacao &imp, const QString &usuario, const QString &tabelaLog)
 {
+    if (m_conflitos.isEmpty())
+        return;
     const QHash<QString, int> &larguras = imp.dm.largurasTexto(u"Logs"_s);
     const int situacao = larguras.value(u"situacao"_s, -1);
     const int outras = larguras.value(u"outrasinfo"_s, -1);

@@ -122,6 +122,19 @@ std::optional<EstadoSincronia::Acordo> EstadoSincronia::acordo(const QString &ca
     return a;
 }
 
+bool EstadoSincronia::temAcordos(const QString &cartao, const QDateTime &desde)
+{
+    MobileQuery &q = consulta(u"select 1 as n from acordos where cartao = :cartao and momento > "
+                              u":desde limit 1"_s);
+    q.paramByName(u"cartao"_s).setAsString(cartao);
+    q.paramByName(u"desde"_s)
+        .setAsString(QString::number(desde.isValid() ? desde.toMSecsSinceEpoch() : -1));
+    q.open();
+    const bool tem = !q.isEmpty();
+    q.close();
+    return tem;
+}
+
 void EstadoSincronia::grava(const QString &cartao, const QList<Acordo> &acordos,
                             const QDateTime &momento)
 {

@@ -60,6 +60,8 @@ public:
     // `desde` is invalid); nothing when there is none.
     std::optional<Acordo> acordo(const QString &cartao, const QString &tabela, const QString &chave,
                                  const QDateTime &desde);
+    // Whether the agent's tablet has any agreement made after `desde` (any when invalid).
+    bool temAcordos(const QString &cartao, const QDateTime &desde);
     // Keeps `acordos` for the agent at `momento`, in one transaction, each replacing the one
     // before on the same record.
     void grava(const QString &cartao, const QList<Acordo> &acordos, const QDateTime &momento);
