@@ -13,7 +13,10 @@
 
 #include <optional>
 
+#include <QDateTime>
 #include <QFile>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -52,9 +55,13 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
     // Closed, the file is complete and nobody writes to it while it travels.
     dm.FDConnection1.close();
     // Kept before it travels: should the program never learn how the upload ended, a tablet
-    // may still start from it.
-    const QString candidato =
-        geracao ? GuardaCandidato(dm.configuracao(), painel, local, nome, *geracao) : QString();
+    // may still start from it. A file without a stamp (not made by the export) is kept too, as
+    // the last one sent once it arrived.
+    const QDateTime agora = QDateTime::currentDateTimeUtc();
+    const Geracao guardada =
+        geracao ? *geracao
+                : Geracao{u"sem-marca-"_s + agora.toString(u"yyyyMMddTHHmmsszzz"_s), agora};
+    const QString candidato = GuardaCandidato(dm.configuracao(), painel, local, nome, guardada);
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
     FtpClient ftp(painel, LeOpcoesFtp(dm.configuracao()));
