@@ -1,5 +1,6 @@
 #include "base/Relogio.h"
 #include "context/DM.h"
+#include "fixtures/CenarioLote.h"
 #include "fixtures/ImportacaoTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
@@ -36,6 +37,7 @@ private slots:
     void numeracaoSaltaAsNaoGravadas();
     void importarDeNovoNaoDuplica();
     void numeracaoPeloRelogioDaImportacao();
+    void numeroTomadoNoMeioDaImportacao();
 
 private:
     std::unique_ptr<ServidorFtp> m_servidor;
@@ -246,6 +248,42 @@ void TstVisitas::numeracaoPeloRelogioDaImportacao()
     ArquivoSqlite arquivo(recebido);
     QCOMPARE(arquivo.valores(u"select NumFaa from faa order by Lancamento"_s),
              (QStringList{u"20240400001"_s, u"20240400002"_s}));
+}
+
+// The host's own users give visit numbers too, without waiting for the import: a number taken
+// between the import's look-up and its insert gives the next one, and the visit is not set aside.
+void TstVisitas::numeroTomadoNoMeioDaImportacao()
+{
+    ImportacaoTeste t(*m_servidor);
+    t.executa(u"insert into pessoas (codigo, nome, cartaosus, dtnascimento) "
+              "values (30, 'ANA', '898030', '1990-01-01')"_s);
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        const int ana = tablet.pessoa({{u"cartaosus"_s, u"898030"_s},
+                                       {u"nome"_s, u"ANA"_s},
+                                       {u"DtNascimentoT"_s, u"1990/01/01"_s},
+                                       {u"DataLanc"_s, QVariant()}});
+        tablet.visita(ana, {{u"Data"_s, u"2024/03/02"_s}}, {3});
+    }
+    PainelLote painel;
+    painel.conta = t.painel.conta;
+    bool tomado = false;
+    painel.aoRegistrar = [&](const QString &linha) {
+        if (!tomado && linha == u"insere faa "_s + numero(1)) {
+            tomado = true;
+            t.executa(u"insert into faa (numfaa, codunidade, codpessoa, data) values ('%1', 1, 30, "
+                      "'2024-01-01')"_s.arg(numero(1)));
+        }
+    };
+
+    QCOMPARE(t.importa(painel), u"ok"_s);
+    QVERIFY(tomado);
+    QCOMPARE(t.linhas(u"select numfaa, data from faa order by numfaa"_s),
+             (QStringList{numero(1) + u"|01/01/2024"_s, numero(2) + u"|02/03/2024"_s}));
+    QCOMPARE(t.valor(u"select count(*) from faamotvisitas where numfaa = '%1'"_s.arg(numero(2))),
+             u"1"_s);
+    ArquivoSqlite recebido(t.arquivoRecebido());
+    QCOMPARE(recebido.valores(u"select NumFaa from faa"_s), QStringList{numero(2)});
 }
 
 QTEST_GUILESS_MAIN(TstVisitas)
