@@ -5,6 +5,7 @@
 #include "db/MobileQuery.h"
 #include "mobile/ArquivoEnviado.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -13,7 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Linhas = QHash<QString, QStringList>;
+// Each row as a digest of its values, by its code: a territory of tens of thousands of people
+// compared without holding every value of both files.
+using Linhas = QHash<QString, QByteArray>;
 
 QStringList colunas(MobileConnection &c, const QString &tabela)
 {
@@ -41,12 +44,14 @@ Linhas linhas(MobileConnection &c, const QString &tabela, const QStringList &com
         q.sql() << u"where DataLanc is null or DataLanc = ''"_s;
     q.open();
     Linhas l;
-    const qsizetype codigo = comuns.indexOf(u"codigo"_s);
     for (q.first(); !q.eof(); q.next()) {
-        QStringList valores;
-        for (const QString &coluna : comuns)
-            valores << q.fieldByName(coluna);
-        l.insert(valores.at(codigo), valores);
+        QCryptographicHash h(QCryptographicHash::Sha1);
+        for (const QString &coluna : comuns) {
+            h.addData(q.fieldByName(coluna).toUtf8());
+            // Apart, so that "ab"+"c" and "a"+"bc" differ.
+            h.addData(QByteArrayView("\x1f", 1));
+        }
+        l.insert(q.fieldByName(u"codigo"_s), h.result());
     }
     q.close();
     return l;
