@@ -155,6 +155,7 @@ OrigemRecebido EscolheOrigem(const Configuracao &configuracao, MobileConnection 
         o.descricao = u"Arquivo do tablet sem a marca do envio: comparado com o arquivo enviado "
                       u"em %1, com o qual concordam os registros que o tablet não alterou."_s.arg(
                           o.momento.toLocalTime().toString(u"dd/MM/yyyy hh:mm:ss"_s));
+        o.avisa = true;
         return o;
     }
     o.descricao = u"Arquivo do tablet sem a marca do envio e sem arquivo enviado que concorde com "

@@ -218,6 +218,7 @@ private slots:
     void conflitoEmLogsEstreito_data();
     void conflitoEmLogsEstreito();
     void tabletNoArquivoAnterior();
+    void arquivoSemMarcaComparadoComOEnviado();
     void loteComTabletNoArquivoAnterior();
     void respostaDaRenomeacaoPerdida();
     void mesmoTrabalhoDuasVezes();
@@ -666,6 +667,29 @@ void TstIdaEVolta::tabletNoArquivoAnterior()
              (QList<QStringList>{{u"MARIA DA SILVA SOUZA"_s, u"11 2222-2222"_s}}));
     QCOMPARE(c.conflitos(), QStringList());
     QVERIFY(c.painel.log.first().startsWith(u"O tablet partiu do arquivo enviado em "_s));
+}
+
+// A tablet still on a file an earlier version sent (no stamp): it is compared with the kept file
+// its unsaved records agree with, so a host correction of a column the agent left stays.
+void TstIdaEVolta::arquivoSemMarcaComparadoComOEnviado()
+{
+    IdaEVolta c;
+    c.pessoa(1, u"MARIA DA SILVA"_s,
+             {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"fone"_s, u"11 1111-1111"_s}});
+    c.pessoa(2, u"JOSÉ PEREIRA"_s, {{u"dtnascimento"_s, u"1975-03-02"_s}});
+    QCOMPARE(c.exporta(todos()), u"ok"_s);
+    for (const QString &arquivo : {c.arquivoTablet(), c.copiaEnviada()})
+        ArquivoSqlite(arquivo).executa(u"drop table IntegradorGeracao"_s);
+    c.executa(u"update pessoas set fone = '11 2222-2222' where codigo = 1"_s);
+    TrabalhoTablet(c.arquivoTablet())
+        .alteraPessoa(1, IdaEVolta::salvo({{u"nome"_s, u"MARIA DA SILVA SOUZA"_s}}));
+
+    QCOMPARE(c.importa(), u"ok"_s);
+    QCOMPARE(c.linhasHost(u"select nome, fone from pessoas where codigo = 1"_s),
+             (QList<QStringList>{{u"MARIA DA SILVA SOUZA"_s, u"11 2222-2222"_s}}));
+    QCOMPARE(c.conflitos(), QStringList());
+    QVERIFY2(c.painel.log.first().startsWith(u"Arquivo do tablet sem a marca do envio: "_s),
+             qPrintable(c.painel.log.first()));
 }
 
 // Batch runs a day apart send a fresh file each time; the tablet, without signal, works on the
