@@ -93,6 +93,7 @@ private slots:
     void historicoQueNaoAbreNaoParaOsRuns();
     void semAcessoAoHost();
     void podaEVersao();
+    void historicoDaVersaoAnterior();
 };
 
 void TstHistorico::loteComTresAgentes()
@@ -365,6 +366,34 @@ void TstHistorico::podaEVersao()
     QVERIFY2(falha.contains(u"versão mais nova"_s), qPrintable(falha));
     QCOMPARE(ArquivoSqlite(Historico::caminho(cfg)).valor(u"select count(*) from execucoes"_s),
              u"2"_s);
+}
+
+// A history written by the previous version (without the origin of each received file) is taken
+// up as it is: its runs stay, and new runs keep their origin.
+void TstHistorico::historicoDaVersaoAnterior()
+{
+    AmbienteTeste ambiente;
+    const Configuracao cfg = ambiente.configuracao();
+    const QDateTime agora = QDateTime::currentDateTime();
+    Execucao antiga;
+    antiga.cartao = CnsAna;
+    antiga.inicio = antiga.fim = agora.addDays(-1);
+    antiga.situacao = SituacaoExecucao::Ok;
+    QVERIFY(GravaNoHistorico(cfg, antiga, agora).isEmpty());
+    ArquivoSqlite(Historico::caminho(cfg))
+        .executa(u"alter table execucoes drop column origem; pragma user_version = 1"_s);
+
+    Execucao nova = antiga;
+    nova.inicio = nova.fim = agora;
+    nova.origem = u"O tablet partiu do arquivo enviado em 02/01/2027 07:30:00."_s;
+    QVERIFY(GravaNoHistorico(cfg, nova, agora).isEmpty());
+    Historico h(cfg);
+    h.abre(Historico::Modo::Leitura);
+    const QList<Execucao> execucoes = h.execucoes(CnsAna);
+    QCOMPARE(execucoes.size(), 2);
+    QCOMPARE(execucoes.first().origem, nova.origem);
+    QCOMPARE(execucoes.last().origem, QString());
+    QCOMPARE(ArquivoSqlite(Historico::caminho(cfg)).valor(u"pragma user_version"_s), u"2"_s);
 }
 
 QTEST_GUILESS_MAIN(TstHistorico)
