@@ -6,6 +6,7 @@
 #include "base/Erro.h"
 #include "base/Regional.h"
 #include "base/Texto.h"
+#include "base/Versao.h"
 #include "context/Agente.h"
 #include "context/Configuracao.h"
 #include "context/DM.h"
@@ -160,8 +161,9 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
 }
 
 // One batch run, as the button "Baixar da Nuvem e receber no Quelo / Enviar do Quelo para a
-// Nuvem Atualizado" does, with the options saved in the host database. Exit 0 once the run
-// reached its final line (agents that failed are listed), 2 when an error ended it.
+// Nuvem Atualizado" does, with the options saved in the host database. Exit 0 when every marked
+// agent was received and sent, 1 when the run reached its final line with agents listed, 2 when
+// an error ended it: what cron and systemd need to tell a day that needs a look.
 int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
 {
     if (!argumentos.isEmpty()) {
@@ -177,7 +179,11 @@ int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
         ParametrosMobile parametros;
         CarregaParametrosMobile(dm, parametros);
         ControlesFixos controles(parametros);
-        return SincronizaTodos(dm, painel, controles) == FimSincronizacao::Concluida ? 0 : 2;
+        int listados = 0;
+        if (SincronizaTodos(dm, painel, controles, RelogioDoSistema, QString(), nullptr,
+                            &listados) != FimSincronizacao::Concluida)
+            return 2;
+        return listados > 0 ? 1 : 0;
     } catch (const std::exception &e) {
         erros() << QString::fromUtf8(e.what()) << Qt::endl;
         return 2;
@@ -252,6 +258,13 @@ private:
 
 namespace LinhaComando {
 
+namespace {
+
+// What follows a usage error: one line, not the whole help.
+const char *const ParaAjuda = "Veja os comandos e as opções com --help.";
+
+} // namespace
+
 QString ajuda()
 {
     return QStringLiteral(
@@ -291,8 +304,9 @@ QString ajuda()
         "Só uma operação (exportação, importação, sincronização ou envio do arquivo de\n"
         "conexão) por pasta de configuração de cada vez: com outra em andamento, em outro\n"
         "processo ou na janela, o comando não começa nada e termina com status 2.\n"
-        "Status de saída: 0 quando deu certo (sincronizar: quando chegou ao fim, mesmo com ACS\n"
-        "com problemas), 1 quando o resultado não foi \"ok\", 2 para erro, uso errado ou recusa.\n"
+        "Status de saída: 0 quando deu certo (sincronizar: todos os ACS marcados recebidos e\n"
+        "enviados), 1 quando o resultado não foi \"ok\" (sincronizar: chegou ao fim com ACS na\n"
+        "lista de problemas), 2 para erro, uso errado ou recusa.\n"
         "\n"
         "Opções:\n"
         "  --config PASTA   pasta do Config.ini e do Implantacao.ini (em lugar da pasta do\n"
@@ -304,7 +318,8 @@ QString ajuda()
         "  --json           (de situacao) a mesma tabela em JSON, um objeto por ACS\n"
         "  --usuario USUARIO, --host HOST\n"
         "                   (de conta-ftp) usuário e endereço (host ou host:porta) do FTP\n"
-        "  --help, -h       mostra esta ajuda\n");
+        "  --help, -h       mostra esta ajuda\n"
+        "  --version        mostra a versão do programa\n");
 }
 
 bool semComando(const QStringList &argumentos)
@@ -323,10 +338,15 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
 {
     QStringList resto = argumentos.mid(1);
     QString pasta;
-    while (!resto.isEmpty() && resto.first().startsWith(u"--")) {
+    // A command never begins with "-": whatever does is an option ("-h" too).
+    while (!resto.isEmpty() && resto.first().startsWith(u'-')) {
         const QString opcao = resto.takeFirst();
         if (opcao == u"--help" || opcao == u"-h") {
             saida() << ajuda();
+            return 0;
+        }
+        if (opcao == u"--version") {
+            saida() << TituloAplicacao << ' ' << VersaoPrograma << '\n';
             return 0;
         }
         if (opcao == u"--config") {
@@ -341,7 +361,7 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
             }
             continue;
         }
-        erros() << "Opção desconhecida: " << opcao << "\n\n" << ajuda();
+        erros() << "Opção desconhecida: " << opcao << ". " << ParaAjuda << '\n';
         return 2;
     }
     const Configuracao configuracao(
@@ -354,8 +374,8 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         return janela(configuracao);
     if (resto.isEmpty()) {
         erros() << "Esta versão do Integrador Mobile foi compilada sem a janela; use um dos "
-                   "comandos.\n\n"
-                << ajuda();
+                   "comandos. "
+                << ParaAjuda << '\n';
         return 2;
     }
     const QString comando = resto.takeFirst();
@@ -363,7 +383,7 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         if (comando == c.nome)
             return c.executa(configuracao, resto);
     }
-    erros() << "Comando desconhecido: " << comando << "\n\n" << ajuda();
+    erros() << "Comando desconhecido: " << comando << ". " << ParaAjuda << '\n';
     return 2;
 }
 

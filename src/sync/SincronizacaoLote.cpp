@@ -100,6 +100,8 @@ struct Lote
     QList<TemposAgente> tempos;
     // Agents another integrator had when this run came to them: left to it, sent nothing.
     QSet<QString> ocupados;
+    // How many times an agent was listed on the problems list.
+    int listados = 0;
     // The turns of the agents this run received, held until it sent them their fresh files.
     QHash<QString, std::shared_ptr<TravaAgente>> turnos;
 
@@ -142,10 +144,11 @@ Resultado enviaAgente(Lote &l, const Agente &agente)
                              &l.conferencia);
 }
 
-void listaProblema(Painel &painel, const Agente &agente, const QString &resultado)
+void listaProblema(Painel &painel, const Agente &agente, const QString &resultado, int &listados)
 {
     painel.adicionaProblema(agente.cns + agente.nome);
     painel.adicionaProblema(Seta + resultado);
+    ++listados;
 }
 
 QString momento(const QDateTime &agora)
@@ -191,7 +194,7 @@ void recebe(Lote &l)
         // Records set aside stay in the received copy; the agent's other work is in, and the
         // agent gets a fresh file.
         if (!resultado.ok())
-            listaProblema(l.painel, agente, resultado.texto());
+            listaProblema(l.painel, agente, resultado.texto(), l.listados);
         if (resultado.concluido())
             gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true), trava);
         // Held until he is sent; one not to be sent is let go (quietly: a connection lost in
@@ -233,7 +236,7 @@ void envia(Lote &l)
         fases.exportacao = l.dm.tempos.exportacao;
         fases.envio = l.dm.tempos.envio;
         if (!resultado.ok())
-            listaProblema(l.painel, agente, resultado.texto());
+            listaProblema(l.painel, agente, resultado.texto(), l.listados);
     }
 }
 
@@ -273,7 +276,7 @@ private:
 
 FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &controles,
                                  const Relogio &relogio, const QString &linhaAtraso,
-                                 QList<TemposAgente> *tempos)
+                                 QList<TemposAgente> *tempos, int *listados)
 {
     // Taken before anything is shown, so a refused start leaves the running one's list alone.
     std::optional<OperacaoEmAndamento> marca;
@@ -282,7 +285,7 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
     } catch (const Erro &) {
         return FimSincronizacao::Recusada;
     }
-    Lote lote{dm, painel, controles, relogio, *marca, {}, {}, {}, {}, {}};
+    Lote lote{dm, painel, controles, relogio, *marca, {}, {}, {}, {}, 0, {}};
 
     controles.limpaProblemas();
     painel.adicionaProblema(u"INÍCIO DO PROCESSAMENTO EM "_s + momento(relogio()));
@@ -318,6 +321,8 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
     registraTempos(painel, lote.tempos);
     if (tempos)
         *tempos = lote.tempos;
+    if (listados)
+        *listados = lote.listados;
     marca.reset();
     controles.setBotaoHabilitado(true);
     return fim;

@@ -54,9 +54,12 @@ inline const QString DescricaoSincronizacao = QStringLiteral("sincronização");
 // its end it writes into the log the time of each agent's phases (download, import, export,
 // upload), and gives them in `tempos` when asked.
 //
+// `listados`, when given, gets how many agents the problems list names (an agent another
+// integrator had is not one of them).
+//
 // `linhaAtraso`, when not empty, is written after the start line: why a scheduled run starts
 // later than its time.
 FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &controles,
                                  const Relogio &relogio = RelogioDoSistema,
                                  const QString &linhaAtraso = {},
-                                 QList<TemposAgente> *tempos = nullptr);
+                                 QList<TemposAgente> *tempos = nullptr, int *listados = nullptr);

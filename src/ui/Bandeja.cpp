@@ -4,7 +4,7 @@
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/IconePrograma.h"
 #include "ui/Programa.h"
-#include "ui/Versao.h"
+#include "base/Versao.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "context/OperacaoEmAndamento.h"
 #include "ui/CaixaMensagem.h"
 #include "ui/RelatorioErros.h"
-#include "ui/Versao.h"
+#include "base/Versao.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -15,7 +15,7 @@
 #include "ui/PaginaTodos.h"
 #include "ui/PaginaUnico.h"
 #include "ui/PainelJanela.h"
-#include "ui/Versao.h"
+#include "base/Versao.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -12,7 +12,7 @@
 #include "ui/PaginaTodos.h"
 #include "ui/PaginaUnico.h"
 #include "ui/RelatorioErros.h"
-#include "ui/Versao.h"
+#include "base/Versao.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

@@ -7,7 +7,7 @@
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/FProcura.h"
 #include "ui/RelatorioErros.h"
-#include "ui/Versao.h"
+#include "base/Versao.h"
 
 #include <QApplication>
 

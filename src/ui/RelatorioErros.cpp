@@ -2,7 +2,7 @@
 
 #include "base/Erro.h"
 #include "ui/CaixaMensagem.h"
-#include "ui/Versao.h"
+#include "base/Versao.h"
 
 QString TextoDoErro(const std::exception &erro)
 {

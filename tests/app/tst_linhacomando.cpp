@@ -43,10 +43,13 @@ void TstLinhaComando::comandos_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("texto");
     QTest::newRow("ajuda") << QStringList{u"--help"_s} << 0 << u"criar-modelo ARQUIVO"_s;
+    QTest::newRow("ajuda curta") << QStringList{u"-h"_s} << 0 << u"criar-modelo ARQUIVO"_s;
+    QTest::newRow("versão") << QStringList{u"--version"_s} << 0 << u"Quelo Integrador Mobile 1."_s;
     QTest::newRow("comando desconhecido")
-        << QStringList{u"apagar-tudo"_s} << 2 << u"Comando desconhecido: apagar-tudo"_s;
+        << QStringList{u"apagar-tudo"_s} << 2
+        << u"Comando desconhecido: apagar-tudo. Veja os comandos e as opções com --help."_s;
     QTest::newRow("opção desconhecida")
-        << QStringList{u"--depressa"_s} << 2 << u"Opção desconhecida: --depressa"_s;
+        << QStringList{u"--depressa"_s} << 2 << u"Opção desconhecida: --depressa. Veja"_s;
     QTest::newRow("pasta inexistente")
         << QStringList{u"--config"_s, u"/nao/existe"_s, u"sincronizar"_s} << 2
         << u"A pasta de configuração não existe"_s;
@@ -64,6 +67,9 @@ void TstLinhaComando::comandos()
     const Saida s = roda(argumentos);
     QCOMPARE(s.status, status);
     QVERIFY2((s.saida + s.erros).contains(texto), qPrintable(s.saida + s.erros));
+    // A usage error is one line that points to the help, not the whole help.
+    if (status == 2)
+        QVERIFY2(!s.erros.contains(u"Comandos:"_s), qPrintable(s.erros));
 }
 
 void TstLinhaComando::criarModeloNaoSobrescreve()

@@ -176,11 +176,13 @@ void TstDoisComputadores::cadaRegistroUmaVez()
         QProcess *b = sincroniza(this, segundo.path());
         const int fimA = espera(a, saida);
         const int fimB = espera(b, saida);
-        QVERIFY2(fimA == 0 && fimB == 0, qPrintable(saida));
+        // 1 with agents listed (the tablets' visits to people nobody knows are set aside).
+        QVERIFY2(fimA != 2 && fimB != 2 && fimA >= 0 && fimB >= 0, qPrintable(saida));
         QVERIFY2(!saida.contains(u"em uso"_s) && !saida.contains(u"mesma chave"_s),
                  qPrintable(saida));
         QString saidaSo;
-        QCOMPARE(espera(sincroniza(this, sozinho.pasta()), saidaSo), 0);
+        const int fimSo = espera(sincroniza(this, sozinho.pasta()), saidaSo);
+        QVERIFY2(fimSo == 0 || fimSo == 1, qPrintable(saidaSo));
         if (qEnvironmentVariableIsSet("QUELO_MOSTRA"))
             qInfo().noquote() << "=== rodada" << rodada << "\n" << saida;
     }

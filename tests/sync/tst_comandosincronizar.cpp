@@ -25,11 +25,14 @@ void TstComandoSincronizar::saida_data()
     QTest::addColumn<QString>("senha");
     QTest::addColumn<int>("status");
     QTest::addColumn<bool>("enviado");
+    QTest::addColumn<bool>("semCartao");
 
+    QTest::newRow("todos recebidos e enviados") << QStringList() << QString() << 0 << true << false;
     // An agent without a card number is listed, and the run still reaches its final line.
-    QTest::newRow("até a linha final") << QStringList() << QString() << 0 << true;
-    QTest::newRow("senha errada: erro") << QStringList() << u"errada"_s << 2 << false;
-    QTest::newRow("argumento a mais") << QStringList{u"7"_s} << QString() << 2 << false;
+    QTest::newRow("até a linha final, com ACS listado")
+        << QStringList() << QString() << 1 << true << true;
+    QTest::newRow("senha errada: erro") << QStringList() << u"errada"_s << 2 << false << true;
+    QTest::newRow("argumento a mais") << QStringList{u"7"_s} << QString() << 2 << false << true;
 }
 
 void TstComandoSincronizar::saida()
@@ -38,10 +41,12 @@ void TstComandoSincronizar::saida()
     QFETCH(QString, senha);
     QFETCH(int, status);
     QFETCH(bool, enviado);
+    QFETCH(bool, semCartao);
 
     CenarioLote c;
     c.agente(1, u"Ana"_s, u"700000000000011"_s);
-    c.agente(2, u"Bruno"_s, QString());
+    if (semCartao)
+        c.agente(2, u"Bruno"_s, QString());
     c.arquivoTablet(1, u"700000000000011"_s, u"NOVA DA ANA"_s);
     c.executa(u"insert into ParametrosMobile (Lancamento, CartaoSusTodos, CartaoSusBloqInc) "
               "values (1, 'Sim', 'Sim')"_s);
