@@ -34,7 +34,6 @@ public:
     {
         return m_natureza == Natureza::Valor || m_natureza == Natureza::ChaveRepetida;
     }
-    bool chaveRepetida() const noexcept { return m_natureza == Natureza::ChaveRepetida; }
     bool emUso() const noexcept { return m_natureza == Natureza::EmUso; }
 
 private:

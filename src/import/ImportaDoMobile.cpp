@@ -53,11 +53,35 @@ std::unique_ptr<EstadoSincronia> abreEstado(const Configuracao &configuracao, Pa
     }
 }
 
+// After a run that went to its end: the file the tablet started from reached it (an upload whose
+// outcome was unknown did), and no tablet holds a file older than it any more.
+void arrumaEnviados(const Configuracao &configuracao, Painel &painel, const QString &nome,
+                    const OrigemRecebido &origem, EstadoSincronia *estado)
+{
+    if (!origem.momento.isValid())
+        return;
+    if (!origem.arquivo.isEmpty() &&
+        origem.arquivo.startsWith(CaminhoEnviado(configuracao, nome) + u'.'))
+        ConfirmaEnviado(configuracao, painel, origem.arquivo, nome);
+    PodaEnviados(configuracao, painel, nome, origem.momento);
+    const int dias = configuracao.diasRecebidos();
+    if (dias <= 0)
+        return;
+    if (!estado)
+        return;
+    try {
+        estado->poda(QDateTime::currentDateTimeUtc().addDays(-dias));
+    } catch (const Erro &e) {
+        painel.adicionaLog(u"O estado da sincronização não pôde ser gravado: "_s + e.mensagem());
+    }
+}
+
 // The three steps in one host transaction, with the transaction rules of the run. The file the
-// tablet started from (`origem`) and what was agreed with it since tell what the agent changed.
-Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const OrigemRecebido &origem,
-                         const QSet<QString> &acrescentadas, const Relogio &relogio,
-                         Execucao *execucao)
+// tablet started from (`origem`) and what was agreed with it since tell what the agent changed;
+// after a run that went to its end, the files sent are put in order (arrumaEnviados).
+Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &nome,
+                         const OrigemRecebido &origem, const QSet<QString> &acrescentadas,
+                         const Relogio &relogio, Execucao *execucao)
 {
     Importacao imp(dm, painel, cns, relogio);
     imp.colunasAcrescentadas = acrescentadas;
@@ -112,6 +136,7 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const Orig
                 u"%1 registro(s) deste tablet já tinham sido recebidos e não mudaram desde então: "
                 u"o Quelo ficou como está."_s.arg(imp.contagens.jaRecebidos));
         anota(imp.contagens);
+        arrumaEnviados(dm.configuracao(), painel, nome, origem, imp.estado);
         if (imp.separados > 0)
             return Resultado::comSeparados(imp.separados);
         return Resultado::sucesso();
@@ -132,30 +157,6 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const Orig
         }
         anota(imp.confirmadas);
         return Resultado::falha(resultado);
-    }
-}
-
-// After a run that went to its end: the file the tablet started from reached it (an upload whose
-// outcome was unknown did), and no tablet holds a file older than it any more.
-void arrumaEnviados(const Configuracao &configuracao, Painel &painel, const QString &nome,
-                    const OrigemRecebido &origem)
-{
-    if (!origem.momento.isValid())
-        return;
-    if (!origem.arquivo.isEmpty() &&
-        origem.arquivo.startsWith(CaminhoEnviado(configuracao, nome) + u'.'))
-        ConfirmaEnviado(configuracao, painel, origem.arquivo, nome);
-    PodaEnviados(configuracao, painel, nome, origem.momento);
-    const int dias = configuracao.diasRecebidos();
-    if (dias <= 0)
-        return;
-    if (std::unique_ptr<EstadoSincronia> estado = abreEstado(configuracao, painel)) {
-        try {
-            estado->poda(QDateTime::currentDateTimeUtc().addDays(-dias));
-        } catch (const Erro &e) {
-            painel.adicionaLog(u"O estado da sincronização não pôde ser gravado: "_s +
-                               e.mensagem());
-        }
     }
 }
 
@@ -325,9 +326,5 @@ Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, co
                 .arg(nome, e.mensagem()));
     }
 
-    const Resultado resultado =
-        importaArquivo(dm, painel, cns, origem, acrescentadas, relogio, execucao);
-    if (resultado.concluido())
-        arrumaEnviados(dm.configuracao(), painel, nome, origem);
-    return resultado;
+    return importaArquivo(dm, painel, cns, nome, origem, acrescentadas, relogio, execucao);
 }

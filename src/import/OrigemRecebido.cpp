@@ -112,7 +112,10 @@ OrigemRecebido EscolheOrigem(const Configuracao &configuracao, MobileConnection 
     o.geracao = LeGeracao(recebido);
     if (o.geracao) {
         o.momento = o.geracao->momento;
-        o.arquivo = EnviadoDaGeracao(configuracao, nome, o.geracao->id);
+        for (const EnviadoGuardado &g : guardados) {
+            if (g.geracao && g.geracao->id == o.geracao->id)
+                o.arquivo = g.arquivo;
+        }
         if (o.arquivo.isEmpty() && !enviadoDaCopia.isEmpty()) {
             const std::optional<Geracao> daCopia = LeGeracaoDoArquivo(enviadoDaCopia);
             if (daCopia && daCopia->id == o.geracao->id)

@@ -58,38 +58,29 @@ QString CaminhoEnviado(const Configuracao &configuracao, const QString &nomeArqu
     return QDir(pastaEnviados(configuracao)).filePath(nomeArquivo);
 }
 
-QList<EnviadoGuardado> EnviadosGuardados(const Configuracao &configuracao,
-                                         const QString &nomeArquivo)
+QStringList ArquivosEnviados(const Configuracao &configuracao, const QString &nomeArquivo)
 {
-    QList<EnviadoGuardado> guardados;
+    QStringList arquivos;
     const QDir pasta(pastaEnviados(configuracao));
     const QStringList nomes =
         pasta.entryList({nomeArquivo, nomeComSufixo(nomeArquivo, u"*"_s)}, QDir::Files, QDir::Name);
     for (const QString &nome : nomes) {
-        if (nome.endsWith(u".tmp"_s))
-            continue;
-        guardados.append(leGuardado(pasta.filePath(nome)));
+        if (!nome.endsWith(u".tmp"_s))
+            arquivos.append(pasta.filePath(nome));
     }
+    return arquivos;
+}
+
+QList<EnviadoGuardado> EnviadosGuardados(const Configuracao &configuracao,
+                                         const QString &nomeArquivo)
+{
+    QList<EnviadoGuardado> guardados;
+    for (const QString &arquivo : ArquivosEnviados(configuracao, nomeArquivo))
+        guardados.append(leGuardado(arquivo));
     std::stable_sort(
         guardados.begin(), guardados.end(),
         [](const EnviadoGuardado &a, const EnviadoGuardado &b) { return a.momento > b.momento; });
     return guardados;
-}
-
-QString EnviadoDaGeracao(const Configuracao &configuracao, const QString &nomeArquivo,
-                         const QString &id)
-{
-    if (id.isEmpty())
-        return {};
-    const QString proprio =
-        QDir(pastaEnviados(configuracao)).filePath(nomeComSufixo(nomeArquivo, id));
-    if (QFileInfo(proprio).isFile())
-        return proprio;
-    const QString ultimo = CaminhoEnviado(configuracao, nomeArquivo);
-    const std::optional<Geracao> g = LeGeracaoDoArquivo(ultimo);
-    if (g && g->id == id)
-        return ultimo;
-    return {};
 }
 
 QString GuardaCandidato(const Configuracao &configuracao, Painel &painel, const QString &arquivo,
@@ -190,7 +181,7 @@ bool MesmoConteudo(const QString &a, const QString &b)
 bool IgualAUmEnviado(const Configuracao &configuracao, const QString &nomeArquivo,
                      const QString &arquivo)
 {
-    const QList<EnviadoGuardado> guardados = EnviadosGuardados(configuracao, nomeArquivo);
-    return std::any_of(guardados.cbegin(), guardados.cend(),
-                       [&](const EnviadoGuardado &g) { return MesmoConteudo(g.arquivo, arquivo); });
+    const QStringList enviados = ArquivosEnviados(configuracao, nomeArquivo);
+    return std::any_of(enviados.cbegin(), enviados.cend(),
+                       [&](const QString &enviado) { return MesmoConteudo(enviado, arquivo); });
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Configuracao;
 class Painel;
@@ -31,13 +32,12 @@ struct EnviadoGuardado
     QDateTime momento;
 };
 
+// The paths of every file kept for `nomeArquivo` (stamps not read).
+QStringList ArquivosEnviados(const Configuracao &configuracao, const QString &nomeArquivo);
+
 // Every file kept for `nomeArquivo`, newest first.
 QList<EnviadoGuardado> EnviadosGuardados(const Configuracao &configuracao,
                                          const QString &nomeArquivo);
-
-// The kept file of stamp `id`, or empty when none is kept.
-QString EnviadoDaGeracao(const Configuracao &configuracao, const QString &nomeArquivo,
-                         const QString &id);
 
 // Before an upload: keeps `arquivo`, stamped `geracao`, among the files of `nomeArquivo`, until
 // the upload's outcome is known. Returns its path; empty when it cannot be kept (the log says so:

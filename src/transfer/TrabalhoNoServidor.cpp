@@ -62,11 +62,11 @@ bool TrabalhoPorReceber(FtpClient &ftp, const Configuracao &configuracao, Painel
         conferencia.anota(nome, carimbo);
         return false;
     }
-    const QList<EnviadoGuardado> enviados = EnviadosGuardados(configuracao, nome);
+    const QStringList enviados = ArquivosEnviados(configuracao, nome);
     const bool mesmoTamanho =
         (recebido && recebido->tamanho == carimbo.tamanho) ||
-        std::any_of(enviados.cbegin(), enviados.cend(), [&](const EnviadoGuardado &g) {
-            return QFileInfo(g.arquivo).size() == carimbo.tamanho;
+        std::any_of(enviados.cbegin(), enviados.cend(), [&](const QString &enviado) {
+            return QFileInfo(enviado).size() == carimbo.tamanho;
         });
     if (!mesmoTamanho)
         return true;

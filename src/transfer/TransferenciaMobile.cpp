@@ -74,33 +74,28 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
     Resultado resultado = Resultado::sucesso();
     bool incerto = false;
     bool mantido = false;
+    // A single export checks the server's file as the batch run does: work the tablet sent
+    // that nobody received is never replaced.
+    const bool avulsa = conferencia == nullptr;
+    ConferenciaRemota propria;
+    const ConferenciaRemota &confere = avulsa ? propria : *conferencia;
+    const QString textoMantido = avulsa ? TextoTrabalhoNaoRecebido : TextoTabletEnviouNovo;
     try {
         painel.setPosicaoTransferencia(QStringLiteral("Copiando arquivo para FTP"));
         entraNaPastaDosAgentes(ftp);
         ftp.lembraTamanhoArquivoLocal(local);
-        // A single export checks the server's file as the batch run does: work the tablet
-        // sent that nobody received is never replaced.
-        ConferenciaRemota avulsa;
-        if (!conferencia) {
-            conferencia = &avulsa;
-            if (TrabalhoPorReceber(ftp, dm.configuracao(), painel, cns, nome, avulsa)) {
-                mantido = true;
-                resultado = {Resultado::Tipo::TabletEnviouNovo, TextoTrabalhoNaoRecebido};
-            }
-        }
-        // In a batch run, a file the tablet replaced since this run downloaded it holds work
-        // not received yet: it stays, and the next run receives it.
-        if (!mantido && !EnviaSubstituindo(
-                            ftp, local, nome,
-                            [&] { return conferencia->podeSubstituir(ftp, nome); }, &incerto)) {
-            mantido = true;
-            resultado = {Resultado::Tipo::TabletEnviouNovo,
-                         conferencia == &avulsa ? TextoTrabalhoNaoRecebido : TextoTabletEnviouNovo};
-        }
-        if (mantido)
+        // A file the tablet replaced since it was looked at (in a batch run, since this run
+        // downloaded it) holds work not received yet: it stays, and the next run receives it.
+        mantido =
+            (avulsa && TrabalhoPorReceber(ftp, dm.configuracao(), painel, cns, nome, propria)) ||
+            !EnviaSubstituindo(
+                ftp, local, nome, [&] { return confere.podeSubstituir(ftp, nome); }, &incerto);
+        if (mantido) {
+            resultado = {Resultado::Tipo::TabletEnviouNovo, textoMantido};
             DescartaCandidato(candidato);
-        else
+        } else {
             ConfirmaEnviado(dm.configuracao(), painel, candidato, nome);
+        }
     } catch (const std::exception &e) {
         // The result names no cause; the run's log keeps it.
         painel.adicionaLog(QString::fromUtf8(e.what()));
@@ -115,7 +110,7 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
         resultado = {Resultado::Tipo::FalhaEnvio, TextoFalhaEnvio};
     }
     ftp.quit();
-    if (resultado.texto() == TextoTrabalhoNaoRecebido)
+    if (mantido && avulsa)
         painel.mensagem(TextoTrabalhoNaoRecebido, QString(), Painel::Icone::Aviso);
 
     if (!dm.FDConnection1.connected())
