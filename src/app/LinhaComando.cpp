@@ -145,7 +145,7 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
         painel.setProgressoAgentes(1);
         const Resultado resultado = ExportaParaMobile(dm, painel, codigo, cns, de, ate, parametros);
         if (!resultado.ok()) {
-            // An early stop has already told its reason and has no text of its own.
+            // An early stop has already told its reason.
             if (resultado.tipo() != Resultado::Tipo::Parada)
                 erros() << resultado.texto() << Qt::endl;
             return 1;

@@ -13,7 +13,8 @@ public:
         Ok,
         // Everything went through but records set aside, each named in the problems list.
         OkComSeparados,
-        // Stopped early after telling the operator why: no text of its own.
+        // Stopped early after telling the operator why: the text is what he was told, for the
+        // lists that name each agent's result (never shown to him a second time).
         Parada,
         // The agent file did not reach the FTP server after the login.
         FalhaEnvio,
@@ -26,7 +27,7 @@ public:
 
     Resultado(Tipo tipo, const QString &texto) : m_tipo(tipo), m_texto(texto) {}
     static Resultado sucesso() { return {Tipo::Ok, QStringLiteral("ok")}; }
-    static Resultado parada() { return {Tipo::Parada, QString()}; }
+    static Resultado parada(const QString &motivo) { return {Tipo::Parada, motivo}; }
     static Resultado falha(const QString &texto) { return {Tipo::Falha, texto}; }
     static Resultado comSeparados(int separados)
     {

@@ -35,6 +35,11 @@ struct EstadoExportacao
     int contadorFaa = 0;
     int contadorMotivos = 0;
 
+    // What the people step found and wrote.
+    qint64 pessoasNaArea = 0;
+    int pessoasEnviadas = 0;
+    int domiciliosEnviados = 0;
+
     // Why the run stopped early: the message the operator was shown.
     QString motivoParada;
 

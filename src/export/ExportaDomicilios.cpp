@@ -22,13 +22,15 @@ ExportacaoDomicilios::ExportacaoDomicilios(EstadoExportacao &estado)
     m_query.prepare();
 }
 
-void ExportacaoDomicilios::exporta(const QString &codigoPessoa)
+bool ExportacaoDomicilios::exporta(const QString &codigoPessoa)
 {
     m_query.close();
     m_query.paramByName(u"pCodigo"_s).setAsText(codigoPessoa);
     m_query.open();
     // A household that is there has its code; only its first row counts.
-    if (!m_domicilio.codigo().isEmpty())
+    const bool tem = !m_domicilio.codigo().isEmpty();
+    if (tem)
         m_insercao.insere(m_domicilio.valores());
     m_query.close();
+    return tem;
 }

@@ -17,7 +17,8 @@ public:
     // Prepares the household statement on IBQuery2 and the insert, once for the loop.
     explicit ExportacaoDomicilios(EstadoExportacao &estado);
 
-    void exporta(const QString &codigoPessoa);
+    // Whether the host had a household for him.
+    bool exporta(const QString &codigoPessoa);
 
     // The household statement on `q`, its text and parameters replaced.
     static void MontaSelectDomicilio(HostQuery &q);

@@ -37,6 +37,26 @@ const QString SemUnidade = u"Atenção! Não há nenhuma unidade de saúde vincu
 const QString SemPessoas = u"Atenção! Não há nenhuma pessoa vinculada a area e microarea do "
                            u"profissional! Processo cancelado!"_s;
 
+// Sending an empty territory would leave the tablet with nobody to visit.
+QString textoNinguemPeloCartao(const EstadoExportacao &e)
+{
+    const OpcoesExportacao &o = e.opcoes;
+    const QString naArea =
+        u"nenhuma pessoa da área e microárea do profissional (%1 no cadastro)"_s.arg(
+            e.pessoasNaArea);
+    const QString fim = u"O arquivo do ACS no servidor não foi trocado. Processo cancelado!"_s;
+    if (!o.CartaoSusTodos && !o.CartaoSus7 && !o.CartaoSus8 && !o.CartaoSusBranco)
+        return u"Atenção! Nenhuma opção de cartão SUS está marcada nas opções de exportação: "_s +
+               naArea +
+               u" seria enviada ao tablet. Marque ao menos uma opção de cartão SUS e transfira "
+               u"de novo. "_s +
+               fim;
+    return u"Atenção! "_s + naArea.left(1).toUpper() + naArea.mid(1) +
+           u" passa pelas opções de cartão SUS marcadas, e o tablet ficaria sem ninguém. Confira "
+           u"as opções de cartão SUS. "_s +
+           fim;
+}
+
 // The template's writes go in one transaction instead of one per row. It is committed
 // before the operator is told of a stop and before an error leaves the run, so the
 // template then holds every row written so far, as with a commit per row.
@@ -253,8 +273,14 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
                     return QStringList{CepMobile(c[0]), c[1], RemoveAcentos(c[2])};
                 });
 
-    if (!ExportaPessoas(e))
+    switch (ExportaPessoas(e)) {
+    case FimPessoas::Exportadas:
+        return true;
+    case FimPessoas::NinguemNaArea:
         return para(SemPessoas);
+    case FimPessoas::NinguemPeloCartao:
+        return para(textoNinguemPeloCartao(e));
+    }
     return true;
 }
 
@@ -290,14 +316,17 @@ Resultado exporta(TDM &dm, Painel &painel, const QString &codProfissional, const
         GravacaoAgrupada gravacao(dm.FDTransaction1);
         if (!preparaModelo(e, gravacao)) {
             dm.tempos.exportacao = relogio.elapsed();
-            registro.anotaParada(e.motivoParada);
-            return Resultado::parada();
+            return Resultado::parada(e.motivoParada);
         }
         ExportaVisitas(e);
         // Which file this is: the tablet sends it back with its work.
         CarimbaGeracao(dm.FDConnection1, NovaGeracao());
         gravacao.conclui();
     }
+    Contagens &enviadas = registro.execucao().contagens;
+    enviadas.pessoasEnviadas = e.pessoasEnviadas;
+    enviadas.domiciliosEnviados = e.domiciliosEnviados;
+    enviadas.visitasEnviadas = e.contadorFaa;
     dm.tempos.exportacao = relogio.restart();
     const Resultado resultado = EnviaArquivoMobile(dm, painel, cns, conferencia);
     dm.tempos.envio = relogio.elapsed();

@@ -60,7 +60,7 @@ void MontaSelectPessoas(HostQuery &q, const EstadoExportacao &e, bool contagem)
         q.sql() << u"order by p.nome"_s;
 }
 
-bool ExportaPessoas(EstadoExportacao &e)
+FimPessoas ExportaPessoas(EstadoExportacao &e)
 {
     TDM &dm = e.dm;
     HostQuery &q = dm.IBQuery1;
@@ -70,8 +70,9 @@ bool ExportaPessoas(EstadoExportacao &e)
     MontaSelectPessoas(q, e, true);
     const qint64 total = ContaLinhas(q);
     e.painel.setProgressoRegistrosMaximo(total);
+    e.pessoasNaArea = total;
     if (total == 0)
-        return false;
+        return FimPessoas::NinguemNaArea;
 
     Gravacao g(e);
     SoAvanco avanco(q);
@@ -95,8 +96,9 @@ bool ExportaPessoas(EstadoExportacao &e)
         if (!q.field(condSaude).isEmpty())
             g.condSaude.insere(c.condSaude());
         g.sitRua.insere({codigo});
-        if (q.field(chefe) == u"1")
-            g.domicilios.exporta(codigo);
+        ++e.pessoasEnviadas;
+        if (q.field(chefe) == u"1" && g.domicilios.exporta(codigo))
+            ++e.domiciliosEnviados;
     }
-    return true;
+    return e.pessoasEnviadas > 0 ? FimPessoas::Exportadas : FimPessoas::NinguemPeloCartao;
 }

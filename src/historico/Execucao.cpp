@@ -15,6 +15,9 @@ Contagens &Contagens::operator+=(const Contagens &o)
     separados += o.separados;
     conflitos += o.conflitos;
     jaRecebidos += o.jaRecebidos;
+    pessoasEnviadas += o.pessoasEnviadas;
+    domiciliosEnviados += o.domiciliosEnviados;
+    visitasEnviadas += o.visitasEnviadas;
     return *this;
 }
 

@@ -17,7 +17,7 @@ enum class TipoExecucao
     Envio,
 };
 
-// What one receiving run did with the tablet's records.
+// What one run did: a receiving run with the tablet's records, a sending run in its file.
 struct Contagens
 {
     int pessoasInseridas = 0;
@@ -36,6 +36,10 @@ struct Contagens
     int conflitos = 0;
     // Records the same tablet work had already brought in, left alone (not kept in the history).
     int jaRecebidos = 0;
+    // Sending runs: what the file sent held.
+    int pessoasEnviadas = 0;
+    int domiciliosEnviados = 0;
+    int visitasEnviadas = 0;
 
     Contagens &operator+=(const Contagens &outras);
     bool operator==(const Contagens &) const = default;

@@ -36,7 +36,10 @@ create table execucoes (
     tamanho_arquivo integer,
     arquivo_modificado text,
     trabalho_novo integer not null default 0,
-    origem text not null default ''
+    origem text not null default '',
+    pessoas_enviadas integer not null default 0,
+    domicilios_enviados integer not null default 0,
+    visitas_enviadas integer not null default 0
 );
 create index execucoes_cartao on execucoes (cartao, tipo, inicio);
 create index execucoes_inicio on execucoes (inicio);
@@ -53,7 +56,7 @@ create table separados (
 );
 create index separados_execucao on separados (execucao);
 create index separados_cartao on separados (cartao, copia);
-pragma user_version = 2;
+pragma user_version = 3;
 )"_s;
 
 // From one version to the next.
@@ -61,12 +64,19 @@ const QString Versao2 = uR"(
 alter table execucoes add column origem text not null default '';
 pragma user_version = 2;
 )"_s;
+const QString Versao3 = uR"(
+alter table execucoes add column pessoas_enviadas integer not null default 0;
+alter table execucoes add column domicilios_enviados integer not null default 0;
+alter table execucoes add column visitas_enviadas integer not null default 0;
+pragma user_version = 3;
+)"_s;
 
 const QString Colunas =
     u"id, cartao, tipo, inicio, fim, situacao, texto, pessoas_inseridas, pessoas_atualizadas, "
     u"domicilios_inseridos, domicilios_atualizados, domicilios_ignorados, visitas_inseridas, "
     u"visitas_duplicadas, visitas_ignoradas, separados, conflitos, copia, tamanho_arquivo, "
-    u"arquivo_modificado, trabalho_novo, origem"_s;
+    u"arquivo_modificado, trabalho_novo, origem, pessoas_enviadas, domicilios_enviados, "
+    u"visitas_enviadas"_s;
 
 int inteiro(const MobileQuery &q, const QString &coluna)
 {
@@ -143,8 +153,11 @@ void Historico::confereVersao()
     } else if (versao > Versao) {
         throw Erro(
             u"O histórico %1 foi gravado por uma versão mais nova do programa."_s.arg(m_arquivo));
-    } else if (versao < 2) {
-        m_consultas.executaEmTransacao(Versao2);
+    } else {
+        if (versao < 2)
+            m_consultas.executaEmTransacao(Versao2);
+        if (versao < 3)
+            m_consultas.executaEmTransacao(Versao3);
     }
 }
 
@@ -163,9 +176,10 @@ qint64 Historico::grava(const Execucao &e)
             u"pessoas_inseridas, pessoas_atualizadas, domicilios_inseridos, "
             u"domicilios_atualizados, domicilios_ignorados, visitas_inseridas, "
             u"visitas_duplicadas, visitas_ignoradas, separados, conflitos, copia, "
-            u"tamanho_arquivo, arquivo_modificado, trabalho_novo, origem) values (:cartao, "
-            u":tipo, :inicio, :fim, :situacao, :texto, :pi, :pa, :di, :da, :dg, :vi, :vd, :vg, "
-            u":se, :co, :copia, :tamanho, :modificado, :novo, :origem)"_s);
+            u"tamanho_arquivo, arquivo_modificado, trabalho_novo, origem, pessoas_enviadas, "
+            u"domicilios_enviados, visitas_enviadas) values (:cartao, :tipo, :inicio, :fim, "
+            u":situacao, :texto, :pi, :pa, :di, :da, :dg, :vi, :vd, :vg, :se, :co, :copia, "
+            u":tamanho, :modificado, :novo, :origem, :pe, :de, :ve)"_s);
         const Contagens &c = e.contagens;
         const auto numero = [&](const QString &nome, qint64 valor) {
             q.paramByName(nome).setAsString(QString::number(valor));
@@ -186,6 +200,9 @@ qint64 Historico::grava(const Execucao &e)
         numero(u"vg"_s, c.visitasIgnoradas);
         numero(u"se"_s, c.separados);
         numero(u"co"_s, c.conflitos);
+        numero(u"pe"_s, c.pessoasEnviadas);
+        numero(u"de"_s, c.domiciliosEnviados);
+        numero(u"ve"_s, c.visitasEnviadas);
         q.paramByName(u"copia"_s).setAsString(e.copia);
         if (e.tamanhoArquivo >= 0)
             numero(u"tamanho"_s, e.tamanhoArquivo);
@@ -308,6 +325,9 @@ Execucao Historico::leExecucao(const MobileQuery &q) const
     c.visitasIgnoradas = inteiro(q, u"visitas_ignoradas"_s);
     c.separados = inteiro(q, u"separados"_s);
     c.conflitos = inteiro(q, u"conflitos"_s);
+    c.pessoasEnviadas = inteiro(q, u"pessoas_enviadas"_s);
+    c.domiciliosEnviados = inteiro(q, u"domicilios_enviados"_s);
+    c.visitasEnviadas = inteiro(q, u"visitas_enviadas"_s);
     e.copia = q.fieldByName(u"copia"_s);
     const QString tamanho = q.fieldByName(u"tamanho_arquivo"_s);
     e.tamanhoArquivo = tamanho.isEmpty() ? -1 : tamanho.toLongLong();

@@ -28,7 +28,7 @@ public:
     Historico &operator=(const Historico &) = delete;
 
     static QString caminho(const Configuracao &configuracao);
-    static constexpr int Versao = 2;
+    static constexpr int Versao = 3;
 
     enum class Modo
     {

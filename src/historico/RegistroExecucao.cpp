@@ -20,8 +20,7 @@ void RegistroExecucao::conclui(const Resultado &resultado)
 {
     m_execucao.fim = m_relogio();
     m_execucao.situacao = SituacaoDe(resultado);
-    m_execucao.texto =
-        resultado.tipo() == Resultado::Tipo::Parada ? m_textoParada : resultado.texto();
+    m_execucao.texto = resultado.texto();
     // A run that did not go to its end is run again whole: its records are set aside anew then.
     if (!m_execucao.bemSucedida())
         m_execucao.separados.clear();

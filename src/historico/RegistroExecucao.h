@@ -38,9 +38,6 @@ public:
         }
     }
 
-    // A stop's text, for a run that ends with a message instead of a text of its own.
-    void anotaParada(const QString &texto) { m_textoParada = texto; }
-
 private:
     void conclui(const Resultado &resultado);
 
@@ -48,7 +45,6 @@ private:
     Painel &m_painel;
     Relogio m_relogio;
     Execucao m_execucao;
-    QString m_textoParada;
 };
 
 // Keeps `execucao` in the settings folder's history and forgets the runs older than the

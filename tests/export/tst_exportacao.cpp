@@ -167,7 +167,8 @@ void TstExportacao::paradas()
     }
     sujaModelo(m_c->modelo());
 
-    QCOMPARE(m_c->exporta(), QString());
+    // The stop carries what the operator was told, for the lists that name each agent.
+    QCOMPARE(m_c->exporta(), mensagem);
 
     QCOMPARE(m_c->painel.mensagens.size(), 1);
     QCOMPARE(m_c->painel.mensagens.first().texto, mensagem);

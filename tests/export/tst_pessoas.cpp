@@ -1,8 +1,11 @@
 #include "base/Texto.h"
 #include "fixtures/CenarioExportacao.h"
+#include "fixtures/ServidorFtp.h"
+#include "historico/Historico.h"
 
 #include <memory>
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +52,8 @@ private slots:
     void selecao();
     void filtroDoCartao_data();
     void filtroDoCartao();
+    void ninguemPeloCartao_data();
+    void ninguemPeloCartao();
     void todasAsColunas();
     void regrasDasColunas_data();
     void regrasDasColunas();
@@ -135,7 +140,6 @@ void TstPessoas::filtroDoCartao_data()
     QTest::newRow("em branco") << u"B"_s << QStringList{u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"8"_s};
     QTest::newRow("7, 8 e em branco")
         << u"78B"_s << QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"8"_s};
-    QTest::newRow("nenhuma opção") << QString() << QStringList{};
 }
 
 void TstPessoas::filtroDoCartao()
@@ -149,7 +153,6 @@ void TstPessoas::filtroDoCartao()
     for (int i = 0; i < cartoes.size(); ++i)
         m_c->pessoa(i + 1, u"P%1"_s.arg(i + 1), {{u"cartaosus"_s, cartoes.at(i)}});
 
-    // Nobody passing is no stop: the run goes on to the upload.
     QCOMPARE(m_c->exporta(opcoes(marcas)), u"ok"_s);
     QVERIFY(m_c->painel.mensagens.isEmpty());
     QCOMPARE(exportadas(m_c->painel), esperadas);
@@ -164,6 +167,60 @@ void TstPessoas::filtroDoCartao()
         sequencia << u"insere pessoa %1 - P%1"_s.arg(c) << u'=' + c << u"*"_s;
     QCOMPARE(m_c->painel.sequencia.mid(0, sequencia.size()), sequencia);
     QVERIFY(!m_c->painel.sequencia.value(sequencia.size()).startsWith(u"insere pessoa"));
+}
+
+void TstPessoas::ninguemPeloCartao_data()
+{
+    QTest::addColumn<QString>("marcas");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("nenhuma opção")
+        << QString()
+        << u"Atenção! Nenhuma opção de cartão SUS está marcada nas opções de exportação: nenhuma "
+           u"pessoa da área e microárea do profissional (2 no cadastro) seria enviada ao tablet. "
+           u"Marque ao menos uma opção de cartão SUS e transfira de novo. "_s;
+    QTest::newRow("ninguém com cartão 8")
+        << u"8"_s
+        << u"Atenção! Nenhuma pessoa da área e microárea do profissional (2 no cadastro) passa "
+           u"pelas opções de cartão SUS marcadas, e o tablet ficaria sem ninguém. Confira as "
+           u"opções de cartão SUS. "_s;
+}
+
+// People in the territory but nobody let through: the tablet would be given an empty
+// territory, so the run stops before the upload and the agent's file on the server stays.
+void TstPessoas::ninguemPeloCartao()
+{
+    QFETCH(QString, marcas);
+    QFETCH(QString, motivo);
+    m_c->pessoa(1, u"P1"_s, {{u"cartaosus"_s, u"700000000000001"_s}});
+    m_c->pessoa(2, u"P2"_s, {{u"cartaosus"_s, QString()}});
+    m_c->visita(u"11"_s, 1, u"2024-01-10"_s);
+    QCOMPARE(m_c->exporta(), u"ok"_s);
+    const QString noServidor = m_c->servidor().caminho(CenarioExportacao::NomeNoServidor);
+    const auto conteudo = [&] {
+        QFile f(noServidor);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray anterior = conteudo();
+    QVERIFY(!anterior.isEmpty());
+    m_c->painel.mensagens.clear();
+
+    const QString texto =
+        motivo + u"O arquivo do ACS no servidor não foi trocado. Processo cancelado!"_s;
+    QCOMPARE(m_c->exporta(opcoes(marcas)), texto);
+    QCOMPARE(m_c->painel.mensagens.size(), 1);
+    QCOMPARE(m_c->painel.mensagens.first().texto, texto);
+    QCOMPARE(conteudo(), anterior);
+
+    // The history tells the two runs apart: what the first sent, and the stop.
+    Historico h(m_c->ambiente().configuracao());
+    h.abre(Historico::Modo::Leitura);
+    const QList<Execucao> envios = h.execucoes(CenarioExportacao::Cns);
+    QCOMPARE(envios.size(), 2);
+    QCOMPARE(envios.at(0).situacao, SituacaoExecucao::Parada);
+    QCOMPARE(envios.at(0).texto, m_c->painel.mensagens.first().texto);
+    QCOMPARE(envios.at(1).situacao, SituacaoExecucao::Ok);
+    QCOMPARE(envios.at(1).contagens.pessoasEnviadas, 2);
+    QCOMPARE(envios.at(1).contagens.visitasEnviadas, 1);
 }
 
 void TstPessoas::todasAsColunas()

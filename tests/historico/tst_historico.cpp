@@ -115,6 +115,10 @@ void TstHistorico::loteComTresAgentes()
                              }));
     {
         ArquivoSqlite h(Historico::caminho(cfg));
+        // What each file sent held: people, households, visits.
+        QCOMPARE(h.valores(u"select pessoas_enviadas || '|' || domicilios_enviados || '|' || "
+                           u"visitas_enviadas from execucoes where tipo = 'envio' order by id"_s),
+                 (QStringList{u"1|0|0"_s, u"1|0|0"_s}));
         QCOMPARE(h.valor(u"select texto from execucoes where cartao = '%1'"_s.arg(CnsCarla)),
                  u"Problemas ao baixar Base de Dados! 12345678_"_s + CnsCarla + u".db"_s);
         const QString copia = h.valor(
@@ -368,8 +372,8 @@ void TstHistorico::podaEVersao()
              u"2"_s);
 }
 
-// A history written by the previous version (without the origin of each received file) is taken
-// up as it is: its runs stay, and new runs keep their origin.
+// A history written by an earlier version (without the origin of each received file nor what a
+// sending run sent) is taken up as it is: its runs stay, and new runs keep both.
 void TstHistorico::historicoDaVersaoAnterior()
 {
     AmbienteTeste ambiente;
@@ -381,11 +385,16 @@ void TstHistorico::historicoDaVersaoAnterior()
     antiga.situacao = SituacaoExecucao::Ok;
     QVERIFY(GravaNoHistorico(cfg, antiga, agora).isEmpty());
     ArquivoSqlite(Historico::caminho(cfg))
-        .executa(u"alter table execucoes drop column origem; pragma user_version = 1"_s);
+        .executa(u"alter table execucoes drop column origem; alter table execucoes drop column "
+                 u"pessoas_enviadas; alter table execucoes drop column domicilios_enviados; "
+                 u"alter table execucoes drop column visitas_enviadas; pragma user_version = 1"_s);
 
     Execucao nova = antiga;
     nova.inicio = nova.fim = agora;
     nova.origem = u"O tablet partiu do arquivo enviado em 02/01/2027 07:30:00."_s;
+    nova.contagens.pessoasEnviadas = 7;
+    nova.contagens.domiciliosEnviados = 3;
+    nova.contagens.visitasEnviadas = 12;
     QVERIFY(GravaNoHistorico(cfg, nova, agora).isEmpty());
     Historico h(cfg);
     h.abre(Historico::Modo::Leitura);
@@ -393,7 +402,10 @@ void TstHistorico::historicoDaVersaoAnterior()
     QCOMPARE(execucoes.size(), 2);
     QCOMPARE(execucoes.first().origem, nova.origem);
     QCOMPARE(execucoes.last().origem, QString());
-    QCOMPARE(ArquivoSqlite(Historico::caminho(cfg)).valor(u"pragma user_version"_s), u"2"_s);
+    QCOMPARE(execucoes.first().contagens, nova.contagens);
+    QCOMPARE(execucoes.last().contagens, Contagens());
+    QCOMPARE(ArquivoSqlite(Historico::caminho(cfg)).valor(u"pragma user_version"_s),
+             QString::number(Historico::Versao));
 }
 
 QTEST_GUILESS_MAIN(TstHistorico)

@@ -147,6 +147,8 @@ void TstComandos::agenteConferidoNoInicio()
     JanelaTeste t(c.configuracao());
     auto &j = t.janela();
     abreComAgente10(t);
+    // Without a card option nobody would be sent, and the export would stop.
+    controle<QCheckBox>(j, "CBCartaoSusTodos")->setChecked(true);
     const QString novoCartao = u"700000000000099"_s;
     c.executa(u"update profissionais set cns = '%1' where codigo = 10"_s.arg(novoCartao));
     const QString aviso = u"Os dados do ACS mudaram no Quelo e a tela foi atualizada. Confira o "

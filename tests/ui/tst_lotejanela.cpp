@@ -47,6 +47,8 @@ struct LoteNaJanela
         t = std::make_unique<JanelaTeste>(c.ambiente().configuracao());
         t->abre();
         t->janela().setRelogio(c.relogio);
+        // Without a card option nobody would be sent, and every export would stop.
+        controle<QCheckBox>(t->janela(), "CBCartaoSusTodos")->setChecked(true);
     }
 
     QStringList problemas() const

@@ -12,6 +12,7 @@
 #include <array>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,8 @@ struct SituacaoNaJanela
         t = std::make_unique<JanelaTeste>(c.ambiente().configuracao());
         t->abre();
         t->janela().setRelogio(c.relogio);
+        // Without a card option nobody would be sent, and every export would stop.
+        controle<QCheckBox>(t->janela(), "CBCartaoSusTodos")->setChecked(true);
         t->mostraPagina("TSSituacao");
     }
 
