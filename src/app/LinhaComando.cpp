@@ -17,6 +17,7 @@
 #include "mobile/ModeloMobile.h"
 #include "sync/ControlesLote.h"
 #include "sync/SincronizacaoLote.h"
+#include "sync/VerificaImplantacao.h"
 #include "transfer/ArquivoConexao.h"
 #include "transfer/ContaConexao.h"
 
@@ -190,6 +191,24 @@ int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
     }
 }
 
+// Looks at the deployment without changing anything: one line per check, 0 when all are OK.
+// It takes no lock, so it also runs beside a run under way.
+int verifica(const Configuracao &configuracao, const QStringList &argumentos)
+{
+    if (!argumentos.isEmpty()) {
+        erros() << "O comando verificar não aceita argumentos: " << argumentos.join(u' ')
+                << Qt::endl;
+        return 2;
+    }
+    PainelConsole painel(LeContaFtp(configuracao));
+    bool tudoOk = true;
+    for (const ItemVerificacao &item : VerificaImplantacao(configuracao, painel)) {
+        saida() << LinhaVerificacao(item) << Qt::endl;
+        tudoOk = tudoOk && item.ok;
+    }
+    return tudoOk ? 0 : 1;
+}
+
 // Makes an empty template mobile database at FILE from the schema built into the program.
 int criaModelo(const QStringList &argumentos)
 {
@@ -217,6 +236,7 @@ struct Comando
 const QList<Comando> &tabelaComandos()
 {
     static const QList<Comando> tabela{
+        {u"verificar"_s, verifica},
         {u"criar-modelo"_s,
          [](const Configuracao &, const QStringList &a) { return criaModelo(a); }},
         {u"publicar-conexao"_s, publicaConexao},
@@ -275,6 +295,10 @@ QString ajuda()
         "o programa continua rodando, com o agendamento, até o \"Fechar\" do ícone.\n"
         "\n"
         "Comandos:\n"
+        "  verificar        confere a implantação sem mudar nada: os arquivos de configuração,\n"
+        "                   o banco do Quelo, o banco modelo, a conta e as pastas do FTP e as\n"
+        "                   pastas do programa; uma linha OK ou FALHA (com o que fazer) por item;\n"
+        "                   status 0 quando tudo está OK, 1 quando algo falhou\n"
         "  criar-modelo ARQUIVO\n"
         "                   cria um banco modelo vazio dos tablets em ARQUIVO\n"
         "  publicar-conexao grava o TabletsConexao.txt e o envia à pasta downloads do FTP\n"

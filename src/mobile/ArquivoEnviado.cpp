@@ -14,11 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString pastaEnviados(const Configuracao &configuracao)
-{
-    return QDir(configuracao.pasta()).filePath(u"Enviados"_s);
-}
-
 QString nomeComSufixo(const QString &nomeArquivo, const QString &sufixo)
 {
     return nomeArquivo + u'.' + sufixo;
@@ -53,15 +48,20 @@ bool substitui(const QString &origem, const QString &destino, QString &falha)
 
 } // namespace
 
+QString PastaEnviados(const Configuracao &configuracao)
+{
+    return QDir(configuracao.pasta()).filePath(u"Enviados"_s);
+}
+
 QString CaminhoEnviado(const Configuracao &configuracao, const QString &nomeArquivo)
 {
-    return QDir(pastaEnviados(configuracao)).filePath(nomeArquivo);
+    return QDir(PastaEnviados(configuracao)).filePath(nomeArquivo);
 }
 
 QStringList ArquivosEnviados(const Configuracao &configuracao, const QString &nomeArquivo)
 {
     QStringList arquivos;
-    const QDir pasta(pastaEnviados(configuracao));
+    const QDir pasta(PastaEnviados(configuracao));
     const QStringList nomes =
         pasta.entryList({nomeArquivo, nomeComSufixo(nomeArquivo, u"*"_s)}, QDir::Files, QDir::Name);
     for (const QString &nome : nomes) {
@@ -87,11 +87,11 @@ QString GuardaCandidato(const Configuracao &configuracao, Painel &painel, const 
                         const QString &nomeArquivo, const Geracao &geracao)
 {
     const QString destino =
-        QDir(pastaEnviados(configuracao)).filePath(nomeComSufixo(nomeArquivo, geracao.id));
+        QDir(PastaEnviados(configuracao)).filePath(nomeComSufixo(nomeArquivo, geracao.id));
     const QString temporario = destino + u".tmp"_s;
     QString falha;
     QFile::remove(temporario);
-    if (!CriaPastaPrivada(pastaEnviados(configuracao))) {
+    if (!CriaPastaPrivada(PastaEnviados(configuracao))) {
         falha = u"a pasta não pôde ser criada"_s;
     } else {
         QFile origem(arquivo);
@@ -123,7 +123,7 @@ void ConfirmaEnviado(const Configuracao &configuracao, Painel &painel, const QSt
         if (anterior.momento > novo.momento)
             return;
         const QString destino =
-            QDir(pastaEnviados(configuracao)).filePath(nomeGuardado(anterior, nomeArquivo));
+            QDir(PastaEnviados(configuracao)).filePath(nomeGuardado(anterior, nomeArquivo));
         if (!substitui(ultimo, destino, falha)) {
             painel.adicionaLog(
                 u"Não foi possível guardar a cópia do arquivo enviado em %1: %2"_s.arg(

@@ -22,6 +22,8 @@ class Painel;
 
 // Enviados/<agent file name>.
 QString CaminhoEnviado(const Configuracao &configuracao, const QString &nomeArquivo);
+// The settings folder's Enviados.
+QString PastaEnviados(const Configuracao &configuracao);
 
 struct EnviadoGuardado
 {

@@ -26,6 +26,20 @@ QString senhaRecusada(const QString &conta, const QString &usuario)
         .arg(qual);
 }
 
+// A file of blank accounts would leave every tablet unable to log in, and say nothing.
+void exigeUmaConta(const QList<ContaFtp> &contas)
+{
+    for (const ContaFtp &c : contas) {
+        if (!c.usuario.isEmpty())
+            return;
+    }
+    throw Erro(QStringLiteral(
+        "Não há nenhuma conta de tablet no Implantacao.ini ([Tablet1] a [Tablet4] e [FtpPadrao], "
+        "cada uma com User, Host e a senha gravada pelo comando senha): o arquivo de conexão "
+        "sairia sem contas e os tablets não conseguiriam entrar no FTP. Nada foi gravado nem "
+        "enviado."));
+}
+
 } // namespace
 
 QString GravaArquivoConexao(const Configuracao &configuracao)
@@ -37,6 +51,7 @@ QString GravaArquivoConexao(const Configuracao &configuracao)
         nomes << QStringLiteral("Tablet%1").arg(i);
     contas.append(configuracao.contaFtpPadrao());
     nomes << QStringLiteral("FtpPadrao");
+    exigeUmaConta(contas);
     const QString chave = configuracao.chaveCriptografia();
 
     QList<ValorIni> valores;
@@ -71,7 +86,7 @@ bool PublicaArquivoConexao(TDM &dm, Painel &painel)
     bool enviado = true;
     try {
         painel.setPosicaoTransferencia(QStringLiteral("Copiando arquivo para FTP"));
-        ftp.changeDir(QStringLiteral("downloads"));
+        ftp.changeDir(QStringLiteral("downloads"), FtpClient::SeFaltar::Cria);
         ftp.lembraTamanhoArquivoLocal(arquivo);
         EnviaSubstituindo(ftp, arquivo, NomeArquivo);
     } catch (const std::exception &e) {

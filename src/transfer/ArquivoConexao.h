@@ -15,7 +15,7 @@ class TDM;
 // Erro, having written nothing, when the file cannot be written, and when an account's
 // password, scrambled, would not stand in the file as it is (a line break, blanks at its ends,
 // quotes around it, a character Windows-1252 lacks): the message names the account and asks
-// for another password.
+// for another password. Raises Erro likewise when no account has a user.
 QString GravaArquivoConexao(const Configuracao &configuracao);
 
 // Writes the file and uploads it as "downloads/TabletsConexao.txt" with the account of the

@@ -297,13 +297,14 @@ void FtpClient::exigeConexao() const
         throw Erro(QStringLiteral("Não há conexão com o servidor FTP."));
 }
 
-void FtpClient::changeDir(const QString &pasta)
+void FtpClient::changeDir(const QString &pasta, SeFaltar seFaltar)
 {
     exigeNome(pasta);
     exigeConexao();
     QStringList pastas = m_pastas;
     pastas.append(pasta);
-    const int codigo = executa(Pedido::Pasta, url(pastas));
+    const int codigo =
+        executa(seFaltar == SeFaltar::Cria ? Pedido::CriaPasta : Pedido::Pasta, url(pastas));
     if (codigo != CURLE_OK)
         falha(QStringLiteral("Não foi possível entrar na pasta \"%1\" do servidor FTP").arg(pasta),
               QStringLiteral("ao entrar na pasta \"%1\"").arg(pasta), codigo);
@@ -526,6 +527,10 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
     curl_easy_setopt(h, CURLOPT_POSTQUOTE, lista);
 
     switch (pedido) {
+    case Pedido::CriaPasta:
+        curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        break;
     case Pedido::Pasta:
     case Pedido::Tamanho:
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);

@@ -72,8 +72,16 @@ public:
     // drops it whenever a transfer breaks off). Waits at most `segundos` for the server.
     void reconnect(int segundos);
 
-    // Enters a folder of the current one; it must exist.
-    void changeDir(const QString &pasta);
+    enum class SeFaltar
+    {
+        Falha,
+        // Made first (a fresh server has none of the program's folders).
+        Cria,
+    };
+    // Enters a folder of the current one.
+    void changeDir(const QString &pasta, SeFaltar seFaltar = SeFaltar::Falha);
+    // Back to the folder the login started in; nothing is sent.
+    void voltaAoInicio() { m_pastas.clear(); }
     // The size in bytes of a file of the current folder.
     qint64 size(const QString &nome);
     // When a file of the current folder was last written (MDTM), in UTC to the second; an
@@ -98,6 +106,7 @@ private:
     enum class Pedido
     {
         Pasta,
+        CriaPasta,
         Tamanho,
         Data,
         Baixa,

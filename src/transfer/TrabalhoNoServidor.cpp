@@ -72,7 +72,7 @@ bool TrabalhoPorReceber(FtpClient &ftp, const Configuracao &configuracao, Painel
         return true;
 
     // It holds people's health data like every agent file.
-    const QString pasta = QDir(configuracao.pasta()).filePath(u"Enviados"_s);
+    const QString pasta = PastaEnviados(configuracao);
     CriaPastaPrivada(pasta);
     const QString baixado = QDir(pasta).filePath(nome + u".conferencia.tmp"_s);
     QFile::remove(baixado);

@@ -20,10 +20,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void entraNaPastaDosAgentes(FtpClient &ftp)
+// Sending makes the folders a fresh server lacks; receiving needs them there.
+void entraNaPastaDosAgentes(FtpClient &ftp, FtpClient::SeFaltar seFaltar)
 {
-    ftp.changeDir(QStringLiteral("Quelo"));
-    ftp.changeDir(QStringLiteral("AgenteSaude"));
+    ftp.changeDir(QStringLiteral("Quelo"), seFaltar);
+    ftp.changeDir(QStringLiteral("AgenteSaude"), seFaltar);
 }
 
 void apagaArquivoLocal(const QString &arquivo)
@@ -82,7 +83,7 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
     const QString textoMantido = avulsa ? TextoTrabalhoNaoRecebido : TextoTabletEnviouNovo;
     try {
         painel.setPosicaoTransferencia(QStringLiteral("Copiando arquivo para FTP"));
-        entraNaPastaDosAgentes(ftp);
+        entraNaPastaDosAgentes(ftp, FtpClient::SeFaltar::Cria);
         ftp.lembraTamanhoArquivoLocal(local);
         // A file the tablet replaced since it was looked at (in a batch run, since this run
         // downloaded it) holds work not received yet: it stays, and the next run receives it.
@@ -133,7 +134,7 @@ Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
     Resultado resultado = Resultado::sucesso();
     try {
         painel.setPosicaoTransferencia(QStringLiteral("Baixando arquivo do FTP"));
-        entraNaPastaDosAgentes(ftp);
+        entraNaPastaDosAgentes(ftp, FtpClient::SeFaltar::Falha);
         apagaArquivoLocal(local);
         CarimboRemoto carimbo;
         carimbo.tamanho = ftp.size(nome);

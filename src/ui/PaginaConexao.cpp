@@ -2,6 +2,7 @@
 
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
+#include "sync/VerificaImplantacao.h"
 #include "transfer/ArquivoConexao.h"
 #include "transfer/ContaConexao.h"
 #include "ui/ContextoJanela.h"
@@ -33,6 +34,10 @@ PaginaConexao::PaginaConexao(ContextoJanela &contexto, QWidget *parent)
     Button3 = botao(u"Button3"_s, u"Criar e subir arquivo de senhas para acesso ao FTP"_s);
     Button3->setToolTip(u"Cria arquivo com informações sobre hosts, usuarios e senhas de acesso "
                         u"e sobe para ficar disponível para os tablets baixarem"_s);
+    BTestarConexao = botao(u"BTestarConexao"_s, u"Testar conexão"_s);
+    BTestarConexao->setToolTip(u"Confere, sem mudar nada, os arquivos de configuração, o banco do "
+                               u"Quelo, o banco modelo, a conta e as pastas do FTP (a conta "
+                               u"destas caixas) e as pastas do programa"_s);
     Memo2 = memo(u"Memo2"_s);
     Memo2->setVisible(false);
 
@@ -49,6 +54,7 @@ PaginaConexao::PaginaConexao(ContextoJanela &contexto, QWidget *parent)
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(BGravarConexao);
     botoes->addWidget(Button3);
+    botoes->addWidget(BTestarConexao);
     botoes->addStretch(1);
     auto *l = new QVBoxLayout(this);
     l->addLayout(grade);
@@ -58,6 +64,7 @@ PaginaConexao::PaginaConexao(ContextoJanela &contexto, QWidget *parent)
 
     m_contexto.liga(BGravarConexao, &QPushButton::clicked, this, [this] { BGravarConexaoClick(); });
     m_contexto.liga(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    m_contexto.liga(BTestarConexao, &QPushButton::clicked, this, [this] { BTestarConexaoClick(); });
 }
 
 void PaginaConexao::preencheContaFtp()
@@ -89,7 +96,29 @@ void PaginaConexao::Button3Click()
     PublicaArquivoConexao(m_contexto.DM(), m_contexto.painel());
 }
 
+void PaginaConexao::BTestarConexaoClick()
+{
+    // Not beside a transfer: the program has one FTP session at a time.
+    std::optional<OperacaoEmAndamento> marca;
+    if (!m_contexto.tomaMarca(marca, u"verificação da implantação"_s))
+        return;
+    Painel &painel = m_contexto.painel();
+    QStringList linhas;
+    bool tudoOk = true;
+    for (const ItemVerificacao &item :
+         VerificaImplantacao(m_contexto.DM().configuracao(), painel)) {
+        linhas << LinhaVerificacao(item);
+        painel.adicionaLog(linhas.last());
+        tudoOk = tudoOk && item.ok;
+    }
+    marca.reset();
+    m_contexto.mensagem((tudoOk ? u"Tudo certo.\n\n"_s : u"Há o que corrigir (FALHA):\n\n"_s) +
+                            linhas.join(u'\n'),
+                        QString(), tudoOk ? Painel::Icone::Informacao : Painel::Icone::Aviso);
+}
+
 QWidget *PaginaConexao::encadeiaTab(QWidget *anterior)
 {
-    return Controles::encadeiaTab(anterior, {EUser, EPassword, EHost, BGravarConexao, Button3});
+    return Controles::encadeiaTab(
+        anterior, {EUser, EPassword, EHost, BGravarConexao, Button3, BTestarConexao});
 }

@@ -29,6 +29,7 @@ public:
 private:
     void BGravarConexaoClick();
     void Button3Click();
+    void BTestarConexaoClick();
 
     ContextoJanela &m_contexto;
     QLabel *Label10;
@@ -39,5 +40,6 @@ private:
     QLineEdit *EHost;
     QPushButton *BGravarConexao;
     QPushButton *Button3;
+    QPushButton *BTestarConexao;
     QPlainTextEdit *Memo2;
 };

@@ -88,9 +88,10 @@ void TstLinhaComando::criarModeloNaoSobrescreve()
 void TstLinhaComando::ajudaNomeiaCadaComando()
 {
     // The commands the parser dispatches; a new one must be added here and to the help.
-    QCOMPARE(LinhaComando::comandos(),
-             (QStringList{u"criar-modelo"_s, u"publicar-conexao"_s, u"importar"_s, u"exportar"_s,
-                          u"sincronizar"_s, u"situacao"_s, u"conta-ftp"_s, u"senha"_s}));
+    QCOMPARE(
+        LinhaComando::comandos(),
+        (QStringList{u"verificar"_s, u"criar-modelo"_s, u"publicar-conexao"_s, u"importar"_s,
+                     u"exportar"_s, u"sincronizar"_s, u"situacao"_s, u"conta-ftp"_s, u"senha"_s}));
 
     const Saida s = roda({u"--help"_s});
     QCOMPARE(s.status, 0);

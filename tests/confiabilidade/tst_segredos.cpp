@@ -332,6 +332,7 @@ void TstSegredos::configuracaoSoDoDono()
     GravaIni(configuracao.arquivoImplantacao(), u"Banco"_s, u"Senha"_s,
              Criptografa(SenhaHost, configuracao.chaveCriptografia()));
     QCOMPARE(modo(configuracao.arquivoImplantacao()), u"600"_s);
+    GravaIni(configuracao.arquivoImplantacao(), u"Tablet1"_s, u"User"_s, u"tablet1"_s);
     QCOMPARE(modo(GravaArquivoConexao(configuracao)), u"600"_s);
 
     // Made by hand, readable by all: the program's first save closes it, and keeps its lines.

@@ -77,6 +77,7 @@ private slots:
     void contaPadraoOndeFaltaChave();
     void arquivoDeConexaoDuasVezes();
     void semPastaDownloads();
+    void semContasNaoPublica();
     void linhaDeComando_data();
     void linhaDeComando();
 
@@ -228,17 +229,33 @@ void TstConexao::semPastaDownloads()
 
     PainelGravado painel;
     painel.conta = servidor.conta();
-    QVERIFY(!PublicaArquivoConexao(dm, painel));
+    // A fresh server: the folder is made and the file arrives.
+    QVERIFY(PublicaArquivoConexao(dm, painel));
 
-    QCOMPARE(painel.mensagens.size(), 1);
-    QCOMPARE(painel.mensagens[0].texto, u"Problemas ao enviar arquivo de senhas!"_s);
-    QCOMPARE(painel.mensagens[0].titulo, QString());
-    QCOMPARE(painel.mensagens[0].icone, Painel::Icone::Erro);
-    QCOMPARE(painel.lftp.last(), u"Copiando arquivo para FTP"_s);
+    QVERIFY(painel.mensagens.isEmpty());
     QVERIFY(dm.FDConnection1.connected());
-    // The local file is written all the same.
-    QVERIFY(QFile::exists(QDir(amb.pasta()).filePath(u"TabletsConexao.txt"_s)));
+    QVERIFY(QFile::exists(servidor.caminho(u"downloads/TabletsConexao.txt"_s)));
     QCOMPARE(servidor.comandos().last(), u"QUIT"_s);
+    QVERIFY(!FtpClient::emAndamento());
+}
+
+// A deployment without any tablet account would upload a file of blank accounts: refused
+// before anything is written or sent.
+void TstConexao::semContasNaoPublica()
+{
+    AmbienteTeste amb;
+    ServidorFtp servidor;
+    PainelGravado painel;
+    painel.conta = servidor.conta();
+    try {
+        PublicaArquivoConexao(amb.dm(), painel);
+        QFAIL("a file of blank accounts was published");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().startsWith(u"Não há nenhuma conta de tablet no Implantacao.ini"_s),
+                 qPrintable(e.mensagem()));
+    }
+    QVERIFY(!QFile::exists(QDir(amb.pasta()).filePath(u"TabletsConexao.txt"_s)));
+    QCOMPARE(servidor.comandos(), QStringList());
     QVERIFY(!FtpClient::emAndamento());
 }
 
@@ -246,20 +263,24 @@ void TstConexao::linhaDeComando_data()
 {
     QTest::addColumn<QString>("senhaGravada");
     QTest::addColumn<bool>("semDownloads");
+    QTest::addColumn<QString>("falha");
     QTest::addColumn<int>("saida");
-    QTest::newRow("publicado") << QString() << false << 0;
-    QTest::newRow("sem a pasta downloads") << QString() << true << 1;
-    QTest::newRow("senha errada") << u"Errada#123"_s << false << 2;
+    QTest::newRow("publicado") << QString() << false << QString() << 0;
+    // A fresh server: the folder is made.
+    QTest::newRow("sem a pasta downloads") << QString() << true << QString() << 0;
+    QTest::newRow("envio quebrado") << QString() << false << u"quebra-upload=10"_s << 1;
+    QTest::newRow("senha errada") << u"Errada#123"_s << false << QString() << 2;
 }
 
 void TstConexao::linhaDeComando()
 {
     QFETCH(QString, senhaGravada);
     QFETCH(bool, semDownloads);
+    QFETCH(QString, falha);
     QFETCH(int, saida);
     AmbienteTeste amb;
     gravaContasTablets(amb);
-    ServidorFtp servidor;
+    ServidorFtp servidor(falha.isEmpty() ? QStringList() : QStringList{falha});
     if (semDownloads)
         QVERIFY(QDir(servidor.caminho(u"downloads"_s)).removeRecursively());
     const ContaFtp conta = servidor.conta();

@@ -287,6 +287,7 @@ void TstFtpTls::recusadoAntesDoLogin()
     std::unique_ptr<ServidorFtp> servidor =
         servidorTls ? std::make_unique<ServidorFtp>(ServidorFtp::Tls{nomes})
                     : std::make_unique<ServidorFtp>();
+    amb.gravaContaTablet();
     amb.gravaImplantacao(u"Ftp"_s, u"TLS"_s, u"Exigir"_s);
     if (confianca == u"CertificadoCA") {
         amb.gravaImplantacao(u"Ftp"_s, u"CertificadoCA"_s, servidor->certificadoCA());

@@ -218,22 +218,21 @@ void TstTransferencia::semPastaAgenteSaude()
         texto = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     if (envio) {
-        QCOMPARE(texto, u"problemas ao enviar base de dados"_s);
-        QCOMPARE(m_painel->mensagens.size(), 1);
-        QCOMPARE(m_painel->mensagens[0].texto, u"Problemas ao enviar Base de Dados!"_s);
-        QCOMPARE(m_painel->mensagens[0].titulo, QString());
-        QCOMPARE(m_painel->mensagens[0].icone, Painel::Icone::Erro);
-        QCOMPARE(m_painel->lftp.last(), QString());
+        // A fresh server: sending makes the folders and the file arrives.
+        QCOMPARE(texto, u"ok"_s);
+        QVERIFY(m_painel->mensagens.isEmpty());
+        QCOMPARE(le(m_servidor->caminho(u"Quelo/AgenteSaude/"_s + NomeAgente)), antes);
     } else {
         QCOMPARE(texto, u"Problemas ao baixar Base de Dados! "_s + NomeAgente);
         QVERIFY(m_painel->mensagens.isEmpty());
         QCOMPARE(m_painel->lftp.last(), u"Baixando arquivo do FTP"_s);
+        // Receiving makes nothing on the server.
+        QVERIFY(!QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).exists());
     }
     // The folder is the first thing that failed: the local file was not touched.
     QCOMPARE(le(mobile()), antes);
     QVERIFY(m_amb->dm().FDConnection1.connected());
     QCOMPARE(m_servidor->comandos().last(), u"QUIT"_s);
-    QVERIFY(!QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).exists());
 }
 
 void TstTransferencia::arquivoAusenteNoServidor()

@@ -2,6 +2,7 @@
 #include "base/Ini.h"
 #include "fixtures/CenarioJanela.h"
 #include "fixtures/SenhasDificeis.h"
+#include "fixtures/ServidorFtp.h"
 #include "transfer/ContaConexao.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/PaginaConexao.h"
@@ -40,6 +41,7 @@ private slots:
     void gravar();
     void gravarRecusado_data();
     void gravarRecusado();
+    void testarConexao();
 
 private:
     // Types the text into the box, key by key, as the operator does.
@@ -150,6 +152,37 @@ void TstConexaoJanela::gravarRecusado()
     QVERIFY2(m_janela->caixas.mensagens[0].texto.contains(motivo),
              qPrintable(m_janela->caixas.mensagens[0].texto));
     QCOMPARE(m_janela->caixas.mensagens[0].icone, Painel::Icone::Erro);
+    QCOMPARE(le(m_config), antes);
+}
+
+// The deployment checked with the account as typed, before it is saved: a wrong password is
+// named with its fix, the right one passes, and the file stays as it was.
+void TstConexaoJanela::testarConexao()
+{
+    const ContaFtp conta = m_cenario->servidor().conta();
+    const QByteArray antes = le(m_config);
+    auto *testar = controle<QPushButton>(m_janela->janela(), "BTestarConexao");
+    digita("EUser", conta.usuario);
+    digita("EHost", conta.host);
+
+    digita("EPassword", u"errada"_s);
+    QTest::mouseClick(testar, Qt::LeftButton);
+    QCOMPARE(m_janela->caixas.mensagens.size(), 1);
+    const QString falha = m_janela->caixas.mensagens[0].texto;
+    QCOMPARE(m_janela->caixas.mensagens[0].icone, Painel::Icone::Aviso);
+    QVERIFY2(falha.startsWith(u"Há o que corrigir"_s), qPrintable(falha));
+    QCOMPARE(falha.count(u"FALHA  "_s), 1);
+    QVERIFY2(falha.contains(u"FALHA  Servidor FTP: "_s) && falha.contains(u"conta-ftp"_s),
+             qPrintable(falha));
+
+    m_janela->caixas.mensagens.clear();
+    digita("EPassword", conta.senha);
+    QTest::mouseClick(testar, Qt::LeftButton);
+    QCOMPARE(m_janela->caixas.mensagens.size(), 1);
+    const QString certo = m_janela->caixas.mensagens[0].texto;
+    QVERIFY2(certo.startsWith(u"Tudo certo."_s), qPrintable(certo));
+    QVERIFY(certo.contains(u"OK     Pasta Quelo/AgenteSaude do FTP"_s));
+    QVERIFY(!certo.contains(conta.senha));
     QCOMPARE(le(m_config), antes);
 }
 

@@ -1,0 +1,302 @@
+#include "sync/VerificaImplantacao.h"
+
+#include "base/Erro.h"
+#include "base/Ini.h"
+#include "context/Agente.h"
+#include "context/Configuracao.h"
+#include "context/DM.h"
+#include "context/Painel.h"
+#include "db/MobileConnection.h"
+#include "db/MobileQuery.h"
+#include "historico/SituacaoAgentes.h"
+#include "import/ArquivoRecebido.h"
+#include "mobile/ArquivoEnviado.h"
+#include "transfer/FtpClient.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What every tablet file has: a template without them is not one.
+const QStringList TabelasDoTablet{u"pessoas"_s,       u"domicilios"_s,    u"faa"_s,
+                                  u"faamotvisitas"_s, u"profissionais"_s, u"usuarios"_s};
+
+class Verificacao
+{
+public:
+    Verificacao(const Configuracao &configuracao, Painel &painel)
+        : m_cfg(configuracao), m_painel(painel)
+    {}
+
+    QList<ItemVerificacao> executa()
+    {
+        if (!pastaDeConfiguracao())
+            return m_itens;
+        const bool comConfig = configIni();
+        implantacaoIni();
+        if (comConfig) {
+            bancoDoQuelo();
+            bancoModelo();
+            bancoDeTrabalho();
+        }
+        ftp(comConfig);
+        subpastas();
+        return m_itens;
+    }
+
+private:
+    void ok(const QString &item, const QString &texto) { m_itens.append({item, true, texto}); }
+    void falha(const QString &item, const QString &texto) { m_itens.append({item, false, texto}); }
+
+    QString geral(const QString &chave) const
+    {
+        return LeIni(m_cfg.arquivoConfig(), u"GERAL"_s, chave, QString());
+    }
+
+    // A file path of Config.ini [GERAL] as the runs take it.
+    QString caminhoGeral(const QString &chave) const
+    {
+        const QString valor = caminhoLocal(geral(chave));
+        return valor.isEmpty() ? valor : QDir(m_cfg.pasta()).absoluteFilePath(valor);
+    }
+
+    bool pastaDeConfiguracao()
+    {
+        const QString item = u"Pasta de configuração"_s;
+        const QFileInfo pasta(m_cfg.pasta());
+        if (!pasta.isDir()) {
+            falha(item, u"a pasta %1 não existe: crie-a, ou indique a pasta do Config.ini com "
+                        u"--config PASTA."_s.arg(m_cfg.pasta()));
+            return false;
+        }
+        ok(item, m_cfg.pasta());
+        return true;
+    }
+
+    bool configIni()
+    {
+        const QString arquivo = m_cfg.arquivoConfig();
+        if (!QFileInfo(arquivo).isFile()) {
+            falha(u"Config.ini"_s,
+                  u"o arquivo %1 não existe: copie para lá o exemplo docs/exemplos/Config.ini e "
+                  u"preencha a seção [GERAL] (Database, DatabaseMobile, "
+                  u"DatabaseMobile_modelo)."_s.arg(arquivo));
+            return false;
+        }
+        QStringList faltam;
+        for (const QString &chave : {u"Database"_s, u"DatabaseMobile"_s}) {
+            if (geral(chave).isEmpty())
+                faltam << u"[GERAL] "_s + chave;
+        }
+        if (!faltam.isEmpty()) {
+            falha(u"Config.ini"_s, u"%1: falta %2 (o banco do Quelo, e o arquivo de trabalho dos "
+                                   u"tablets)."_s.arg(arquivo, faltam.join(u" e "_s)));
+            return false;
+        }
+        ok(u"Config.ini"_s, arquivo);
+        return true;
+    }
+
+    void implantacaoIni()
+    {
+        const QString item = u"Implantacao.ini"_s;
+        const QString arquivo = m_cfg.arquivoImplantacao();
+        try {
+            // Every value a run reads that it could not use raises here.
+            LeOpcoesFtp(m_cfg);
+        } catch (const Erro &e) {
+            falha(item, e.mensagem());
+            return;
+        }
+        ok(item, QFileInfo(arquivo).isFile() ? arquivo : u"não há (valores padrão)"_s);
+    }
+
+    void bancoDoQuelo()
+    {
+        const QString item = u"Banco do Quelo"_s;
+        const QString banco = geral(u"Database"_s);
+        const QString usuario = m_cfg.usuarioBanco();
+        try {
+            TDM dm(m_cfg);
+            const QList<Agente> agentes = LeAgentesMarcados(dm);
+            int semCartao = 0;
+            for (const Agente &a : agentes)
+                semCartao += a.cns.trimmed().isEmpty() ? 1 : 0;
+            QString texto = u"%1, usuário %2: %3 ACS marcados para tablet"_s.arg(banco, usuario)
+                                .arg(agentes.size());
+            if (semCartao > 0)
+                texto +=
+                    u" (%1 sem cartão SUS, que não recebem nem enviam arquivo)"_s.arg(semCartao);
+            ok(item, texto);
+        } catch (const std::exception &e) {
+            falha(item, u"não foi possível ler o banco %1 com o usuário %2. Confira Config.ini "
+                        u"[GERAL] Database (um arquivo, ou servidor/porta:caminho), o usuário "
+                        u"em Implantacao.ini [Banco] Usuario e a senha (comando: senha Banco). "
+                        u"(%3)"_s.arg(banco, usuario.isEmpty() ? u"(nenhum)"_s : usuario,
+                                      MensagemDoErro(e)));
+        }
+    }
+
+    void bancoModelo()
+    {
+        const QString item = u"Banco modelo"_s;
+        QString modelo = caminhoGeral(u"DatabaseMobile_modelo"_s);
+        if (modelo.isEmpty())
+            modelo = pastaDoCaminho(caminhoGeral(u"DatabaseMobile"_s)) + u"quelo_modelo.db"_s;
+        if (!QFileInfo(modelo).isFile()) {
+            falha(item, u"o arquivo %1 (Config.ini [GERAL] DatabaseMobile_modelo) não existe: "
+                        u"crie-o com o comando criar-modelo %1."_s.arg(modelo));
+            return;
+        }
+        try {
+            MobileConnection conexao;
+            conexao.setParam(u"Database"_s, modelo);
+            conexao.open();
+            QSet<QString> tabelas;
+            {
+                MobileQuery q(&conexao);
+                q.sql() << u"select lower(name) as nome from sqlite_master where type = 'table'"_s;
+                q.open();
+                q.fetchAll();
+                for (q.first(); !q.eof(); q.next())
+                    tabelas.insert(q.fieldByName(u"nome"_s));
+            }
+            conexao.close();
+            QStringList faltam;
+            for (const QString &t : TabelasDoTablet) {
+                if (!tabelas.contains(t))
+                    faltam << t;
+            }
+            if (!faltam.isEmpty()) {
+                falha(item, u"o arquivo %1 não é um banco dos tablets (faltam as tabelas %2): "
+                            u"crie um novo com o comando criar-modelo ARQUIVO e ponha o seu "
+                            u"caminho em Config.ini [GERAL] DatabaseMobile_modelo."_s.arg(
+                                modelo, faltam.join(u", "_s)));
+                return;
+            }
+            ok(item, modelo);
+        } catch (const std::exception &e) {
+            falha(item,
+                  u"o arquivo %1 não pôde ser lido como banco dos tablets: crie um novo "
+                  u"com o comando criar-modelo ARQUIVO. (%2)"_s.arg(modelo, MensagemDoErro(e)));
+        }
+    }
+
+    void bancoDeTrabalho()
+    {
+        const QString item = u"Arquivo de trabalho"_s;
+        const QString trabalho = caminhoGeral(u"DatabaseMobile"_s);
+        const QFileInfo arquivo(trabalho);
+        const QFileInfo pasta(arquivo.absolutePath());
+        if (!pasta.isDir()) {
+            falha(item, u"a pasta %1 de Config.ini [GERAL] DatabaseMobile não existe: crie-a ou "
+                        u"corrija o caminho."_s.arg(pasta.filePath()));
+            return;
+        }
+        if (arquivo.exists() ? !arquivo.isWritable() : !pasta.isWritable()) {
+            falha(item, u"%1 (Config.ini [GERAL] DatabaseMobile) não pode ser gravado por este "
+                        u"usuário: corrija as permissões ou o caminho."_s.arg(trabalho));
+            return;
+        }
+        ok(item, arquivo.exists() ? trabalho : trabalho + u" (criado no primeiro recebimento)"_s);
+    }
+
+    void ftp(bool comConfig)
+    {
+        const QString item = u"Servidor FTP"_s;
+        // The account the runs connect with: the window's boxes, Config.ini on the command line.
+        const ContaFtp conta = m_painel.contaFtp();
+        if (conta.host.isEmpty() || conta.usuario.isEmpty()) {
+            // Without Config.ini there is no account to look at: already told.
+            if (!comConfig && !QFileInfo(m_cfg.arquivoConfig()).isFile())
+                return;
+            falha(item, u"não há conta do FTP em Config.ini [Tablets]: grave-a com o comando "
+                        u"conta-ftp --usuario USUARIO --host HOST (ou na página Conexão)."_s);
+            return;
+        }
+        OpcoesFtp opcoes;
+        try {
+            opcoes = LeOpcoesFtp(m_cfg);
+        } catch (const Erro &) {
+            // Already told with Implantacao.ini.
+            return;
+        }
+        const QString tls = opcoes.tls == TlsFtp::Exigir ? u" com TLS"_s : QString();
+        try {
+            FtpClient::recusaSeEmAndamento();
+            FtpClient cliente(m_painel, opcoes);
+            cliente.connect(conta);
+            ok(item, u"%1%2, usuário %3"_s.arg(conta.host, tls, conta.usuario));
+            pastaFtp(cliente, {u"Quelo"_s, u"AgenteSaude"_s});
+            pastaFtp(cliente, {u"downloads"_s});
+            cliente.quit();
+        } catch (const std::exception &e) {
+            falha(item, u"%1 Confira o endereço, o usuário e a senha com o comando conta-ftp "
+                        u"--usuario USUARIO --host HOST (ou na página Conexão)."_s.arg(
+                            MensagemDoErro(e)));
+        }
+    }
+
+    void pastaFtp(FtpClient &cliente, const QStringList &pastas)
+    {
+        const QString caminho = pastas.join(u'/');
+        const QString item = u"Pasta %1 do FTP"_s.arg(caminho);
+        cliente.voltaAoInicio();
+        try {
+            for (const QString &p : pastas)
+                cliente.changeDir(p);
+            ok(item, u"existe"_s);
+        } catch (const Erro &) {
+            // A folder that is not there fails the request, not the session.
+            if (!cliente.connected())
+                cliente.reconnect(m_cfg.tempoLimiteFtp());
+            falha(item, u"não existe no servidor: crie a pasta %1 na pasta inicial da conta "
+                        u"(o primeiro envio também a cria)."_s.arg(caminho));
+        }
+    }
+
+    void subpastas()
+    {
+        const QString item = u"Pastas do programa"_s;
+        QStringList problemas;
+        if (!QFileInfo(m_cfg.pasta()).isWritable())
+            problemas << m_cfg.pasta();
+        for (const QString &pasta : {PastaRecebidos(m_cfg), PastaEnviados(m_cfg),
+                                     QDir(m_cfg.pasta()).filePath(u"Registros"_s)}) {
+            const QFileInfo info(pasta);
+            if (info.exists() && !(info.isDir() && info.isWritable()))
+                problemas << pasta;
+        }
+        if (!problemas.isEmpty()) {
+            falha(item,
+                  u"não podem ser gravadas por este usuário: %1. Corrija as permissões."_s.arg(
+                      problemas.join(u", "_s)));
+            return;
+        }
+        ok(item, u"%1 e as suas pastas Recebidos, Enviados e Registros podem ser gravadas"_s.arg(
+                     m_cfg.pasta()));
+    }
+
+    const Configuracao &m_cfg;
+    Painel &m_painel;
+    QList<ItemVerificacao> m_itens;
+};
+
+} // namespace
+
+QList<ItemVerificacao> VerificaImplantacao(const Configuracao &configuracao, Painel &painel)
+{
+    return Verificacao(configuracao, painel).executa();
+}
+
+QString LinhaVerificacao(const ItemVerificacao &item)
+{
+    // One line per check, whatever the engines' texts hold.
+    QString texto = item.texto;
+    texto.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
+    return (item.ok ? u"OK     "_s : u"FALHA  "_s) + item.item + u": "_s + texto;
+}
