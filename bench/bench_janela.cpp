@@ -203,38 +203,48 @@ public:
     qint64 pelaLinhaDeComando(Comando c)
     {
         preparaVez(c);
-        QStringList argumentos{u"--config"_s, m_implantacao.configuracao().pasta(), Nomes[int(c)]};
+        QStringList argumentos;
         if (c == Comando::Exportar)
             argumentos << QString::number(m_implantacao.agente().codigo) << u"--de"_s << m_de
                        << u"--ate"_s << m_ate;
         else if (c == Comando::Importar)
             argumentos << QString::number(m_implantacao.agente().codigo);
+        // sincronizar ends 1 when an agent is listed among the problems, importar when it set
+        // records aside.
+        return roda(Nomes[int(c)], argumentos, c == Comando::Exportar ? 0 : 1);
+    }
+
+    // What every command pays before its work: the process, the settings, the host
+    // connection, the agent looked up (one that does not exist, so nothing else runs).
+    qint64 partida() { return roda(u"importar"_s, {u"99999"_s}, 2); }
+
+    int linhasJanela() const { return m_linhasJanela; }
+
+private:
+    qint64 roda(const QString &comando, const QStringList &argumentos, int maiorStatus)
+    {
         const QString log = QDir(m_implantacao.configuracao().pasta()).filePath(u"saida.txt"_s);
         QProcess p;
         p.setStandardOutputFile(log);
         p.setStandardErrorFile(log, QIODevice::Append);
         QElapsedTimer relogio;
         relogio.start();
-        p.start(Programa, argumentos);
+        p.start(Programa,
+                QStringList{u"--config"_s, m_implantacao.configuracao().pasta(), comando} +
+                    argumentos);
         if (!p.waitForFinished(-1))
             throw Erro(u"%1 não terminou."_s.arg(Programa));
         const qint64 ms = relogio.elapsed();
-        // sincronizar ends 1 when an agent is listed among the problems, importar when it set
-        // records aside.
-        const int esperado = c == Comando::Exportar ? 0 : 1;
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() > esperado) {
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() > maiorStatus) {
             QFile f(log);
             f.open(QIODevice::ReadOnly);
             throw Erro(u"A linha de comando (%1) terminou com %2: %3"_s.arg(
-                Nomes[int(c)], QString::number(p.exitCode()),
+                comando, QString::number(p.exitCode()),
                 QString::fromUtf8(f.readAll().right(2000))));
         }
         return ms;
     }
 
-    int linhasJanela() const { return m_linhasJanela; }
-
-private:
     // The runs that receive find the tablet's work as prepared.
     void preparaVez(Comando c)
     {
@@ -297,7 +307,13 @@ int mede(const TamanhoCarga &tamanho, int repeticoes, const QString &pastaDada)
         }
     }
 
-    saida() << Qt::endl;
+    QList<qint64> partidas;
+    for (int r = 0; r < 5; ++r)
+        partidas << bancada.partida();
+    saida() << Qt::endl
+            << "Command line start-up (process, settings, host connection, agent look-up), "
+               "included in its times: "
+            << segundos(mediana(partidas)) << Qt::endl;
     for (int c = 0; c < 3; ++c) {
         const double mj = mediana(janela[c]);
         const double ml = mediana(linha[c]);
