@@ -33,7 +33,10 @@ QMessageBox::Icon icone(Painel::Icone i)
 void mostra(QWidget *dono, const QString &texto, const QString &titulo, Painel::Icone i)
 {
     if (!g_gravadores.isEmpty()) {
-        g_gravadores.last()->mensagens.append({texto, titulo, i});
+        Gravador &gravador = *g_gravadores.last();
+        gravador.mensagens.append({texto, titulo, i});
+        if (gravador.aoGravar)
+            gravador.aoGravar(gravador.mensagens.last());
         return;
     }
     // A caption is one line: a break in it (the batch run puts the agent's name after one)

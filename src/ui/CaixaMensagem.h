@@ -2,6 +2,8 @@
 
 #include "context/Painel.h"
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,8 @@ public:
     QStringList textos() const;
 
     QList<Mensagem> mensagens;
+    // Called as each box is recorded, while the window is as the operator would see it then.
+    std::function<void(const Mensagem &)> aoGravar;
 };
 
 } // namespace CaixaMensagem

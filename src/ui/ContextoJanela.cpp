@@ -1,11 +1,12 @@
 #include "ui/ContextoJanela.h"
 
 #include "base/Erro.h"
+#include "base/Versao.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "ui/CaixaMensagem.h"
+#include "ui/PainelJanela.h"
 #include "ui/RelatorioErros.h"
-#include "base/Versao.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -16,7 +17,7 @@ ContextoJanela::ContextoJanela(QWidget &janela, std::function<ParametrosMobile()
     : m_janela(janela), m_parametros(std::move(parametros))
 {}
 
-void ContextoJanela::conecta(Painel &painel)
+void ContextoJanela::conecta(PainelJanela &painel)
 {
     m_painel = &painel;
 }
@@ -60,6 +61,8 @@ bool ContextoJanela::tomaMarca(std::optional<OperacaoEmAndamento> &marca, const 
 void ContextoJanela::mensagem(const QString &texto, const QString &titulo,
                               Painel::Icone icone) const
 {
+    if (m_painel)
+        m_painel->descarrega();
     CaixaMensagem::mostra(&m_janela, texto, titulo, icone);
 }
 
@@ -93,6 +96,8 @@ void ContextoJanela::gravaParametros(void (*grava)(TDM &, const ParametrosMobile
 
 void ContextoJanela::execucaoTerminou() const
 {
+    if (m_painel)
+        m_painel->execucaoTerminou();
     if (m_aoTerminar)
         QTimer::singleShot(0, &m_janela, m_aoTerminar);
 }
@@ -109,5 +114,7 @@ void ContextoJanela::relataErro(const std::exception &erro) const
     // transaction, so what the failed handler left in it goes.
     if (!OperacaoEmAndamento::ativa())
         desfazTransacaoHost();
+    if (m_painel)
+        m_painel->descarrega();
     RelataErro(erro);
 }

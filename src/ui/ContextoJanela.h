@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+class PainelJanela;
 class QWidget;
 class TDM;
 class TFProcura;
@@ -28,7 +29,7 @@ public:
     ContextoJanela &operator=(const ContextoJanela &) = delete;
 
     // The operator interface is made over the pages, which are made with this context.
-    void conecta(Painel &painel);
+    void conecta(PainelJanela &painel);
     // The data module and the search dialog are created after the window.
     void conecta(TDM &dm, TFProcura &procura);
     bool conectado() const { return m_dm != nullptr; }
@@ -58,7 +59,7 @@ public:
     tomaMarca(std::optional<OperacaoEmAndamento> &marca, const QString &descricao,
               OperacaoEmAndamento::Alcance alcance = OperacaoEmAndamento::Alcance::Processo) const;
 
-    // A box over the window.
+    // A box over the window, after the log lines the runs left pending.
     void mensagem(const QString &texto, const QString &titulo, Painel::Icone icone) const;
     // A plain box, as the commands show their messages.
     void mensagem(const QString &texto) const;
@@ -74,6 +75,7 @@ public:
     // The window's runs (the single-agent export and import, the batch run, the re-import of a
     // kept copy) call this when they end, however they end. What aoTerminarExecucao set runs
     // once the event loop has control again: after the run's error report, its mark released.
+    // Everything the run reported is on screen by then.
     void execucaoTerminou() const;
     void aoTerminarExecucao(std::function<void()> acao) { m_aoTerminar = std::move(acao); }
 
@@ -86,7 +88,7 @@ private:
 
     QWidget &m_janela;
     std::function<ParametrosMobile()> m_parametros;
-    Painel *m_painel = nullptr;
+    PainelJanela *m_painel = nullptr;
     TDM *m_dm = nullptr;
     TFProcura *m_procura = nullptr;
     Relogio m_relogio = RelogioDoSistema;

@@ -2,6 +2,12 @@
 
 #include "context/Painel.h"
 
+#include <optional>
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTimer>
+
 class PaginaConexao;
 class PaginaProblemas;
 class PaginaTodos;
@@ -12,6 +18,12 @@ class QWidget;
 
 // The window's face for the runs: log lines in Memo1, problems in MProblemas, the gauges,
 // LFtp and LSituacao, modal boxes over the window, and the account of the connection boxes.
+//
+// A run reports every record, and drawing the window that often costs far more than the run
+// itself. So the log lines are kept and added to Memo1 in one block, and the gauges and labels
+// set to their latest value, at most every IntervaloMostra: at the next report or event
+// processing after it, or once the event loop is free. Nothing is dropped: a box, the end of a
+// run and descarrega() show all that is pending first.
 class PainelJanela : public Painel
 {
 public:
@@ -24,11 +36,12 @@ public:
         QLabel *LFtp;
     };
 
+    // How often what a run reports reaches the screen, and how often it lets the window answer.
+    static constexpr int IntervaloMostra = 150;
+    static constexpr int IntervaloEventos = 50;
+
     PainelJanela(QWidget &janela, const Rodape &rodape, PaginaProblemas &problemas,
-                 PaginaTodos &todos, const PaginaConexao &conexao)
-        : m_janela(janela), m_rodape(rodape), m_problemas(problemas), m_todos(todos),
-          m_conexao(conexao)
-    {}
+                 PaginaTodos &todos, const PaginaConexao &conexao);
 
     void adicionaLog(const QString &linha) override;
     void limpaLog() override;
@@ -43,14 +56,24 @@ public:
     ContaFtp contaFtp() const override;
     void processaEventos() override;
 
+    // Shows at once whatever is pending: the log lines not yet in Memo1, the latest gauges
+    // and labels.
+    void descarrega();
+    // A run of the window ended: all it reported is shown, and the next run's first call to
+    // processaEventos() lets the window answer whatever came meanwhile.
+    void execucaoTerminou();
+
 private:
     // A gauge counts in int; a transfer of more than 2 GB is shown to scale.
     struct Escala
     {
         qint64 maximo = 100;
         qint64 posicao = 0;
+        bool pendente = false;
     };
-    static void mostra(QProgressBar *gauge, const Escala &escala);
+    static void mostra(QProgressBar *gauge, Escala &escala);
+    // Something changed: shown now if the last showing is old enough, else soon.
+    void mudou();
 
     QWidget &m_janela;
     Rodape m_rodape;
@@ -59,4 +82,11 @@ private:
     const PaginaConexao &m_conexao;
     Escala m_gauge1;
     Escala m_gauge2;
+    QStringList m_linhas;
+    std::optional<QString> m_lftp;
+    std::optional<QString> m_situacao;
+    QElapsedTimer m_ultimaMostra;
+    QElapsedTimer m_ultimosEventos;
+    // Shows what is left once the event loop turns after a quiet stretch.
+    QTimer m_restante;
 };

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,7 @@ private slots:
     void verificacoesDaExportacao_data();
     void verificacoesDaExportacao();
     void exportacaoCompleta();
+    void exportacaoLongaMostraOLogInteiro();
     void importacaoMostraOResultado();
     void agenteConferidoNoInicio();
 };
@@ -116,6 +118,59 @@ void TstComandos::exportacaoCompleta()
     QCOMPARE(c.linhasHost(u"select * from ParametrosMobile"_s),
              QStringList{u"1||||Não|Não|Sim|Sim|Sim|Não|Não|Não"_s});
     QCOMPARE(c.valor(u"select SusTodos from profissionais"_s), u"Sim"_s);
+}
+
+// A long export: every line of the run reaches the log pane, once and in the run's order, the
+// pane holds them all when the closing box comes up, and they went in as a few blocks, not
+// one change of the pane per line.
+void TstComandos::exportacaoLongaMostraOLogInteiro()
+{
+    CenarioJanela c;
+    c.usaNuvem();
+    constexpr int Moradores = 3000;
+    // Codes 1001 on, named in code order, each with a card of its own.
+    c.executa(u"insert into pessoas (codigo, nome, tipocadastro, area, microarea, cartaosus) "
+              "with d as (select 0 as x from rdb$database union all select 1 from rdb$database "
+              "union all select 2 from rdb$database union all select 3 from rdb$database "
+              "union all select 4 from rdb$database union all select 5 from rdb$database "
+              "union all select 6 from rdb$database union all select 7 from rdb$database "
+              "union all select 8 from rdb$database union all select 9 from rdb$database), "
+              "n as (select a.x * 1000 + b.x * 100 + e.x * 10 + f.x + 1 as i "
+              "from d a, d b, d e, d f) "
+              "select 1000 + i, 'MORADOR ' || lpad(i, 5, '0'), 'Pessoa', '1', '2', "
+              "'7000000000' || lpad(1000 + i, 5, '0') from n where i <= %1"_s.arg(Moradores));
+    JanelaTeste t(c.configuracao());
+    auto &j = t.janela();
+    abreComAgente10(t);
+    t.mostraPagina("TSOpcoes");
+    QTest::mouseClick(controle<QCheckBox>(j, "CBCartaoSusTodos"), Qt::LeftButton);
+    t.mostraPagina("TSUnico");
+    auto *memo = controle<QPlainTextEdit>(j, "Memo1");
+    QString naCaixa;
+    t.caixas.aoGravar = [&](const CaixaMensagem::Mensagem &m) {
+        if (m.texto == u"Processo concluído!"_s)
+            naCaixa = memo->toPlainText();
+    };
+    int mudancas = 0;
+    QObject::connect(memo->document(), &QTextDocument::contentsChange, memo,
+                     [&mudancas] { ++mudancas; });
+
+    QTest::mouseClick(controle<QPushButton>(j, "BTransferirParaMobile"), Qt::LeftButton);
+
+    QCOMPARE(t.caixas.textos(), QStringList{u"Processo concluído!"_s});
+    const QString log = memo->toPlainText();
+    QCOMPARE(naCaixa, log);
+    QStringList esperadas, moradores;
+    for (int i = 1; i <= Moradores; ++i)
+        esperadas << u"insere pessoa %1 - MORADOR %2"_s.arg(1000 + i).arg(i, 5, 10, QChar(u'0'));
+    const QStringList linhas = log.split(u'\n');
+    for (const QString &linha : linhas) {
+        if (linha.contains(u" - MORADOR "_s))
+            moradores << linha;
+    }
+    QCOMPARE(moradores, esperadas);
+    QVERIFY2(mudancas < Moradores / 10,
+             qPrintable(u"%1 changes of the pane for %2 lines"_s.arg(mudancas).arg(linhas.size())));
 }
 
 void TstComandos::importacaoMostraOResultado()
