@@ -129,27 +129,57 @@ struct Document
     QList<Line> linhas;
 };
 
-// A file that is valid UTF-8 (a plain ASCII one only with the mark) is read as UTF-8; any
-// other as Windows-1252, byte by byte as always.
-Document parseFile(const QByteArray &conteudo)
+QList<Line> parseLines(const QByteArray &conteudo, qsizetype inicio, Encoding encoding)
 {
-    Document documento;
-    qsizetype inicio = 0;
-    const bool comBom = conteudo.startsWith(kBomUtf8);
-    const QByteArrayView corpo = QByteArrayView(conteudo).sliced(comBom ? kBomUtf8.size() : 0);
-    if ((comBom || !isAscii(corpo)) && isUtf8(corpo)) {
-        documento.encoding = Encoding::Utf8;
-        if (comBom) {
-            documento.bom = kBomUtf8;
-            inicio = kBomUtf8.size();
-        }
-    }
+    QList<Line> linhas;
     while (inicio < conteudo.size()) {
         const qsizetype quebra = conteudo.indexOf('\n', inicio);
         const qsizetype fim = quebra < 0 ? conteudo.size() : quebra + 1;
-        documento.linhas.append(
-            parseLine(conteudo.sliced(inicio, fim - inicio), documento.encoding));
+        linhas.append(parseLine(conteudo.sliced(inicio, fim - inicio), encoding));
         inicio = fim;
+    }
+    return linhas;
+}
+
+// The keys that hold a scrambled password (Password, Password1 ..., Senha).
+bool isPasswordKey(const QString &nome)
+{
+    if (nome.compare(u"Senha"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    if (!nome.startsWith(u"Password"_s, Qt::CaseInsensitive))
+        return false;
+    for (const QChar c : QStringView(nome).sliced(8)) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// Whether a byte above ASCII stands outside the passwords. Scrambled passwords are not text:
+// in a Windows-1252 file their bytes may happen to be valid UTF-8, and must not make the file
+// be read otherwise than it always was.
+bool hasTextBeyondPasswords(const QList<Line> &linhas)
+{
+    for (const Line &linha : linhas) {
+        if (!isAscii(linha.bytes) && !(linha.kind == Line::Key && isPasswordKey(linha.name)))
+            return true;
+    }
+    return false;
+}
+
+// A file that is valid UTF-8 is read as UTF-8 when it starts with the mark or has text beyond
+// ASCII outside its passwords; any other as Windows-1252, byte by byte as always.
+Document parseFile(const QByteArray &conteudo)
+{
+    Document documento;
+    documento.linhas = parseLines(conteudo, 0, Encoding::Windows1252);
+    const bool comBom = conteudo.startsWith(kBomUtf8);
+    const qsizetype inicio = comBom ? kBomUtf8.size() : 0;
+    if ((comBom || hasTextBeyondPasswords(documento.linhas)) &&
+        isUtf8(QByteArrayView(conteudo).sliced(inicio))) {
+        documento.encoding = Encoding::Utf8;
+        documento.bom = conteudo.first(inicio);
+        documento.linhas = parseLines(conteudo, inicio, Encoding::Utf8);
     }
     return documento;
 }

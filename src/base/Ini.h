@@ -5,9 +5,11 @@
 
 // One key of an INI file, read and written as the Windows profile functions do: section
 // and key names match without regard to case and every other line stays byte for byte. The
-// file is in the Windows-1252 code page, unless it is valid UTF-8 and not plain ASCII (as an
-// editor on Linux saves it, with or without the byte order mark): it is then read as UTF-8 and
-// written back so, its mark kept. A file the program makes is in Windows-1252.
+// file is in the Windows-1252 code page, unless it is valid UTF-8 (as an editor on Linux saves
+// it) and either starts with the UTF-8 byte order mark or holds text beyond ASCII outside its
+// scrambled passwords (keys Password, Password1 ..., Senha), whose bytes are no evidence: it is
+// then read as UTF-8 and written back so, its mark kept. A file the program makes is in
+// Windows-1252.
 
 // The trimmed value of the key (without one pair of enclosing quotes), or `padrao` when
 // the file, section or key is absent or the file cannot be read. Never throws.

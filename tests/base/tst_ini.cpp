@@ -273,6 +273,14 @@ void TstIni::codificacaoDoArquivo_data()
     QTest::newRow("forma longa demais não é UTF-8")
         << QByteArray("[Ftp]\r\nA=\xC0\xAF\r\n") << u"A"_s << u"À¯"_s << u"B"_s << u"é"_s
         << QByteArray("[Ftp]\r\nA=\xC0\xAF\r\nB=\xE9\r\n");
+    // Scrambled passwords are bytes, not text: an old file stays Windows-1252.
+    QTest::newRow("senha embaralhada que parece UTF-8")
+        << QByteArray("[Ftp]\r\nPassword=ma\xD0\xB2\r\n") << u"Password"_s << u"maÐ²"_s << u"Host"_s
+        << u"ção"_s << QByteArray("[Ftp]\r\nPassword=ma\xD0\xB2\r\nHost=\xE7\xE3o\r\n");
+    QTest::newRow("UTF-8 com texto além das senhas")
+        << QByteArray("[Ftp]\nHost=Conceição\nPassword=ma\xD0\xB2\n") << u"Password"_s
+        << u"ma\u0432"_s << u"Senha"_s << u"é"_s
+        << QByteArray("[Ftp]\nHost=Conceição\nPassword=ma\xD0\xB2\nSenha=\xC3\xA9\r\n");
     QTest::newRow("marca sem UTF-8 depois fica como estava")
         << bom + ";\r\n[Ftp]\r\nA=\xE9\r\n"
         << u"A"_s << u"é"_s << u"A"_s << u"ã"_s << bom + ";\r\n[Ftp]\r\nA=\xE3\r\n";
