@@ -1,5 +1,6 @@
 #include "app/ComandoSituacao.h"
 
+#include "base/Erro.h"
 #include "context/DM.h"
 #include "historico/Historico.h"
 #include "historico/SituacaoAgentes.h"
@@ -128,6 +129,14 @@ int ComandoSituacao(const Configuracao &configuracao, const QStringList &argumen
     const bool comJson = argumentos == QStringList{u"--json"_s};
     if (!argumentos.isEmpty() && !comJson) {
         erros << "Uso: situacao [--json]" << Qt::endl;
+        return 2;
+    }
+    // A host database that cannot be reached, its setting included, still leaves the list of
+    // the history; any other setting it cannot use ends the command.
+    try {
+        configuracao.exigeValida(Configuracao::Verificacao::SemBancoHost);
+    } catch (const Erro &e) {
+        erros << e.mensagem() << Qt::endl;
         return 2;
     }
     TDM dm(configuracao);

@@ -52,6 +52,7 @@ int publicaConexao(const Configuracao &configuracao, const QStringList &argument
         return 2;
     }
     try {
+        configuracao.exigeValida(Configuracao::Verificacao::SemBancoHost);
         const TravaPasta trava(u"envio do arquivo de conexão"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
@@ -75,6 +76,7 @@ int importa(const Configuracao &configuracao, const QStringList &argumentos)
     }
     const QString codigo = argumentos.first();
     try {
+        configuracao.exigeValida();
         const TravaPasta trava(u"importação"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
@@ -132,6 +134,7 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
         (opcao == u"--de" ? de : ate) = data;
     }
     try {
+        configuracao.exigeValida();
         const TravaPasta trava(u"exportação"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
@@ -173,6 +176,7 @@ int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
         return 2;
     }
     try {
+        configuracao.exigeValida();
         const TravaPasta trava(DescricaoSincronizacao);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
@@ -389,7 +393,8 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         return 2;
     }
     const Configuracao configuracao(
-        pasta.isEmpty() ? Configuracao::pastaPadrao(QCoreApplication::applicationDirPath()) : pasta,
+        pasta.isEmpty() ? Configuracao::preparaPastaPadrao(QCoreApplication::applicationDirPath())
+                        : pasta,
         !pasta.isEmpty());
     // The runs of the window and of every command take this folder's lock.
     const PastaDaTrava pastaDaTrava(configuracao.pasta());

@@ -20,7 +20,11 @@ public:
         // Rows another user or program holds: the work may be tried again later.
         EmUso,
         // A value of the data that repeats a key the host holds already (a Valor too).
-        ChaveRepetida
+        ChaveRepetida,
+        // The database named could not be opened: no such file, not a database.
+        BancoNaoAberto,
+        // The database refused the user name and password.
+        ContaRecusada,
     };
 
     explicit Erro(const QString &mensagem, Natureza natureza = Natureza::Execucao)

@@ -8,12 +8,54 @@
 #include <QFile>
 #include <QList>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QByteArray kFimDeLinha = "\r\n";
+const QByteArray kBomUtf8 = "\xEF\xBB\xBF";
+
+// The encoding a file is read and written back in.
+enum class Encoding
+{
+    // What the Windows profile functions read and write, and what the host system's own
+    // programs on Windows expect: every file the program makes is in it.
+    Windows1252,
+    // A file saved as UTF-8 by an editor (as Linux editors save): it stays UTF-8.
+    Utf8,
+};
+
+QString decode(QByteArrayView bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Windows1252)
+        return deWindows1252(bytes);
+    // Each line on its own: a U+FEFF at the start of one is a character, not a mark.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
+QByteArray encode(const QString &texto, Encoding encoding)
+{
+    return encoding == Encoding::Windows1252 ? paraWindows1252(texto) : texto.toUtf8();
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = decoder(bytes);
+    return !decoder.hasError();
+}
 
 bool isBlank(QChar c)
 {
@@ -55,7 +97,7 @@ struct Line
     QString value; // key value, trimmed
 };
 
-Line parseLine(QByteArray bytes)
+Line parseLine(QByteArray bytes, Encoding encoding)
 {
     Line linha;
     linha.bytes = std::move(bytes);
@@ -64,7 +106,7 @@ Line parseLine(QByteArray bytes)
         conteudo.chop(1);
     if (conteudo.endsWith('\r'))
         conteudo.chop(1);
-    const QString texto = trimBlanks(deWindows1252(conteudo));
+    const QString texto = trimBlanks(decode(conteudo, encoding));
     if (texto.startsWith(u'[')) {
         const qsizetype fecha = texto.indexOf(u']');
         linha.kind = Line::Section;
@@ -80,17 +122,66 @@ Line parseLine(QByteArray bytes)
     return linha;
 }
 
-QList<Line> parseFile(const QByteArray &conteudo)
+struct Document
+{
+    Encoding encoding = Encoding::Windows1252;
+    QByteArray bom; // the UTF-8 mark the file starts with, kept as it came
+    QList<Line> linhas;
+};
+
+QList<Line> parseLines(const QByteArray &conteudo, qsizetype inicio, Encoding encoding)
 {
     QList<Line> linhas;
-    qsizetype inicio = 0;
     while (inicio < conteudo.size()) {
         const qsizetype quebra = conteudo.indexOf('\n', inicio);
         const qsizetype fim = quebra < 0 ? conteudo.size() : quebra + 1;
-        linhas.append(parseLine(conteudo.sliced(inicio, fim - inicio)));
+        linhas.append(parseLine(conteudo.sliced(inicio, fim - inicio), encoding));
         inicio = fim;
     }
     return linhas;
+}
+
+// The keys that hold a scrambled password (Password, Password1 ..., Senha).
+bool isPasswordKey(const QString &nome)
+{
+    if (nome.compare(u"Senha"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    if (!nome.startsWith(u"Password"_s, Qt::CaseInsensitive))
+        return false;
+    for (const QChar c : QStringView(nome).sliced(8)) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// Whether a byte above ASCII stands outside the passwords. Scrambled passwords are not text:
+// in a Windows-1252 file their bytes may happen to be valid UTF-8, and must not make the file
+// be read otherwise than it always was.
+bool hasTextBeyondPasswords(const QList<Line> &linhas)
+{
+    for (const Line &linha : linhas) {
+        if (!isAscii(linha.bytes) && !(linha.kind == Line::Key && isPasswordKey(linha.name)))
+            return true;
+    }
+    return false;
+}
+
+// A file that is valid UTF-8 is read as UTF-8 when it starts with the mark or has text beyond
+// ASCII outside its passwords; any other as Windows-1252, byte by byte as always.
+Document parseFile(const QByteArray &conteudo)
+{
+    Document documento;
+    documento.linhas = parseLines(conteudo, 0, Encoding::Windows1252);
+    const bool comBom = conteudo.startsWith(kBomUtf8);
+    const qsizetype inicio = comBom ? kBomUtf8.size() : 0;
+    if ((comBom || hasTextBeyondPasswords(documento.linhas)) &&
+        isUtf8(QByteArrayView(conteudo).sliced(inicio))) {
+        documento.encoding = Encoding::Utf8;
+        documento.bom = conteudo.first(inicio);
+        documento.linhas = parseLines(conteudo, inicio, Encoding::Utf8);
+    }
+    return documento;
 }
 
 QByteArray lineEnding(const QByteArray &bytes)
@@ -102,11 +193,18 @@ QByteArray lineEnding(const QByteArray &bytes)
     return {};
 }
 
-// Whether the text survives the trip through the code page (Windows writes '?' for what
-// the code page cannot hold).
-bool fitsWindows1252(const QString &texto)
+// Whether the text survives the trip through the file's encoding (Windows writes '?' for what
+// the code page cannot hold; a lone surrogate has no UTF-8 form).
+bool fits(const QString &texto, Encoding encoding)
 {
-    return deWindows1252(paraWindows1252(texto)) == texto;
+    return decode(encode(texto, encoding), encoding) == texto;
+}
+
+QString lacking(Encoding encoding)
+{
+    return encoding == Encoding::Windows1252
+               ? u"caracteres que a página de código Windows-1252 não representa"_s
+               : u"caracteres que UTF-8 não representa"_s;
 }
 
 bool sameName(const QString &a, const QString &b)
@@ -146,7 +244,7 @@ QString nativePath(const QString &arquivo)
     return QDir::toNativeSeparators(arquivo);
 }
 
-QString problemWithName(const QString &nome, bool ehChave)
+QString problemWithName(const QString &nome, bool ehChave, Encoding encoding)
 {
     if (nome.isEmpty())
         return u"o nome está vazio."_s;
@@ -160,20 +258,20 @@ QString problemWithName(const QString &nome, bool ehChave)
         return u"o nome começa com \"[\" ou \";\"."_s;
     if (!ehChave && nome.contains(u']'))
         return u"o nome contém \"]\"."_s;
-    if (!fitsWindows1252(nome))
-        return u"o nome contém caracteres que a página de código Windows-1252 não representa."_s;
+    if (!fits(nome, encoding))
+        return u"o nome contém %1."_s.arg(lacking(encoding));
     return {};
 }
 
-QString problemWithValue(const QString &valor)
+QString problemWithValue(const QString &valor, Encoding encoding)
 {
     if (valor.contains(u'\r') || valor.contains(u'\n'))
         return u"o valor contém quebra de linha."_s;
     if (valor.contains(QChar(u'\0')))
         return u"o valor contém o caractere nulo."_s;
     // Windows would write '?' in their place and the value would come back changed.
-    if (!fitsWindows1252(valor))
-        return u"o valor contém caracteres que a página de código Windows-1252 não representa."_s;
+    if (!fits(valor, encoding))
+        return u"o valor contém %1."_s.arg(lacking(encoding));
     return {};
 }
 
@@ -190,17 +288,17 @@ QString asWritten(const QString &valor)
 }
 
 void checkWritable(const QString &arquivo, const QString &secao, const QString &chave,
-                   const QString &valor)
+                   const QString &valor, Encoding encoding)
 {
-    QString problema = problemWithName(secao, false);
+    QString problema = problemWithName(secao, false, encoding);
     if (!problema.isEmpty())
         throw Erro(u"A seção %1 não pode ser gravada no arquivo %2: %3"_s.arg(
             secao, nativePath(arquivo), problema));
-    problema = problemWithName(chave, true);
+    problema = problemWithName(chave, true, encoding);
     if (!problema.isEmpty())
         throw Erro(u"A chave %1 não pode ser gravada no arquivo %2: %3"_s.arg(
             chave, nativePath(arquivo), problema));
-    problema = problemWithValue(valor);
+    problema = problemWithValue(valor, encoding);
     if (!problema.isEmpty())
         throw Erro(u"O valor da chave %1 (seção %2) não pode ser gravado no arquivo %3: %4"_s.arg(
             chave, secao, nativePath(arquivo), problema));
@@ -223,27 +321,31 @@ void ensureLineEnding(Line &linha)
         linha.bytes += kFimDeLinha;
 }
 
-// Sets the key in the lines, as the file will hold it.
-void putKey(QList<Line> &linhas, const QString &secao, const QString &chave, const QString &valor)
+// Sets the key in the lines, as the file will hold it, in the file's encoding.
+void putKey(Document &documento, const QString &secao, const QString &chave, const QString &valor)
 {
+    QList<Line> &linhas = documento.linhas;
+    const Encoding encoding = documento.encoding;
+    const auto line = [encoding](const QString &texto, const QByteArray &fim) {
+        return parseLine(encode(texto, encoding) + fim, encoding);
+    };
     const Place lugar = locate(linhas, secao, chave);
     if (lugar.key >= 0) {
         // The key keeps the spelling it has in the file.
         Line &linha = linhas[lugar.key];
-        linha = parseLine(paraWindows1252(QString(linha.name + u'=' + valor)) +
-                          lineEnding(linha.bytes));
+        linha = line(linha.name + u'=' + valor, lineEnding(linha.bytes));
         return;
     }
-    const QByteArray novaChave = paraWindows1252(QString(chave + u'=' + valor)) + kFimDeLinha;
+    const Line novaChave = line(chave + u'=' + valor, kFimDeLinha);
     if (lugar.section >= 0) {
         const qsizetype depois = lugar.lastKey >= 0 ? lugar.lastKey : lugar.section;
         ensureLineEnding(linhas[depois]);
-        linhas.insert(depois + 1, parseLine(novaChave));
+        linhas.insert(depois + 1, novaChave);
     } else {
         if (!linhas.isEmpty())
             ensureLineEnding(linhas.last());
-        linhas.append(parseLine(paraWindows1252(QString(u'[' + secao + u']')) + kFimDeLinha));
-        linhas.append(parseLine(novaChave));
+        linhas.append(line(u'[' + secao + u']', kFimDeLinha));
+        linhas.append(novaChave);
     }
 }
 
@@ -255,7 +357,7 @@ QString LeIni(const QString &arquivo, const QString &secao, const QString &chave
     QFile arquivoIni(arquivo);
     if (!arquivoIni.open(QIODevice::ReadOnly))
         return padrao;
-    const QList<Line> linhas = parseFile(arquivoIni.readAll());
+    const QList<Line> linhas = parseFile(arquivoIni.readAll()).linhas;
     const Place lugar = locate(linhas, trimBlanks(secao), trimBlanks(chave));
     if (lugar.key < 0)
         return padrao;
@@ -265,7 +367,7 @@ QString LeIni(const QString &arquivo, const QString &secao, const QString &chave
 
 bool ValorIniLiteral(const QString &valor)
 {
-    return problemWithValue(valor).isEmpty() && !needsQuotes(valor);
+    return problemWithValue(valor, Encoding::Windows1252).isEmpty() && !needsQuotes(valor);
 }
 
 void GravaIni(const QString &arquivo, const QString &secao, const QString &chave,
@@ -276,18 +378,19 @@ void GravaIni(const QString &arquivo, const QString &secao, const QString &chave
 
 void GravaIni(const QString &arquivo, const QList<ValorIni> &valores)
 {
+    // A new file is in Windows-1252; an existing one keeps the encoding it came in.
+    Document documento = parseFile(readForUpdate(arquivo));
     QList<ValorIni> nomes;
     for (const ValorIni &v : valores) {
         nomes.append({trimBlanks(v.secao), trimBlanks(v.chave), v.valor});
-        checkWritable(arquivo, nomes.last().secao, nomes.last().chave, v.valor);
+        checkWritable(arquivo, nomes.last().secao, nomes.last().chave, v.valor, documento.encoding);
     }
 
-    QList<Line> linhas = parseFile(readForUpdate(arquivo));
     for (const ValorIni &v : std::as_const(nomes))
-        putKey(linhas, v.secao, v.chave, asWritten(v.valor));
+        putKey(documento, v.secao, v.chave, asWritten(v.valor));
 
-    QByteArray conteudo;
-    for (const Line &linha : std::as_const(linhas))
+    QByteArray conteudo = documento.bom;
+    for (const Line &linha : std::as_const(documento.linhas))
         conteudo += linha.bytes;
 
     // The program's INI files hold passwords: the new file takes the owner's permissions alone

@@ -1,8 +1,11 @@
 #include "context/Configuracao.h"
 
+#include "base/ArquivoPrivado.h"
 #include "base/Criptografia.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
+
+#include <limits>
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +62,14 @@ QString Configuracao::pastaPadrao(const QString &pastaExecutavel)
         return pastaExecutavel;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("QueloIntegradorMobile"));
+}
+
+QString Configuracao::preparaPastaPadrao(const QString &pastaExecutavel)
+{
+    const QString pasta = pastaPadrao(pastaExecutavel);
+    if (!QFileInfo::exists(pasta))
+        CriaPastaPrivada(pasta);
+    return pasta;
 }
 
 QString Configuracao::arquivoConfig() const
@@ -155,8 +166,9 @@ TlsFtp Configuracao::tlsFtp() const
         return TlsFtp::Nao;
     if (valor.compare(QLatin1String("Exigir"), Qt::CaseInsensitive) == 0)
         return TlsFtp::Exigir;
-    throw Erro(QStringLiteral("Valor inválido em [Ftp] TLS do Implantacao.ini: \"%1\". Valores "
-                              "aceitos: Nao (o padrão: FTP sem TLS) e Exigir (FTP só com TLS).")
+    // The same text as the check at the start of a run.
+    throw Erro(QStringLiteral("Implantacao.ini [Ftp] TLS = \"%1\": use Nao (o padrão: FTP sem "
+                              "TLS) ou Exigir (FTP só com TLS).")
                    .arg(valor));
 }
 
@@ -171,6 +183,26 @@ QString Configuracao::chavePublicaFtp() const
     return leImplantacao(QStringLiteral("Ftp"), QStringLiteral("ChavePublica"));
 }
 
+bool Configuracao::chavePublicaValida(const QString &texto)
+{
+    const QString prefixo = QStringLiteral("sha256//");
+    for (const QString &pino : texto.split(u';')) {
+        if (!pino.startsWith(prefixo))
+            return false;
+        const auto decodificado = QByteArray::fromBase64Encoding(
+            pino.mid(prefixo.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decodificado || decodificado.decoded.size() != 32)
+            return false;
+    }
+    return true;
+}
+
+bool Configuracao::passivoFtp() const
+{
+    return leImplantacao(QStringLiteral("Ftp"), QStringLiteral("Passivo"))
+               .compare(QLatin1String("Sim"), Qt::CaseInsensitive) == 0;
+}
+
 int Configuracao::tempoLimiteMobile() const
 {
     return leNaoNegativo(QStringLiteral("Mobile"), QStringLiteral("TempoLimite"),
@@ -180,7 +212,10 @@ int Configuracao::tempoLimiteMobile() const
 int Configuracao::tempoLimiteBanco() const
 {
     const int limite = tempoLimiteFtp();
-    return limite > 0 ? limite + esperaBloqueioBanco() : 0;
+    // Two large settings must not wrap round into a negative limit.
+    return limite > 0 ? int(qMin<qint64>(qint64(limite) + esperaBloqueioBanco(),
+                                         std::numeric_limits<int>::max()))
+                      : 0;
 }
 
 int Configuracao::diasRecebidos() const
@@ -221,6 +256,47 @@ QList<ContaFtp> Configuracao::contasTablets() const
 QString Configuracao::senhaServico() const
 {
     return leSenhaImplantacao(QStringLiteral("Servico"));
+}
+
+namespace {
+
+// A plain relative path of this machine: no server or drive ("host:path", "C:\x"), not
+// from the root or a network share.
+bool relativoLocal(const QString &caminho)
+{
+    return !caminho.isEmpty() && !caminho.contains(u':') && !caminho.startsWith(u'/') &&
+           !caminho.startsWith(u'\\') && QDir::isRelativePath(caminho);
+}
+
+} // namespace
+
+QString Configuracao::caminhoDaPasta(const QString &caminhoIni) const
+{
+    const QString caminho = caminhoLocal(caminhoIni);
+    if (!relativoLocal(caminho))
+        return caminho;
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(m_pasta).filePath(caminho)));
+}
+
+QString Configuracao::bancoHost() const
+{
+    const QString escrito =
+        LeIni(arquivoConfig(), QStringLiteral("GERAL"), QStringLiteral("Database"), QString());
+    // The name is the client library's to read: on a server it holds "/" naturally, so it is
+    // used as written here (Windows keeps its "\" form).
+#ifdef Q_OS_WIN
+    const QString nome = caminhoLocal(escrito);
+#else
+    const QString nome = escrito;
+#endif
+    // A bare name may also be an alias of the server's: only a file that is here is taken
+    // from here.
+    if (relativoLocal(nome)) {
+        const QString daPasta = caminhoDaPasta(nome);
+        if (QFileInfo(daPasta).isFile())
+            return daPasta;
+    }
+    return nome;
 }
 
 QString caminhoLocal(const QString &caminhoIni)

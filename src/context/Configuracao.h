@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,18 @@ enum class TlsFtp
     Exigir,
 };
 
+// One setting the program cannot use, told so that health staff can mend it.
+struct ProblemaConfiguracao
+{
+    QString arquivo; // full path of Config.ini or Implantacao.ini
+    QString secao;   // empty when the whole file is the problem
+    QString chave;
+    // The whole sentence to show: the file, section and key, the value found and what is
+    // accepted, e.g. Implantacao.ini [Banco] EsperaBloqueio = "abc": use um número inteiro de
+    // segundos, 0 ou mais.
+    QString texto;
+};
+
 // Where Config.ini and Implantacao.ini live, and the settings of the deployment that
 // Implantacao.ini holds. Passwords are kept scrambled on disk and plain only here.
 class Configuracao
@@ -33,6 +47,37 @@ public:
     // The folder to use without --config: the executable's folder when it holds Config.ini
     // (the way the program has always been deployed), else the user's settings folder.
     static QString pastaPadrao(const QString &pastaExecutavel);
+    // pastaPadrao(), the user's settings folder made (owner-only) when it is not there yet, so
+    // that the first command finds a folder for its lock. One that cannot be made is returned
+    // all the same: its first use tells why.
+    static QString preparaPastaPadrao(const QString &pastaExecutavel);
+
+    // What a run checks before it touches anything: every setting the program reads.
+    enum class Verificacao
+    {
+        Completa,
+        // All but Config.ini's host database (the connection-file upload does not use it).
+        SemBancoHost,
+    };
+    // Every value of the two files that the program could not use (a number that is not one,
+    // an unknown yes/no, a file that is not there ...), in the order of the files; empty when
+    // all can be used. Never throws.
+    QList<ProblemaConfiguracao> problemas(Verificacao verificacao = Verificacao::Completa) const;
+    // Throws Erro telling every problem, one a line, when there is any. The runs call it
+    // first; the accessors below then return what they read.
+    void exigeValida(Verificacao verificacao = Verificacao::Completa) const;
+    // The problem of Config.ini's [GERAL] Database, when the file is not there or the key is
+    // missing or empty: the file, its folder and the key to set.
+    std::optional<ProblemaConfiguracao> problemaBancoHost() const;
+
+    // The host database as the client library takes it (Config.ini [GERAL] Database): a server
+    // form ("host:path", "host/port:path") as written; a relative file path that names a file
+    // of this folder taken from here (any other bare name, such as an alias the server
+    // knows, as written).
+    QString bancoHost() const;
+    // A local file path of Config.ini's GERAL section as this system uses it (caminhoLocal),
+    // a relative one taken from this folder rather than from the current one.
+    QString caminhoDaPasta(const QString &caminhoIni) const;
 
     const QString &pasta() const { return m_pasta; }
     bool pastaDada() const { return m_pastaDada; }
@@ -69,7 +114,7 @@ public:
     int tempoLimiteFtp() const;
     static constexpr int TempoLimiteFtpPadrao = 120;
 
-    // [Ftp] TLS: Nao (also when absent) or Exigir, in any case. Anything else raises Erro
+    // [Ftp] TLS: Nao or Não (also when absent) or Exigir, in any case. Anything else raises Erro
     // listing the accepted values: a deployment that asked for TLS and misspelt it must not
     // send in the clear.
     TlsFtp tlsFtp() const;
@@ -78,6 +123,11 @@ public:
     QString certificadoCaFtp() const;
     // [Ftp] ChavePublica: the pin of the FTP server's key ("sha256//..."), as written.
     QString chavePublicaFtp() const;
+    // sha256//<base64 of 32 bytes>, one or more joined by ";": anything else libcurl would take
+    // for the path of a key file.
+    static bool chavePublicaValida(const QString &texto);
+    // [Ftp] Passivo: "Sim" (in any case) for passive mode; anything else is active mode.
+    bool passivoFtp() const;
 
     // How many seconds one statement on a tablet file may run before it is stopped
     // ([Mobile] TempoLimite; 0: no limit): a file made to loop forever fails the run instead

@@ -4,6 +4,7 @@
 #include "base/Erro.h"
 #include "base/Ini.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,7 +29,7 @@ void TDM::DataModuleCreate()
     FDConnection1.close();
     const QString arquivo = LeIni(m_configuracao.arquivoConfig(), QStringLiteral("GERAL"),
                                   QStringLiteral("DatabaseMobile"), QStringLiteral("quelo.db"));
-    FDConnection1.setParam(QStringLiteral("Database"), arquivo);
+    FDConnection1.setParam(QStringLiteral("Database"), m_configuracao.caminhoDaPasta(arquivo));
     FDConnection1.open();
 }
 
@@ -87,30 +88,55 @@ const QHash<QString, int> &TDM::largurasTexto(const QString &tabela)
 
 void TDM::reconectaHost()
 {
-    if (IBDatabase.connected())
+    if (IBDatabase.connected()) {
         IBDatabase.reopenIfLost();
-    else
+    } else {
+        m_configuracao.exigeValida();
         abreHost();
+    }
 }
 
 void TDM::abreHost()
 {
-    // The host database name is the client library's to read: on a server it holds "/"
-    // naturally, so it is used as written here (Windows keeps its "\" form).
-#ifdef Q_OS_WIN
-    IBDatabase.setDatabaseName(caminhoLocal(leGeral(QStringLiteral("Database"))));
-#else
-    IBDatabase.setDatabaseName(leGeral(QStringLiteral("Database")));
-#endif
+    if (const std::optional<ProblemaConfiguracao> problema = m_configuracao.problemaBancoHost())
+        throw Erro(problema->texto);
+    IBDatabase.setDatabaseName(m_configuracao.bancoHost());
     // Read at each connection: the setting may change while the program stays open.
     IBDatabase.setTempoLimite(m_configuracao.tempoLimiteBanco());
-    IBDatabase.open();
+    try {
+        IBDatabase.open();
+    } catch (const Erro &e) {
+        const QString conferir = textoConferir(e.natureza());
+        if (conferir.isEmpty())
+            throw;
+        // The engine's own text follows for whoever looks further.
+        throw Erro(conferir + u'\n' + e.mensagem(), e.natureza());
+    }
+}
+
+QString TDM::textoConferir(Erro::Natureza natureza) const
+{
+    const QString pasta = QDir::toNativeSeparators(m_configuracao.pasta());
+    if (natureza == Erro::Natureza::BancoNaoAberto)
+        return QStringLiteral("O banco de dados do Quelo não foi encontrado ou não pôde ser "
+                              "aberto: confira Config.ini [GERAL] Database = \"%1\" (pasta %2); "
+                              "informe o caminho do arquivo do banco ou, num servidor, "
+                              "servidor/porta:caminho.")
+            .arg(leGeral(QStringLiteral("Database")), pasta);
+    if (natureza == Erro::Natureza::ContaRecusada)
+        return QStringLiteral("O banco de dados do Quelo recusou o usuário e a senha: confira "
+                              "Implantacao.ini [Banco] Usuario = \"%1\" e a senha, gravada com "
+                              "o comando senha Banco (pasta %2).")
+            .arg(m_configuracao.usuarioBanco(), pasta);
+    return {};
 }
 
 void TDM::ConfiguraConexoes()
 {
+    m_configuracao.exigeValida();
     reabreHost();
-    const QString trabalho = caminhoLocal(leGeral(QStringLiteral("DatabaseMobile")));
+    const QString trabalho =
+        m_configuracao.caminhoDaPasta(leGeral(QStringLiteral("DatabaseMobile")));
     // The working file is where each import's download lands, so a fresh deployment has
     // none yet. The template, by contrast, must really be there.
     MobileConnection::criaVazioSeFaltar(trabalho);
@@ -125,14 +151,18 @@ void TDM::ConfiguraConexoes()
 
 void TDM::ConfiguraConexoesModelo()
 {
+    m_configuracao.exigeValida();
     reabreHost();
-    QString modelo = caminhoLocal(leGeral(QStringLiteral("DatabaseMobile_modelo")));
-    if (modelo.isEmpty()) {
-        modelo = pastaDoCaminho(caminhoLocal(leGeral(QStringLiteral("DatabaseMobile")))) +
-                 QStringLiteral("quelo_modelo.db");
+    QString escrito = caminhoLocal(leGeral(QStringLiteral("DatabaseMobile_modelo")));
+    if (escrito.isEmpty()) {
+        // Written as derived: a relative working file gives a relative template, both taken
+        // from the settings folder.
+        escrito = pastaDoCaminho(caminhoLocal(leGeral(QStringLiteral("DatabaseMobile")))) +
+                  QStringLiteral("quelo_modelo.db");
         GravaIni(m_configuracao.arquivoConfig(), QStringLiteral("GERAL"),
-                 QStringLiteral("DatabaseMobile_modelo"), modelo);
+                 QStringLiteral("DatabaseMobile_modelo"), escrito);
     }
+    const QString modelo = m_configuracao.caminhoDaPasta(escrito);
     // The export fills it with one agent's people.
     TornaPrivado(modelo);
     FDConnection1.setParam(QStringLiteral("Database"), modelo);

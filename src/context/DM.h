@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Erro.h"
 #include "context/Configuracao.h"
 #include "db/HostDatabase.h"
 #include "db/HostQuery.h"
@@ -83,6 +84,9 @@ private:
     // Steps shared by both: host connection reopened, mobile connection closed and cleared.
     void reabreHost();
     void abreHost();
+    // What to check in the settings when the host database could not be opened for that
+    // reason; empty for any other.
+    QString textoConferir(Erro::Natureza natureza) const;
     QString leGeral(const QString &chave) const;
 
     Configuracao m_configuracao;

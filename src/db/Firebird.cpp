@@ -132,6 +132,11 @@ Erro::Natureza natureza(const Firebird::IStatus *status)
         return Erro::Natureza::EmUso;
     if (temCodigo(status, {isc_unique_key_violation, isc_no_dup}))
         return Erro::Natureza::ChaveRepetida;
+    // What the settings of the connection can mend; the layer above names the setting.
+    if (temCodigo(status, {isc_io_error, isc_bad_db_format}))
+        return Erro::Natureza::BancoNaoAberto;
+    if (temCodigo(status, {isc_login, isc_login_error}))
+        return Erro::Natureza::ContaRecusada;
     char estado[6] = {};
     fb_sqlstate(estado, const_cast<Firebird::IStatus *>(status)->getErrors());
     const bool doValor = (estado[0] == '2' && (estado[1] == '2' || estado[1] == '3'));

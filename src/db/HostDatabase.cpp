@@ -7,6 +7,7 @@
 #include "db/HostTransaction.h"
 
 #include <ibase.h>
+#include <optional>
 
 #include <QStringDecoder>
 
@@ -14,7 +15,7 @@ using namespace Firebird;
 
 namespace {
 
-unsigned numeroCharset(const QString &nome)
+std::optional<unsigned> charsetConhecido(const QString &nome)
 {
     const QString n = nome.trimmed().toUpper();
     if (n.isEmpty() || n == u"UTF8" || n == u"UTF-8")
@@ -23,6 +24,13 @@ unsigned numeroCharset(const QString &nome)
         return fb::CsWin1252;
     if (n == u"NONE")
         return fb::CsNone;
+    return std::nullopt;
+}
+
+unsigned numeroCharset(const QString &nome)
+{
+    if (const std::optional<unsigned> cs = charsetConhecido(nome))
+        return *cs;
     throw Erro(QStringLiteral("Conjunto de caracteres não suportado na conexão: %1").arg(nome));
 }
 
@@ -106,6 +114,11 @@ void HostDatabase::open()
     });
     m_charset = cs;
     m_vigia = std::make_unique<VigiaConexao>(m_att, m_tempoLimite);
+}
+
+bool HostDatabase::charsetSuportado(const QString &nome)
+{
+    return charsetConhecido(nome).has_value();
 }
 
 void HostDatabase::setTempoLimite(int segundos)

@@ -58,6 +58,10 @@ public:
     // already undid their work. A live connection, or a closed one, is left as it is.
     void reopenIfLost();
 
+    // Whether "lc_ctype" may be `nome`: UTF8 (also empty or "UTF-8"), WIN1252 or NONE, in any
+    // case; open() refuses any other.
+    static bool charsetSuportado(const QString &nome);
+
     // Creates an empty database in UTF8 and leaves it closed.
     static void createDatabase(const QString &nome, const QString &usuario, const QString &senha);
 

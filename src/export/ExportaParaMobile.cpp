@@ -349,6 +349,8 @@ Resultado ExportaParaMobile(TDM &dm, Painel &painel, const QString &codProfissio
                             const QString &dataFinal, const OpcoesExportacao &opcoes,
                             const OperacaoEmAndamento &, const ConferenciaRemota *conferencia)
 {
+    // A setting it cannot use ends the run before it touches anything, the history included.
+    dm.configuracao().exigeValida();
     RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Envio, cns);
     return registro.registra([&] {
         return exporta(dm, painel, codProfissional, cns, dataInicial, dataFinal, opcoes,

@@ -232,6 +232,8 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns)
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const OperacaoEmAndamento &,
                           ConferenciaRemota *conferencia)
 {
+    // A setting it cannot use ends the run before it touches anything, the history included.
+    dm.configuracao().exigeValida();
     RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Recebimento, cns);
     // The batch run (the one with a check of its downloads) holds the agent's turn itself.
     return registro.registra(
@@ -301,6 +303,7 @@ Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
 Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo,
                          const OperacaoEmAndamento &)
 {
+    dm.configuracao().exigeValida();
     RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Recebimento, cns);
     return registro.registra([&] { return reimporta(dm, painel, cns, arquivo, registro); });
 }

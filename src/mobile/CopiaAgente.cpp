@@ -17,9 +17,9 @@ QString CaminhoCopiaAgente(const Configuracao &configuracao, const QString &nome
 bool CopiaBancoAgente(TDM &dm, const QString &cns)
 {
     const QString copia = CaminhoCopiaAgente(dm.configuracao(), NomeArquivoMobile(dm, cns));
-    const QString origem =
-        caminhoLocal(LeIni(dm.configuracao().arquivoConfig(), QStringLiteral("GERAL"),
-                           QStringLiteral("DatabaseMobile"), QString()));
+    const QString origem = dm.configuracao().caminhoDaPasta(
+        LeIni(dm.configuracao().arquivoConfig(), QStringLiteral("GERAL"),
+              QStringLiteral("DatabaseMobile"), QString()));
 
     // The connection may hold either file; neither is touched while it is open.
     dm.FDConnection1.close();

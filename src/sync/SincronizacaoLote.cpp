@@ -285,6 +285,13 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
     } catch (const Erro &) {
         return FimSincronizacao::Recusada;
     }
+    try {
+        // A setting it cannot use ends the run before the list or anything else is touched.
+        dm.configuracao().exigeValida();
+    } catch (const Erro &e) {
+        painel.mensagem(e.mensagem(), TituloErro, Painel::Icone::Erro);
+        return FimSincronizacao::Interrompida;
+    }
     Lote lote{dm, painel, controles, relogio, *marca, {}, {}, {}, {}, 0, {}};
 
     controles.limpaProblemas();

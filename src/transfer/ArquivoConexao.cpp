@@ -73,7 +73,9 @@ QString GravaArquivoConexao(const Configuracao &configuracao)
 bool PublicaArquivoConexao(TDM &dm, Painel &painel)
 {
     FtpClient::recusaSeEmAndamento();
-    // A wrong FTP setting ends the command before the file is written.
+    // A setting it cannot use ends the command before the file is written; the host database
+    // is not used.
+    dm.configuracao().exigeValida(Configuracao::Verificacao::SemBancoHost);
     LeOpcoesFtp(dm.configuracao());
     const QString arquivo = GravaArquivoConexao(dm.configuracao());
     // Opened again afterwards only if it was open: the command line has no mobile database.

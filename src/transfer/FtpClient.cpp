@@ -2,7 +2,6 @@
 
 #include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
-#include "base/Ini.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
 #include "transfer/ProgressoFtp.h"
@@ -733,32 +732,10 @@ void FtpClient::falha(const QString &oQue, const QString &passo, int codigo) con
     throw Erro(textoFalha(oQue, passo, codigo));
 }
 
-namespace {
-
-// sha256//<base64 of 32 bytes>, one or more joined by ";": anything else libcurl would take for
-// the path of a key file.
-bool chavePublicaValida(const QString &texto)
-{
-    const QString prefixo = QStringLiteral("sha256//");
-    for (const QString &pino : texto.split(u';')) {
-        if (!pino.startsWith(prefixo))
-            return false;
-        const auto decodificado = QByteArray::fromBase64Encoding(
-            pino.mid(prefixo.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        if (!decodificado || decodificado.decoded.size() != 32)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 OpcoesFtp LeOpcoesFtp(const Configuracao &configuracao)
 {
     OpcoesFtp opcoes;
-    opcoes.passivo = LeIni(configuracao.arquivoImplantacao(), QStringLiteral("Ftp"),
-                           QStringLiteral("Passivo"), QString())
-                         .compare(QLatin1String("Sim"), Qt::CaseInsensitive) == 0;
+    opcoes.passivo = configuracao.passivoFtp();
     opcoes.tempoLimite = configuracao.tempoLimiteFtp();
     opcoes.tls = configuracao.tlsFtp();
     if (opcoes.tls == TlsFtp::Nao)
@@ -772,7 +749,7 @@ OpcoesFtp LeOpcoesFtp(const Configuracao &configuracao)
                                       "Implantacao.ini: %2")
                            .arg(opcoes.certificadoCA, arquivo.errorString()));
     }
-    if (!opcoes.chavePublica.isEmpty() && !chavePublicaValida(opcoes.chavePublica))
+    if (!opcoes.chavePublica.isEmpty() && !Configuracao::chavePublicaValida(opcoes.chavePublica))
         throw Erro(QStringLiteral("[Ftp] ChavePublica do Implantacao.ini não está na forma "
                                   "sha256//<44 caracteres em base64>: \"%1\"")
                        .arg(opcoes.chavePublica));

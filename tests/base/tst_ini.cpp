@@ -66,6 +66,8 @@ private slots:
     void gravaIniDevolveOValor_data();
     void gravaIniDevolveOValor();
     void gravaIniEmWindows1252();
+    void codificacaoDoArquivo_data();
+    void codificacaoDoArquivo();
     void gravaIniRecusa_data();
     void gravaIniRecusa();
     void gravaIniFalhaSemPastaOuSemLeitura();
@@ -230,6 +232,73 @@ void TstIni::gravaIniEmWindows1252()
     GravaIni(configPath(), u"Seção"_s, u"Município"_s, u"ção €"_s);
     QCOMPARE(readBytes(configPath()),
              QByteArray("[Se\xe7\xe3o]\r\nMunic\xedpio=\xe7\xe3o \x80\r\n"));
+}
+
+void TstIni::codificacaoDoArquivo_data()
+{
+    // The file as found, one key read from [Ftp], one written there, the file afterwards.
+    QTest::addColumn<QByteArray>("antes");
+    QTest::addColumn<QString>("lida");
+    QTest::addColumn<QString>("valorLido");
+    QTest::addColumn<QString>("gravada");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QByteArray>("depois");
+    const QByteArray bom = "\xEF\xBB\xBF";
+
+    QTest::newRow("UTF-8 com acentos: a chave muda em UTF-8, o resto fica")
+        << QByteArray("; Configuração\n[Ftp]\nTLS=Não\nHost=velho\n") << u"TLS"_s << u"Não"_s
+        << u"Host"_s << u"São José"_s
+        << QByteArray("; Configuração\n[Ftp]\nTLS=Não\nHost=S\xC3\xA3o Jos\xC3\xA9\n");
+    QTest::newRow("Windows-1252 com acentos")
+        << QByteArray("[Ftp]\r\nTLS=N\xE3o\r\n") << u"TLS"_s << u"Não"_s << u"Host"_s << u"São €"_s
+        << QByteArray("[Ftp]\r\nTLS=N\xE3o\r\nHost=S\xE3o \x80\r\n");
+    QTest::newRow("UTF-8 com marca: a marca fica")
+        << bom + "[Ftp]\r\nTLS=Não\r\n"
+        << u"TLS"_s << u"Não"_s << u"Host"_s << u"ção"_s
+        << bom + "[Ftp]\r\nTLS=Não\r\nHost=\xC3\xA7\xC3\xA3o\r\n";
+    QTest::newRow("só ASCII com marca é UTF-8")
+        << bom + "[Ftp]\r\nTLS=Nao\r\n"
+        << u"TLS"_s << u"Nao"_s << u"Host"_s << u"ção"_s
+        << bom + "[Ftp]\r\nTLS=Nao\r\nHost=\xC3\xA7\xC3\xA3o\r\n";
+    QTest::newRow("só ASCII sem marca é Windows-1252")
+        << QByteArray("[Ftp]\r\nTLS=Nao\r\n") << u"TLS"_s << u"Nao"_s << u"Host"_s << u"ção"_s
+        << QByteArray("[Ftp]\r\nTLS=Nao\r\nHost=\xE7\xE3o\r\n");
+    QTest::newRow("UTF-8 aceita o que o Windows-1252 não tem")
+        << QByteArray("[Ftp]\nTLS=Não\n") << u"TLS"_s << u"Não"_s << u"Host"_s
+        << u"\u0141\u00F3d\u017A \u20AD"_s << QByteArray("[Ftp]\nTLS=Não\nHost=Łódź ₭\r\n");
+    // One byte that is not UTF-8 makes the whole file Windows-1252, as it always was.
+    QTest::newRow("UTF-8 misturado com Windows-1252")
+        << QByteArray("[Ftp]\r\nTLS=Não\r\nNome=Jo\xE3o\r\n") << u"TLS"_s << u"NÃ£o"_s << u"Nome"_s
+        << u"Zé"_s << QByteArray("[Ftp]\r\nTLS=Não\r\nNome=Z\xE9\r\n");
+    QTest::newRow("forma longa demais não é UTF-8")
+        << QByteArray("[Ftp]\r\nA=\xC0\xAF\r\n") << u"A"_s << u"À¯"_s << u"B"_s << u"é"_s
+        << QByteArray("[Ftp]\r\nA=\xC0\xAF\r\nB=\xE9\r\n");
+    // Scrambled passwords are bytes, not text: an old file stays Windows-1252.
+    QTest::newRow("senha embaralhada que parece UTF-8")
+        << QByteArray("[Ftp]\r\nPassword=ma\xD0\xB2\r\n") << u"Password"_s << u"maÐ²"_s << u"Host"_s
+        << u"ção"_s << QByteArray("[Ftp]\r\nPassword=ma\xD0\xB2\r\nHost=\xE7\xE3o\r\n");
+    QTest::newRow("UTF-8 com texto além das senhas")
+        << QByteArray("[Ftp]\nHost=Conceição\nPassword=ma\xD0\xB2\n") << u"Password"_s
+        << u"ma\u0432"_s << u"Senha"_s << u"é"_s
+        << QByteArray("[Ftp]\nHost=Conceição\nPassword=ma\xD0\xB2\nSenha=\xC3\xA9\r\n");
+    QTest::newRow("marca sem UTF-8 depois fica como estava")
+        << bom + ";\r\n[Ftp]\r\nA=\xE9\r\n"
+        << u"A"_s << u"é"_s << u"A"_s << u"ã"_s << bom + ";\r\n[Ftp]\r\nA=\xE3\r\n";
+}
+
+void TstIni::codificacaoDoArquivo()
+{
+    QFETCH(QByteArray, antes);
+    QFETCH(QString, lida);
+    QFETCH(QString, valorLido);
+    QFETCH(QString, gravada);
+    QFETCH(QString, valor);
+    QFETCH(QByteArray, depois);
+    writeBytes(configPath(), antes);
+    QCOMPARE(LeIni(configPath(), u"ftp"_s, lida, u"<padrao>"_s), valorLido);
+    GravaIni(configPath(), u"Ftp"_s, gravada, valor);
+    QCOMPARE(readBytes(configPath()), depois);
+    QCOMPARE(LeIni(configPath(), u"Ftp"_s, gravada, u"<padrao>"_s), valor);
 }
 
 void TstIni::gravaIniRecusa_data()

@@ -31,6 +31,8 @@ private slots:
     void caminhos_data();
     void caminhos();
     void arquivoComOutrasMaiusculas();
+    // Last: it moves this program's host databases to the server.
+    void contaRecusadaNomeiaAConfiguracao();
 
 private:
     // An empty SQLite file: SQLite takes a zero-length file as an empty database.
@@ -176,13 +178,61 @@ void TstDM::dataModuleCreateUsaQueloDb()
 void TstDM::hostAusenteEhErro()
 {
     AmbienteTeste amb;
-    amb.gravaConfig(u"GERAL"_s, u"Database"_s, amb.arquivo(u"nao_existe.fdb"_s));
+    const QString semBanco = amb.arquivo(u"nao_existe.fdb"_s);
+    QFile naoEhBanco(amb.arquivo(u"texto.fdb"_s));
+    QVERIFY(naoEhBanco.open(QIODevice::WriteOnly));
+    naoEhBanco.write(QByteArray(8192, 'x'));
+    naoEhBanco.close();
     TDM &dm = amb.dm();
-    QVERIFY_THROWS_EXCEPTION(Erro, dm.ConfiguraConexoes());
-    QVERIFY(!dm.IBDatabase.connected());
+    // The setting to check first, in the operator's words; the engine's text after it.
+    for (const QString &nome : {semBanco, naoEhBanco.fileName()}) {
+        amb.gravaConfig(u"GERAL"_s, u"Database"_s, nome);
+        try {
+            dm.ConfiguraConexoes();
+            QFAIL("a database that is not there was opened");
+        } catch (const Erro &e) {
+            const QStringList linhas = e.mensagem().split(u'\n');
+            QVERIFY2(linhas.size() >= 2, qPrintable(e.mensagem()));
+            QVERIFY2(linhas[0].startsWith(u"O banco de dados do Quelo não foi encontrado ou não "
+                                          u"pôde ser aberto: confira Config.ini [GERAL] "
+                                          u"Database = \""_s +
+                                          nome + u'"'),
+                     qPrintable(e.mensagem()));
+        }
+        QVERIFY(!dm.IBDatabase.connected());
+    }
 
     amb.gravaConfig(u"GERAL"_s, u"Database"_s, QString());
-    QVERIFY_THROWS_EXCEPTION(Erro, dm.ConfiguraConexoes());
+    try {
+        dm.ConfiguraConexoes();
+        QFAIL("an empty database name was accepted");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().contains(u"Config.ini [GERAL] Database está ausente ou vazio"_s),
+                 qPrintable(e.mensagem()));
+    }
+}
+
+void TstDM::contaRecusadaNomeiaAConfiguracao()
+{
+    const ServidorFirebird servidor = ServidorFirebird::doAmbiente();
+    if (!servidor.disponivel())
+        QSKIP("no Firebird server configured (QUELO_FB_SERVIDOR)");
+    BancoHostTeste::criaNoServidor(servidor);
+    AmbienteTeste amb;
+    const Configuracao c = amb.configuracao();
+    amb.gravaImplantacao(u"Banco"_s, u"Senha"_s,
+                         CriptografaIni(u"errada"_s, c.chaveCriptografia()));
+    TDM dm(c);
+    try {
+        dm.ConfiguraConexoes();
+        QFAIL("a wrong password was accepted");
+    } catch (const Erro &e) {
+        QVERIFY2(e.mensagem().startsWith(u"O banco de dados do Quelo recusou o usuário e a senha: "
+                                         u"confira Implantacao.ini [Banco] Usuario = \"SYSDBA\" e "
+                                         u"a senha, gravada com o comando senha Banco"_s),
+                 qPrintable(e.mensagem()));
+        QVERIFY(!e.mensagem().contains(u"errada"_s));
+    }
 }
 
 void TstDM::implantacao()

@@ -205,7 +205,6 @@ void TstImportacao::copiasAntigasApagadas_data()
     QStringList todas = recentes;
     todas << a + u"20230101_080000.db"_s << a + u"20230101_080000_2.db"_s;
     QTest::newRow("0: guarda tudo") << u"0"_s << todas;
-    QTest::newRow("texto que não é número: o padrão") << u"muitos"_s << recentes;
 }
 
 // Copies older than [Recebidos] Dias go after each copy kept, but never the newest one of an

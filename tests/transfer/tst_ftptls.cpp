@@ -100,7 +100,7 @@ void TstFtpTls::opcoesDaImplantacao_data()
     QTest::newRow("Exigir, duas chaves")
         << u"Exigir"_s << QString() << pino + u';' + OutraChave << QString();
     QTest::newRow("Sim") << u"Sim"_s << QString() << QString()
-                         << u"[Ftp] TLS do Implantacao.ini: \"Sim\". Valores aceitos: Nao"_s;
+                         << u"Implantacao.ini [Ftp] TLS = \"Sim\": use Nao"_s;
     QTest::newRow("certificado que falta")
         << u"Exigir"_s << u"falta.pem"_s << QString() << u"falta.pem de [Ftp] CertificadoCA"_s;
     QTest::newRow("chave sem sha256//")
@@ -324,8 +324,8 @@ void TstFtpTls::tlsDesconhecidoEncerraNoInicio()
     c.agente(1, u"Ana"_s, CnsAna);
     const QByteArray doTablet = c.arquivoTablet(1, CnsAna, NovaDaAna);
     c.controles.opcoes.CartaoSusTodos = true;
-    const QString aceitos =
-        u"Valores aceitos: Nao (o padrão: FTP sem TLS) e Exigir (FTP só com TLS)."_s;
+    const QString aceitos = u"Implantacao.ini [Ftp] TLS = \"Sim\": use Nao (o padrão: FTP sem TLS) "
+                            u"ou Exigir (FTP só com TLS)."_s;
 
     const QString exportacao = erroDe([&] {
         ExportaParaMobile(c.dm(), c.painel, u"1"_s, CnsAna, u"01/01/2024"_s, u"31/01/2024"_s,
