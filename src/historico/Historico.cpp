@@ -36,10 +36,12 @@ create table execucoes (
     tamanho_arquivo integer,
     arquivo_modificado text,
     trabalho_novo integer not null default 0,
-    origem text not null default ''
+    origem text not null default '',
+    processamento text not null default ''
 );
 create index execucoes_cartao on execucoes (cartao, tipo, inicio);
 create index execucoes_inicio on execucoes (inicio);
+create index execucoes_processamento on execucoes (processamento);
 create table separados (
     id integer primary key,
     execucao integer not null references execucoes (id),
@@ -53,7 +55,7 @@ create table separados (
 );
 create index separados_execucao on separados (execucao);
 create index separados_cartao on separados (cartao, copia);
-pragma user_version = 2;
+pragma user_version = 3;
 )"_s;
 
 // From one version to the next.
@@ -61,12 +63,17 @@ const QString Versao2 = uR"(
 alter table execucoes add column origem text not null default '';
 pragma user_version = 2;
 )"_s;
+const QString Versao3 = uR"(
+alter table execucoes add column processamento text not null default '';
+create index execucoes_processamento on execucoes (processamento);
+pragma user_version = 3;
+)"_s;
 
 const QString Colunas =
     u"id, cartao, tipo, inicio, fim, situacao, texto, pessoas_inseridas, pessoas_atualizadas, "
     u"domicilios_inseridos, domicilios_atualizados, domicilios_ignorados, visitas_inseridas, "
     u"visitas_duplicadas, visitas_ignoradas, separados, conflitos, copia, tamanho_arquivo, "
-    u"arquivo_modificado, trabalho_novo, origem"_s;
+    u"arquivo_modificado, trabalho_novo, origem, processamento"_s;
 
 int inteiro(const MobileQuery &q, const QString &coluna)
 {
@@ -143,8 +150,11 @@ void Historico::confereVersao()
     } else if (versao > Versao) {
         throw Erro(
             u"O histórico %1 foi gravado por uma versão mais nova do programa."_s.arg(m_arquivo));
-    } else if (versao < 2) {
-        m_consultas.executaEmTransacao(Versao2);
+    } else {
+        if (versao < 2)
+            m_consultas.executaEmTransacao(Versao2);
+        if (versao < 3)
+            m_consultas.executaEmTransacao(Versao3);
     }
 }
 
@@ -163,9 +173,10 @@ qint64 Historico::grava(const Execucao &e)
             u"pessoas_inseridas, pessoas_atualizadas, domicilios_inseridos, "
             u"domicilios_atualizados, domicilios_ignorados, visitas_inseridas, "
             u"visitas_duplicadas, visitas_ignoradas, separados, conflitos, copia, "
-            u"tamanho_arquivo, arquivo_modificado, trabalho_novo, origem) values (:cartao, "
-            u":tipo, :inicio, :fim, :situacao, :texto, :pi, :pa, :di, :da, :dg, :vi, :vd, :vg, "
-            u":se, :co, :copia, :tamanho, :modificado, :novo, :origem)"_s);
+            u"tamanho_arquivo, arquivo_modificado, trabalho_novo, origem, processamento) values "
+            u"(:cartao, :tipo, :inicio, :fim, :situacao, :texto, :pi, :pa, :di, :da, :dg, :vi, "
+            u":vd, :vg, :se, :co, :copia, :tamanho, :modificado, :novo, :origem, "
+            u":processamento)"_s);
         const Contagens &c = e.contagens;
         const auto numero = [&](const QString &nome, qint64 valor) {
             q.paramByName(nome).setAsString(QString::number(valor));
@@ -197,6 +208,7 @@ qint64 Historico::grava(const Execucao &e)
             q.paramByName(u"modificado"_s).clear();
         numero(u"novo"_s, e.trabalhoNovo ? 1 : 0);
         q.paramByName(u"origem"_s).setAsString(e.origem);
+        q.paramByName(u"processamento"_s).setAsString(e.processamento);
         q.execSql();
 
         MobileQuery &id = consulta(u"select last_insert_rowid() as id"_s);
@@ -314,6 +326,7 @@ Execucao Historico::leExecucao(const MobileQuery &q) const
     e.arquivoModificado = MomentoDoTexto(q.fieldByName(u"arquivo_modificado"_s));
     e.trabalhoNovo = inteiro(q, u"trabalho_novo"_s) != 0;
     e.origem = q.fieldByName(u"origem"_s);
+    e.processamento = q.fieldByName(u"processamento"_s);
     return e;
 }
 
@@ -339,6 +352,34 @@ QList<Execucao> Historico::execucoes(const QString &cartao)
                               u" from execucoes where cartao = :cartao order by inicio desc, id "
                               u"desc"_s);
     q.paramByName(u"cartao"_s).setAsString(cartao);
+    q.open();
+    q.fetchAll();
+    QList<Execucao> lista;
+    for (q.first(); !q.eof(); q.next())
+        lista << leExecucao(q);
+    q.close();
+    return lista;
+}
+
+QList<Execucao> Historico::ultimoProcessamento()
+{
+    if (m_vazio)
+        return {};
+    // The newest run kept is the one written last: ids only grow.
+    MobileQuery &ultima =
+        consulta(u"select id, processamento from execucoes order by id desc limit 1"_s);
+    ultima.open();
+    const QString id = ultima.fieldByName(u"id"_s);
+    const QString processamento = ultima.fieldByName(u"processamento"_s);
+    ultima.close();
+    if (id.isEmpty())
+        return {};
+    // A run of an earlier version belongs to no operation: it stands alone.
+    MobileQuery &q = consulta(u"select "_s + Colunas +
+                              u" from execucoes where (:processamento <> '' and processamento = "
+                              u":processamento) or id = :id order by id"_s);
+    q.paramByName(u"processamento"_s).setAsString(processamento);
+    q.paramByName(u"id"_s).setAsString(id);
     q.open();
     q.fetchAll();
     QList<Execucao> lista;

@@ -381,7 +381,9 @@ void TstHistorico::historicoDaVersaoAnterior()
     antiga.situacao = SituacaoExecucao::Ok;
     QVERIFY(GravaNoHistorico(cfg, antiga, agora).isEmpty());
     ArquivoSqlite(Historico::caminho(cfg))
-        .executa(u"alter table execucoes drop column origem; pragma user_version = 1"_s);
+        .executa(u"drop index execucoes_processamento; alter table execucoes drop column "
+                 u"processamento; alter table execucoes drop column origem; pragma user_version "
+                 u"= 1"_s);
 
     Execucao nova = antiga;
     nova.inicio = nova.fim = agora;
@@ -393,7 +395,8 @@ void TstHistorico::historicoDaVersaoAnterior()
     QCOMPARE(execucoes.size(), 2);
     QCOMPARE(execucoes.first().origem, nova.origem);
     QCOMPARE(execucoes.last().origem, QString());
-    QCOMPARE(ArquivoSqlite(Historico::caminho(cfg)).valor(u"pragma user_version"_s), u"2"_s);
+    QCOMPARE(ArquivoSqlite(Historico::caminho(cfg)).valor(u"pragma user_version"_s),
+             QString::number(Historico::Versao));
 }
 
 QTEST_GUILESS_MAIN(TstHistorico)
