@@ -66,13 +66,13 @@ PaginaSituacao::PaginaSituacao(ContextoJanela &contexto, QWidget *parent)
     // as their values.
     const QList<std::pair<QString, QString>> titulos{
         {u"ACS"_s, QString()},
-        {u"Código"_s, QString()},
+        {u"Cód."_s, u"Código do profissional"_s},
         {u"Recebido\nem"_s, u"Último recebimento"_s},
         {u"Resultado"_s, u"Resultado do último recebimento"_s},
         {u"Enviado\nem"_s, u"Último envio"_s},
         {u"Resultado"_s, u"Resultado do último envio"_s},
         {u"Trabalho\ndo tablet"_s, u"Último trabalho do tablet"_s},
-        {u"Dias sem\ntrabalho"_s, QString()},
+        {u"Dias"_s, u"Dias sem trabalho do tablet"_s},
         {u"Separados\nà espera"_s, u"Registros separados aguardando"_s},
         {u"Cartão SUS"_s, QString()},
     };
