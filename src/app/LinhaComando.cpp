@@ -2,7 +2,10 @@
 
 #include "app/ComandoSituacao.h"
 #include "app/ComandosSenha.h"
+#include "app/LogDoComando.h"
 #include "app/PainelConsole.h"
+#include "app/ResumoDoComando.h"
+#include "app/SaidaConsole.h"
 #include "base/Erro.h"
 #include "base/Regional.h"
 #include "base/Texto.h"
@@ -13,6 +16,7 @@
 #include "context/ParametrosMobileHost.h"
 #include "context/TravaPasta.h"
 #include "export/ExportaParaMobile.h"
+#include "historico/SituacaoAgentes.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/ModeloMobile.h"
 #include "sync/ControlesLote.h"
@@ -32,14 +36,12 @@ namespace {
 
 QTextStream &saida()
 {
-    static QTextStream s(stdout);
-    return s;
+    return SaidaConsole::saida();
 }
 
 QTextStream &erros()
 {
-    static QTextStream s(stderr);
-    return s;
+    return SaidaConsole::erros();
 }
 
 // Writes TabletsConexao.txt and uploads it with the account of Config.ini [Tablets] (or the
@@ -52,7 +54,6 @@ int publicaConexao(const Configuracao &configuracao, const QStringList &argument
         return 2;
     }
     try {
-        configuracao.exigeValida(Configuracao::Verificacao::SemBancoHost);
         const TravaPasta trava(u"envio do arquivo de conexão"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
@@ -76,7 +77,6 @@ int importa(const Configuracao &configuracao, const QStringList &argumentos)
     }
     const QString codigo = argumentos.first();
     try {
-        configuracao.exigeValida();
         const TravaPasta trava(u"importação"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
@@ -90,6 +90,7 @@ int importa(const Configuracao &configuracao, const QStringList &argumentos)
             erros() << Qt::endl;
             return 2;
         }
+        ResumoDoComando::nomeia(*agente);
         const Resultado resultado = comArquivo
                                         ? ImportaArquivo(dm, painel, agente->cns, argumentos.at(2))
                                         : ImportaDoMobile(dm, painel, agente->cns);
@@ -134,7 +135,6 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
         (opcao == u"--de" ? de : ate) = data;
     }
     try {
-        configuracao.exigeValida();
         const TravaPasta trava(u"exportação"_s);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
@@ -144,9 +144,9 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
         // Without such a professional the export stops and says so.
         const std::optional<Agente> agente = LocalizaAgente(dm.IBQLivre, codigo);
         const QString cns = agente ? agente->cns : QString();
+        if (agente)
+            ResumoDoComando::nomeia(*agente);
 
-        painel.setProgressoAgentesMaximo(2);
-        painel.setProgressoAgentes(1);
         const Resultado resultado = ExportaParaMobile(dm, painel, codigo, cns, de, ate, parametros);
         if (!resultado.ok()) {
             // An early stop has already told its reason.
@@ -154,7 +154,6 @@ int exporta(const Configuracao &configuracao, QStringList argumentos)
                 erros() << resultado.texto() << Qt::endl;
             return 1;
         }
-        painel.setProgressoAgentes(2);
         painel.mensagem(QStringLiteral("Processo concluído!"), QString(),
                         Painel::Icone::Informacao);
         return 0;
@@ -176,7 +175,6 @@ int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
         return 2;
     }
     try {
-        configuracao.exigeValida();
         const TravaPasta trava(DescricaoSincronizacao);
         PainelConsole painel(LeContaFtp(configuracao));
         TDM dm(configuracao);
@@ -188,6 +186,13 @@ int sincroniza(const Configuracao &configuracao, const QStringList &argumentos)
         if (SincronizaTodos(dm, painel, controles, RelogioDoSistema, QString(), nullptr,
                             &listados) != FimSincronizacao::Concluida)
             return 2;
+        // The summary's names; the host is still reachable once the run went to its end.
+        try {
+            for (const Agente &agente : LeAgentesMarcados(dm))
+                ResumoDoComando::nomeia(agente);
+        } catch (const std::exception &) {
+            // The cards alone, then.
+        }
         return listados > 0 ? 1 : 0;
     } catch (const std::exception &e) {
         erros() << QString::fromUtf8(e.what()) << Qt::endl;
@@ -230,10 +235,21 @@ int criaModelo(const QStringList &argumentos)
     }
 }
 
+// What a command leaves of its run: its log in Registros, and the summary at its end.
+enum class Registro
+{
+    Nenhum,
+    Log,
+    LogEResumo,
+};
+
 struct Comando
 {
     QString nome;
     int (*executa)(const Configuracao &, const QStringList &);
+    Registro registro = Registro::Nenhum;
+    // The settings a run with a log needs, checked before its log is made.
+    Configuracao::Verificacao verificacao = Configuracao::Verificacao::Completa;
 };
 
 // Every command the parser accepts; --help names each.
@@ -243,10 +259,12 @@ const QList<Comando> &tabelaComandos()
         {u"verificar"_s, verifica},
         {u"criar-modelo"_s,
          [](const Configuracao &, const QStringList &a) { return criaModelo(a); }},
-        {u"publicar-conexao"_s, publicaConexao},
-        {u"importar"_s, importa},
-        {u"exportar"_s, [](const Configuracao &c, const QStringList &a) { return exporta(c, a); }},
-        {u"sincronizar"_s, sincroniza},
+        {u"publicar-conexao"_s, publicaConexao, Registro::Log,
+         Configuracao::Verificacao::SemBancoHost},
+        {u"importar"_s, importa, Registro::LogEResumo},
+        {u"exportar"_s, [](const Configuracao &c, const QStringList &a) { return exporta(c, a); },
+         Registro::LogEResumo},
+        {u"sincronizar"_s, sincroniza, Registro::LogEResumo},
         {u"situacao"_s,
          [](const Configuracao &c, const QStringList &a) {
              return ComandoSituacao(c, a, saida(), erros());
@@ -332,6 +350,12 @@ QString ajuda()
         "Só uma operação (exportação, importação, sincronização ou envio do arquivo de\n"
         "conexão) por pasta de configuração de cada vez: com outra em andamento, em outro\n"
         "processo ou na janela, o comando não começa nada e termina com status 2.\n"
+        "exportar, importar e sincronizar terminam com um resumo: para cada ACS, se foi\n"
+        "recebido e enviado (ou o que falhou) e o que foi gravado. Num terminal, uma linha de\n"
+        "progresso (ACS, etapa, registros) fica no lugar das linhas do registro da execução.\n"
+        "O registro completo de cada exportar, importar, sincronizar e publicar-conexao fica\n"
+        "na pasta Registros da pasta de configuração, um arquivo por execução, por\n"
+        "[Registros] Dias do Implantacao.ini (30 dias; 0: para sempre).\n"
         "Status de saída: 0 quando deu certo (sincronizar: todos os ACS marcados recebidos e\n"
         "enviados), 1 quando o resultado não foi \"ok\" (sincronizar: chegou ao fim com ACS na\n"
         "lista de problemas), 2 para erro, uso errado ou recusa.\n"
@@ -339,6 +363,8 @@ QString ajuda()
         "Opções:\n"
         "  --config PASTA   pasta do Config.ini e do Implantacao.ini (em lugar da pasta do\n"
         "                   programa)\n"
+        "  --detalhes       num terminal, mostra as linhas do registro da execução (uma por\n"
+        "                   registro) em lugar da linha de progresso\n"
         "  --arquivo CAMINHO\n"
         "                   (de importar) recebe o arquivo CAMINHO em vez de baixá-lo do FTP\n"
         "  --de DD/MM/AAAA, --ate DD/MM/AAAA\n"
@@ -366,6 +392,7 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
 {
     QStringList resto = argumentos.mid(1);
     QString pasta;
+    bool detalhes = false;
     // A command never begins with "-": whatever does is an option ("-h" too).
     while (!resto.isEmpty() && resto.first().startsWith(u'-')) {
         const QString opcao = resto.takeFirst();
@@ -376,6 +403,10 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         if (opcao == u"--version") {
             saida() << TituloAplicacao << ' ' << VersaoPrograma << '\n';
             return 0;
+        }
+        if (opcao == u"--detalhes") {
+            detalhes = true;
+            continue;
         }
         if (opcao == u"--config") {
             if (resto.isEmpty()) {
@@ -392,10 +423,14 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
         erros() << "Opção desconhecida: " << opcao << ". " << ParaAjuda << '\n';
         return 2;
     }
-    const Configuracao configuracao(
-        pasta.isEmpty() ? Configuracao::preparaPastaPadrao(QCoreApplication::applicationDirPath())
-                        : pasta,
-        !pasta.isEmpty());
+    SaidaConsole::inicia(detalhes);
+    // The check of a deployment makes nothing, not even the default folder.
+    const QString programa = QCoreApplication::applicationDirPath();
+    const QString pastaUsada = !pasta.isEmpty() ? pasta
+                               : resto.value(0) == u"verificar"
+                                   ? Configuracao::pastaPadrao(programa)
+                                   : Configuracao::preparaPastaPadrao(programa);
+    const Configuracao configuracao(pastaUsada, !pasta.isEmpty());
     // The runs of the window and of every command take this folder's lock.
     const PastaDaTrava pastaDaTrava(configuracao.pasta());
 
@@ -409,8 +444,24 @@ int executa(const QStringList &argumentos, const std::function<int(const Configu
     }
     const QString comando = resto.takeFirst();
     for (const Comando &c : tabelaComandos()) {
-        if (comando == c.nome)
-            return c.executa(configuracao, resto);
+        if (comando != c.nome)
+            continue;
+        std::optional<LogDoComando> log;
+        if (c.registro != Registro::Nenhum) {
+            // A setting the run cannot use ends it before anything is written, its log too.
+            try {
+                configuracao.exigeValida(c.verificacao);
+            } catch (const Erro &e) {
+                erros() << e.mensagem() << Qt::endl;
+                return 2;
+            }
+            log.emplace(configuracao, comando);
+        }
+        // Ended before the log: the summary goes into it.
+        std::optional<ResumoDoComando> resumo;
+        if (c.registro == Registro::LogEResumo)
+            resumo.emplace(log->caminho());
+        return c.executa(configuracao, resto);
     }
     erros() << "Comando desconhecido: " << comando << ". " << ParaAjuda << '\n';
     return 2;

@@ -228,6 +228,11 @@ int Configuracao::diasHistorico() const
     return leNaoNegativo(QStringLiteral("Historico"), QStringLiteral("Dias"), DiasHistoricoPadrao);
 }
 
+int Configuracao::diasRegistros() const
+{
+    return leNaoNegativo(QStringLiteral("Registros"), QStringLiteral("Dias"), DiasRegistrosPadrao);
+}
+
 int Configuracao::diasSemTrabalho() const
 {
     return leNaoNegativo(QStringLiteral("Situacao"), QStringLiteral("DiasSemTrabalho"),

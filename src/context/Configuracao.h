@@ -149,6 +149,10 @@ public:
     int diasHistorico() const;
     static constexpr int DiasHistoricoPadrao = 365;
 
+    // How many days a command's run log is kept in Registros ([Registros] Dias; 0: for good).
+    int diasRegistros() const;
+    static constexpr int DiasRegistrosPadrao = 30;
+
     // After how many days without new work from a tablet its agent needs attention
     // ([Situacao] DiasSemTrabalho).
     int diasSemTrabalho() const;

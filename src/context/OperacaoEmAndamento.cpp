@@ -3,6 +3,8 @@
 #include "base/Erro.h"
 #include "context/TravaPasta.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QSet>
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 // Program-wide: everything runs on the main thread.
 QString g_descricao;
 QString g_ultimaRecusa;
+QString g_identificador;
 QSet<QString> g_avisos;
 
 } // namespace
@@ -30,11 +33,17 @@ OperacaoEmAndamento::OperacaoEmAndamento(const QString &descricao, Alcance alcan
         }
     }
     g_descricao = texto;
+    // Taken with the folder's lock held: another process's operation began before it or
+    // begins after it ends.
+    g_identificador =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+        QLatin1Char('-') + QString::number(QCoreApplication::applicationPid());
 }
 
 OperacaoEmAndamento::~OperacaoEmAndamento()
 {
     g_descricao.clear();
+    g_identificador.clear();
     g_avisos.clear();
 }
 
@@ -56,6 +65,11 @@ QString OperacaoEmAndamento::aviso()
 QString OperacaoEmAndamento::ultimaRecusa()
 {
     return g_ultimaRecusa;
+}
+
+QString OperacaoEmAndamento::identificador()
+{
+    return g_identificador;
 }
 
 bool OperacaoEmAndamento::primeiraVez(const QString &aviso)

@@ -37,6 +37,11 @@ public:
     // What the last refused take was told: the running operation of this process or of another.
     static QString ultimaRecusa();
 
+    // Names the operation under way among all of every process (when it started, to the
+    // millisecond, and this process): the history gathers the agents' runs of one batch by it.
+    // Empty outside an operation.
+    static QString identificador();
+
     // Whether the operation under way has not said `aviso` yet, noting that it now has: a
     // note about the whole run goes once into its log however many FTP sessions it opens.
     // Always true outside an operation.

@@ -85,6 +85,9 @@ struct Execucao
     bool trabalhoNovo = false;
     // Receiving only: which file sent the tablet's file started from, as the run's log said it.
     QString origem;
+    // The operation it was part of (OperacaoEmAndamento::identificador()): a batch run's agents
+    // share it. Empty for runs kept by earlier versions.
+    QString processamento;
     QList<RegistroSeparado> separados;
     // Receiving only, not kept: the tablet records the run wrote (RegistroSeparado's table name
     // and key); one set aside earlier stops waiting.

@@ -39,10 +39,12 @@ create table execucoes (
     origem text not null default '',
     pessoas_enviadas integer not null default 0,
     domicilios_enviados integer not null default 0,
-    visitas_enviadas integer not null default 0
+    visitas_enviadas integer not null default 0,
+    processamento text not null default ''
 );
 create index execucoes_cartao on execucoes (cartao, tipo, inicio);
 create index execucoes_inicio on execucoes (inicio);
+create index execucoes_processamento on execucoes (processamento);
 create table separados (
     id integer primary key,
     execucao integer not null references execucoes (id),
@@ -68,6 +70,8 @@ const QString Versao3 = uR"(
 alter table execucoes add column pessoas_enviadas integer not null default 0;
 alter table execucoes add column domicilios_enviados integer not null default 0;
 alter table execucoes add column visitas_enviadas integer not null default 0;
+alter table execucoes add column processamento text not null default '';
+create index execucoes_processamento on execucoes (processamento);
 pragma user_version = 3;
 )"_s;
 
@@ -76,7 +80,7 @@ const QString Colunas =
     u"domicilios_inseridos, domicilios_atualizados, domicilios_ignorados, visitas_inseridas, "
     u"visitas_duplicadas, visitas_ignoradas, separados, conflitos, copia, tamanho_arquivo, "
     u"arquivo_modificado, trabalho_novo, origem, pessoas_enviadas, domicilios_enviados, "
-    u"visitas_enviadas"_s;
+    u"visitas_enviadas, processamento"_s;
 
 int inteiro(const MobileQuery &q, const QString &coluna)
 {
@@ -177,9 +181,9 @@ qint64 Historico::grava(const Execucao &e)
             u"domicilios_atualizados, domicilios_ignorados, visitas_inseridas, "
             u"visitas_duplicadas, visitas_ignoradas, separados, conflitos, copia, "
             u"tamanho_arquivo, arquivo_modificado, trabalho_novo, origem, pessoas_enviadas, "
-            u"domicilios_enviados, visitas_enviadas) values (:cartao, :tipo, :inicio, :fim, "
-            u":situacao, :texto, :pi, :pa, :di, :da, :dg, :vi, :vd, :vg, :se, :co, :copia, "
-            u":tamanho, :modificado, :novo, :origem, :pe, :de, :ve)"_s);
+            u"domicilios_enviados, visitas_enviadas, processamento) values (:cartao, :tipo, "
+            u":inicio, :fim, :situacao, :texto, :pi, :pa, :di, :da, :dg, :vi, :vd, :vg, :se, :co, "
+            u":copia, :tamanho, :modificado, :novo, :origem, :pe, :de, :ve, :processamento)"_s);
         const Contagens &c = e.contagens;
         const auto numero = [&](const QString &nome, qint64 valor) {
             q.paramByName(nome).setAsString(QString::number(valor));
@@ -214,6 +218,7 @@ qint64 Historico::grava(const Execucao &e)
             q.paramByName(u"modificado"_s).clear();
         numero(u"novo"_s, e.trabalhoNovo ? 1 : 0);
         q.paramByName(u"origem"_s).setAsString(e.origem);
+        q.paramByName(u"processamento"_s).setAsString(e.processamento);
         q.execSql();
 
         MobileQuery &id = consulta(u"select last_insert_rowid() as id"_s);
@@ -334,6 +339,7 @@ Execucao Historico::leExecucao(const MobileQuery &q) const
     e.arquivoModificado = MomentoDoTexto(q.fieldByName(u"arquivo_modificado"_s));
     e.trabalhoNovo = inteiro(q, u"trabalho_novo"_s) != 0;
     e.origem = q.fieldByName(u"origem"_s);
+    e.processamento = q.fieldByName(u"processamento"_s);
     return e;
 }
 
@@ -359,6 +365,34 @@ QList<Execucao> Historico::execucoes(const QString &cartao)
                               u" from execucoes where cartao = :cartao order by inicio desc, id "
                               u"desc"_s);
     q.paramByName(u"cartao"_s).setAsString(cartao);
+    q.open();
+    q.fetchAll();
+    QList<Execucao> lista;
+    for (q.first(); !q.eof(); q.next())
+        lista << leExecucao(q);
+    q.close();
+    return lista;
+}
+
+QList<Execucao> Historico::ultimoProcessamento()
+{
+    if (m_vazio)
+        return {};
+    // The newest run kept is the one written last: ids only grow.
+    MobileQuery &ultima =
+        consulta(u"select id, processamento from execucoes order by id desc limit 1"_s);
+    ultima.open();
+    const QString id = ultima.fieldByName(u"id"_s);
+    const QString processamento = ultima.fieldByName(u"processamento"_s);
+    ultima.close();
+    if (id.isEmpty())
+        return {};
+    // A run of an earlier version belongs to no operation: it stands alone.
+    MobileQuery &q = consulta(u"select "_s + Colunas +
+                              u" from execucoes where (:processamento <> '' and processamento = "
+                              u":processamento) or id = :id order by id"_s);
+    q.paramByName(u"processamento"_s).setAsString(processamento);
+    q.paramByName(u"id"_s).setAsString(id);
     q.open();
     q.fetchAll();
     QList<Execucao> lista;

@@ -54,6 +54,9 @@ public:
     QStringList cartoes();
     QList<Execucao> execucoes(const QString &cartao);
     std::optional<Execucao> ultima(const QString &cartao, TipoExecucao tipo);
+    // The runs of the last operation kept (a batch run's agents, or the one agent of a single
+    // export or import), in the order they ran; empty when there is none.
+    QList<Execucao> ultimoProcessamento();
     // The records an agent's runs set aside, newest first; only those still waiting when
     // `soPendentes`.
     QList<RegistroSeparado> separados(const QString &cartao, bool soPendentes = false);

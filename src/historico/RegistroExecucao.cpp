@@ -2,10 +2,29 @@
 
 #include "base/Erro.h"
 #include "context/Configuracao.h"
+#include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
 #include "historico/Historico.h"
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Program-wide: everything runs on the main thread.
+ColetaExecucoes *g_coleta = nullptr;
+
+} // namespace
+
+ColetaExecucoes::ColetaExecucoes()
+{
+    g_coleta = this;
+}
+
+ColetaExecucoes::~ColetaExecucoes()
+{
+    if (g_coleta == this)
+        g_coleta = nullptr;
+}
 
 RegistroExecucao::RegistroExecucao(const Configuracao &configuracao, Painel &painel,
                                    TipoExecucao tipo, const QString &cartao, Relogio relogio)
@@ -14,6 +33,7 @@ RegistroExecucao::RegistroExecucao(const Configuracao &configuracao, Painel &pai
     m_execucao.tipo = tipo;
     m_execucao.cartao = cartao;
     m_execucao.inicio = m_relogio();
+    m_execucao.processamento = OperacaoEmAndamento::identificador();
 }
 
 void RegistroExecucao::conclui(const Resultado &resultado)
@@ -27,6 +47,8 @@ void RegistroExecucao::conclui(const Resultado &resultado)
     const QString linha = GravaNoHistorico(m_configuracao, m_execucao, m_execucao.fim);
     if (!linha.isEmpty())
         m_painel.adicionaLog(linha);
+    if (g_coleta)
+        g_coleta->m_execucoes.append(m_execucao);
 }
 
 QString GravaNoHistorico(const Configuracao &configuracao, const Execucao &execucao,

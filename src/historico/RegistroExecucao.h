@@ -7,6 +7,8 @@
 
 #include <exception>
 
+#include <QList>
+
 class Configuracao;
 class Painel;
 
@@ -45,6 +47,23 @@ private:
     Painel &m_painel;
     Relogio m_relogio;
     Execucao m_execucao;
+};
+
+// While one lives, every run of one agent that ends is also kept here, as the history got it:
+// what a command sums up at its end, even when the history could not be written. One at a time.
+class ColetaExecucoes
+{
+public:
+    ColetaExecucoes();
+    ~ColetaExecucoes();
+    ColetaExecucoes(const ColetaExecucoes &) = delete;
+    ColetaExecucoes &operator=(const ColetaExecucoes &) = delete;
+
+    const QList<Execucao> &execucoes() const { return m_execucoes; }
+
+private:
+    friend class RegistroExecucao;
+    QList<Execucao> m_execucoes;
 };
 
 // Keeps `execucao` in the settings folder's history and forgets the runs older than the

@@ -90,6 +90,7 @@ SituacaoGeral LeSituacao(TDM &dm, const QDateTime &agora)
         historico.abre(Historico::Modo::Leitura);
         geral.agentes =
             MontaSituacao(historico, agentes, agora, dm.configuracao().diasSemTrabalho());
+        geral.ultimoProcessamento = historico.ultimoProcessamento();
     } catch (const std::exception &e) {
         geral.falhaHistorico = MensagemDoErro(e);
         if (agentes) {

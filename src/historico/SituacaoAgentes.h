@@ -38,6 +38,8 @@ struct SituacaoGeral
     QString falhaHost;
     // Why the history could not be read (the rows then have no runs).
     QString falhaHistorico;
+    // The runs of the last operation the history keeps (Historico::ultimoProcessamento).
+    QList<Execucao> ultimoProcessamento;
 
     bool algumaAtencao() const;
 };

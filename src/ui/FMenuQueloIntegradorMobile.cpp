@@ -1,5 +1,6 @@
 #include "ui/FMenuQueloIntegradorMobile.h"
 
+#include "base/Versao.h"
 #include "context/DM.h"
 #include "context/ParametrosMobile.h"
 #include "platform/InicioAutomatico.h"
@@ -15,7 +16,6 @@
 #include "ui/PaginaTodos.h"
 #include "ui/PaginaUnico.h"
 #include "ui/PainelJanela.h"
-#include "base/Versao.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -38,6 +38,8 @@ namespace {
 
 const QString NomeInicio = u"Quelo Integrador Mobile"_s;
 const QString ArquivoPrograma = u"QueloIntegradorMobile.exe"_s;
+// The height of the pages of fixed controls.
+constexpr int AlturaPaginas = 190;
 
 QProgressBar *gauge(const QString &nome)
 {
@@ -116,13 +118,22 @@ void TFMenuQueloIntegradorMobile::montaControles()
     PageControl1->addTab(TSConexao, u"Conexão"_s);
     PageControl1->setCurrentWidget(TSUnico);
     mostraConexao(false);
-    PageControl1->setFixedHeight(190);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(montaTopo());
     layout->addWidget(PageControl1);
     layout->addWidget(montaRodape(), 1);
+    // The pages of fixed controls keep their height; "Situação dos ACS" grows with the window,
+    // the log below it giving most of its room.
+    const auto ajustaAltura = [this, layout] {
+        const bool cresce = PageControl1->currentWidget() == TSSituacao;
+        PageControl1->setMinimumHeight(AlturaPaginas);
+        PageControl1->setMaximumHeight(cresce ? QWIDGETSIZE_MAX : AlturaPaginas);
+        layout->setStretchFactor(PageControl1, cresce ? 3 : 0);
+    };
+    ajustaAltura();
+    connect(PageControl1, &QTabWidget::currentChanged, this, ajustaAltura);
 }
 
 QWidget *TFMenuQueloIntegradorMobile::montaTopo()

@@ -1,6 +1,7 @@
 #include "ui/PaginaSituacao.h"
 
 #include "context/OperacaoEmAndamento.h"
+#include "historico/ResumoExecucao.h"
 #include "historico/SituacaoAgentes.h"
 #include "ui/CelulaOrdenavel.h"
 #include "ui/ContextoJanela.h"
@@ -10,6 +11,8 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,8 +37,12 @@ enum Coluna
     Colunas
 };
 
-// A long result is read whole in the agent's history; the columns after it stay in sight.
-constexpr int LarguraMaxima = 240;
+// The columns that give way when the page is narrow (a long result is read whole in the
+// agent's history); the others are as wide as what they hold.
+bool cedeLargura(int coluna)
+{
+    return coluna == Nome || coluna == ResultadoRecebimento || coluna == ResultadoEnvio;
+}
 
 // The agent of a row, kept in its first cell: sorting moves the rows.
 constexpr int CodigoDaLinha = Qt::UserRole + 1;
@@ -55,24 +62,67 @@ PaginaSituacao::PaginaSituacao(ContextoJanela &contexto, QWidget *parent)
     LFalhaSituacao->hide();
 
     GSituacao = cria<QTableWidget>(u"GSituacao"_s, 0, int(Colunas));
-    GSituacao->setHorizontalHeaderLabels({u"ACS"_s, u"Código"_s, u"Último recebimento"_s,
-                                          u"Resultado"_s, u"Último envio"_s, u"Resultado"_s,
-                                          u"Último trabalho do tablet"_s, u"Dias sem trabalho"_s,
-                                          u"Separados aguardando"_s, u"Cartão SUS"_s});
+    // Short headings on two lines, the whole name in their tooltip: the columns are as narrow
+    // as their values.
+    const QList<std::pair<QString, QString>> titulos{
+        {u"ACS"_s, QString()},
+        {u"Cód."_s, u"Código do profissional"_s},
+        {u"Recebido\nem"_s, u"Último recebimento"_s},
+        {u"Resultado"_s, u"Resultado do último recebimento"_s},
+        {u"Enviado\nem"_s, u"Último envio"_s},
+        {u"Resultado"_s, u"Resultado do último envio"_s},
+        {u"Trabalho\ndo tablet"_s, u"Último trabalho do tablet"_s},
+        {u"Dias"_s, u"Dias sem trabalho do tablet"_s},
+        {u"Separados\nà espera"_s, u"Registros separados aguardando"_s},
+        {u"Cartão SUS"_s, QString()},
+    };
+    for (int coluna = 0; coluna < Colunas; ++coluna) {
+        auto *titulo = new QTableWidgetItem(titulos.at(coluna).first);
+        titulo->setToolTip(titulos.at(coluna).second);
+        GSituacao->setHorizontalHeaderItem(coluna, titulo);
+    }
+    QHeaderView *cabecalho = GSituacao->horizontalHeader();
+    for (int coluna = 0; coluna < Colunas; ++coluna)
+        cabecalho->setSectionResizeMode(coluna, cedeLargura(coluna) ? QHeaderView::Stretch
+                                                                    : QHeaderView::Interactive);
+    cabecalho->setMinimumSectionSize(40);
+    // Moments and long names on two lines; a longer result ends in "…".
+    GSituacao->setWordWrap(true);
+    GSituacao->setTextElideMode(Qt::ElideRight);
     GSituacao->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GSituacao->setSelectionBehavior(QAbstractItemView::SelectRows);
     GSituacao->setSelectionMode(QAbstractItemView::SingleSelection);
     GSituacao->verticalHeader()->hide();
-    // The page is short: compact rows show more agents.
-    GSituacao->verticalHeader()->setDefaultSectionSize(GSituacao->fontMetrics().height() + 6);
-    GSituacao->horizontalHeader()->setSortIndicator(Nome, Qt::AscendingOrder);
+    GSituacao->verticalHeader()->setDefaultSectionSize(2 * GSituacao->fontMetrics().height() + 6);
+    cabecalho->setSortIndicator(Nome, Qt::AscendingOrder);
     GSituacao->setSortingEnabled(true);
+    ajustaColunas();
     GSituacao->setToolTip(u"Clique duas vezes num ACS para ver o seu histórico"_s);
+
+    LResumo = rotulo(u"LResumo"_s, u"Último processamento:"_s);
+    MResumo = cria<QPlainTextEdit>(u"MResumo"_s);
+    MResumo->setReadOnly(true);
+    MResumo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    auto *resumo = new QWidget;
+    auto *lr = new QVBoxLayout(resumo);
+    lr->setContentsMargins(0, 0, 0, 0);
+    lr->setSpacing(2);
+    lr->addWidget(LResumo);
+    lr->addWidget(MResumo, 1);
+
+    // The operator may give the summary more room, or the table.
+    auto *divisao = new QSplitter(Qt::Vertical);
+    divisao->setObjectName(u"DSituacao"_s);
+    divisao->setChildrenCollapsible(false);
+    divisao->addWidget(GSituacao);
+    divisao->addWidget(resumo);
+    divisao->setStretchFactor(0, 3);
+    divisao->setStretchFactor(1, 1);
 
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(LFalhaSituacao);
-    l->addWidget(GSituacao, 1);
+    l->addWidget(divisao, 1);
 
     connect(GSituacao, &QTableWidget::cellDoubleClicked, this, [this](int linha, int) {
         m_contexto.executa([this, linha] { abreHistorico(linha); });
@@ -152,9 +202,38 @@ void PaginaSituacao::mostra(const SituacaoGeral &situacao)
         ++linha;
     }
     GSituacao->setSortingEnabled(true);
-    GSituacao->resizeColumnsToContents();
-    for (int coluna = 0; coluna < GSituacao->columnCount(); ++coluna)
-        GSituacao->setColumnWidth(coluna, qMin(GSituacao->columnWidth(coluna), LarguraMaxima));
+    ajustaColunas();
+
+    QHash<QString, QString> nomes;
+    for (const SituacaoAgente &s : situacao.agentes)
+        nomes.insert(s.agente.cns, s.agente.nome);
+    const QList<Execucao> &ultimo = situacao.ultimoProcessamento;
+    LResumo->setText(ultimo.isEmpty() ? u"Último processamento: nenhum no histórico"_s
+                                      : u"Último processamento, iniciado em %1:"_s.arg(
+                                            MomentoNaTela(ultimo.first().inicio)));
+    MResumo->setPlainText(ultimo.isEmpty() ? QString() : ResumoExecucao(ultimo, nomes).join(u'\n'));
+}
+
+void PaginaSituacao::ajustaColunas()
+{
+    const QFontMetrics celula = GSituacao->fontMetrics();
+    const QFontMetrics titulo = GSituacao->horizontalHeader()->fontMetrics();
+    // The cell's margins. The sort arrow of the column sorted by may then cover the end of its
+    // heading, which its tooltip says whole.
+    const int folga = 2 * GSituacao->style()->pixelMetric(QStyle::PM_HeaderMargin) + 6;
+    for (int coluna = 0; coluna < Colunas; ++coluna) {
+        if (cedeLargura(coluna))
+            continue;
+        int largura = 0;
+        for (const QString &l : GSituacao->horizontalHeaderItem(coluna)->text().split(u'\n'))
+            largura = qMax(largura, titulo.horizontalAdvance(l));
+        // A moment takes two lines, its date and its time.
+        for (int linha = 0; linha < GSituacao->rowCount(); ++linha) {
+            for (const QString &parte : GSituacao->item(linha, coluna)->text().split(u' '))
+                largura = qMax(largura, celula.horizontalAdvance(parte));
+        }
+        GSituacao->setColumnWidth(coluna, largura + folga);
+    }
 }
 
 void PaginaSituacao::abreHistorico(int linha)

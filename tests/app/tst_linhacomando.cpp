@@ -104,7 +104,7 @@ void TstLinhaComando::ajudaNomeiaCadaComando()
     }
     for (const QString &opcao :
          {u"--config PASTA"_s, u"--arquivo CAMINHO"_s, u"--de DD/MM/AAAA"_s, u"--ate DD/MM/AAAA"_s,
-          u"--json"_s, u"--usuario USUARIO"_s, u"--help"_s})
+          u"--json"_s, u"--usuario USUARIO"_s, u"--detalhes"_s, u"--help"_s})
         QVERIFY2(s.saida.contains(opcao), qPrintable(opcao));
     // Without a command the window opens (the tray icon is where it hides, not what opens).
     QVERIFY2(s.saida.contains(u"Sem comando, abre a janela"_s), qPrintable(s.saida));

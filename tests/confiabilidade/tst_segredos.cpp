@@ -273,6 +273,16 @@ void TstSegredos::nenhumaSenhaAparece()
     QCOMPARE(e.status, status);
     achado = procura(senhas, {e.saida}, u"the command's output"_s);
     QVERIFY2(achado.isEmpty(), qPrintable(achado));
+    QStringList logs;
+    const QDir registros(configuracao.pasta() + u"/Registros"_s);
+    for (const QString &nome : registros.entryList({u"*.log"_s}, QDir::Files)) {
+        QFile f(registros.filePath(nome));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        logs << QString::fromUtf8(f.readAll());
+    }
+    QVERIFY(!logs.isEmpty());
+    achado = procura(senhas, logs, u"the run's log"_s);
+    QVERIFY2(achado.isEmpty(), qPrintable(achado));
     achado = procura(senhas, auditoria(configuracao), u"the audit table"_s);
     QVERIFY2(achado.isEmpty(), qPrintable(achado));
 

@@ -4,6 +4,7 @@
 #include "fixtures/CenarioLote.h"
 #include "historico/Historico.h"
 #include "historico/RegistroExecucao.h"
+#include "historico/ResumoExecucao.h"
 #include "import/ArquivoRecebido.h"
 #include "import/ImportaDoMobile.h"
 #include "sync/SincronizacaoLote.h"
@@ -134,6 +135,24 @@ void TstHistorico::loteComTresAgentes()
                  u"1"_s);
     }
 
+    // The operation's summary, as read back from the history.
+    {
+        Historico h(cfg);
+        h.abre(Historico::Modo::Leitura);
+        QCOMPARE(
+            ResumoExecucao(h.ultimoProcessamento(), {{CnsAna, u"Ana"_s}}),
+            (QStringList{
+                u"Resumo: 3 ACS, 2 recebidos, 2 enviados, 1 com falha"_s,
+                u"  Ana (%1): recebido: sim, 1 pessoa inserida; enviado: sim, 1 pessoa enviada"_s
+                    .arg(CnsAna),
+                u"  %1: recebido: sim, 1 pessoa inserida, 1 registro separado; enviado: sim, "
+                u"1 pessoa enviada"_s.arg(CnsBia),
+                u"  %1: recebido: não: Problemas ao baixar Base de Dados! 12345678_%1.db"_s.arg(
+                    CnsCarla),
+                u"  Total: 2 pessoas inseridas, 1 registro separado, 2 pessoas enviadas"_s,
+            }));
+    }
+
     // Carla's receiving failed: she needs attention, and the exit status says so.
     const Saida json = situacao(cfg, {u"--json"_s});
     QCOMPARE(json.status, 1);
@@ -187,6 +206,15 @@ void TstHistorico::loteComTresAgentes()
                                            CnsBia + u"|recebimento|ok|0|0|0|1|0"_s,
                                            CnsCarla + u"|recebimento|ok|1|0|0|1|1"_s,
                                        }));
+    {
+        // The last operation alone: the second batch run's six runs.
+        Historico h(cfg);
+        h.abre(Historico::Modo::Leitura);
+        const QList<Execucao> ultimo = h.ultimoProcessamento();
+        QCOMPARE(ultimo.size(), 6);
+        QCOMPARE(ultimo.first().id, 6);
+        QCOMPARE(ResumoExecucao(ultimo).first(), u"Resumo: 3 ACS, 3 recebidos, 3 enviados"_s);
+    }
     QCOMPARE(situacao(cfg, {}).status, 0);
     // Bia's record is still waiting: the new copy does not hold it.
     QCOMPARE(
@@ -385,9 +413,11 @@ void TstHistorico::historicoDaVersaoAnterior()
     antiga.situacao = SituacaoExecucao::Ok;
     QVERIFY(GravaNoHistorico(cfg, antiga, agora).isEmpty());
     ArquivoSqlite(Historico::caminho(cfg))
-        .executa(u"alter table execucoes drop column origem; alter table execucoes drop column "
-                 u"pessoas_enviadas; alter table execucoes drop column domicilios_enviados; "
-                 u"alter table execucoes drop column visitas_enviadas; pragma user_version = 1"_s);
+        .executa(u"drop index execucoes_processamento; alter table execucoes drop column "
+                 u"processamento; alter table execucoes drop column origem; alter table execucoes "
+                 u"drop column pessoas_enviadas; alter table execucoes drop column "
+                 u"domicilios_enviados; alter table execucoes drop column visitas_enviadas; "
+                 u"pragma user_version = 1"_s);
 
     Execucao nova = antiga;
     nova.inicio = nova.fim = agora;
@@ -404,6 +434,10 @@ void TstHistorico::historicoDaVersaoAnterior()
     QCOMPARE(execucoes.last().origem, QString());
     QCOMPARE(execucoes.first().contagens, nova.contagens);
     QCOMPARE(execucoes.last().contagens, Contagens());
+    // Runs outside an operation, or kept by that version, stand alone.
+    const QList<Execucao> ultimo = h.ultimoProcessamento();
+    QCOMPARE(ultimo.size(), 1);
+    QCOMPARE(ultimo.first().origem, nova.origem);
     QCOMPARE(ArquivoSqlite(Historico::caminho(cfg)).valor(u"pragma user_version"_s),
              QString::number(Historico::Versao));
 }

@@ -12,11 +12,16 @@
 #include <array>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -99,6 +104,7 @@ private slots:
 
     void ordenacao();
     void paginaEHistoricoAposOLote();
+    void paginaUsaAJanela();
     void reimportacao();
 };
 
@@ -191,6 +197,61 @@ void TstSituacaoJanela::paginaEHistoricoAposOLote()
     QVERIFY(!controle<QPushButton>(*h, "BReimportar")->isEnabled());
     h->close();
     QVERIFY(s.t->caixas.mensagens.isEmpty());
+}
+
+void TstSituacaoJanela::paginaUsaAJanela()
+{
+    SituacaoNaJanela s;
+    auto &j = s.t->janela();
+    controle<QAction>(j, "Atualizar1")->trigger();
+    QTableWidget *g = s.grade();
+    QTRY_COMPARE(g->item(s.linhaDe(u"Carla"_s), ResultadoRecebimento)->text(), u"ok"_s);
+    QApplication::processEvents();
+
+    // At the window's own size every column is in sight, the moments and numbers whole.
+    QCOMPARE(j.size(), QSize(691, 540));
+    QVERIFY(!g->horizontalScrollBar()->isVisible());
+    const int largura = g->viewport()->width();
+    for (int coluna = 0; coluna < g->columnCount(); ++coluna) {
+        const int inicio = g->columnViewportPosition(coluna);
+        const QString qual =
+            g->horizontalHeaderItem(coluna)->text() + u": "_s + QString::number(inicio) + u" + "_s +
+            QString::number(g->columnWidth(coluna)) + u" of "_s + QString::number(largura);
+        QVERIFY2(inicio >= 0 && inicio + g->columnWidth(coluna) <= largura, qPrintable(qual));
+        QVERIFY2(g->columnWidth(coluna) >= 40, qPrintable(qual));
+        if (coluna == Nome || coluna == ResultadoRecebimento || coluna == ResultadoEnvio)
+            continue;
+        // A moment on two lines, its date and its time, each whole.
+        for (int linha = 0; linha < g->rowCount(); ++linha) {
+            for (const QString &parte : g->item(linha, coluna)->text().split(u' '))
+                QVERIFY2(g->fontMetrics().horizontalAdvance(parte) < g->columnWidth(coluna),
+                         qPrintable(qual + u" cuts "_s + parte));
+            QVERIFY(g->rowHeight(linha) >= 2 * g->fontMetrics().height());
+        }
+    }
+
+    // A bigger window, a bigger table; the log below keeps a part.
+    const int altura = g->height();
+    j.resize(j.width() + 200, j.height() + 300);
+    QApplication::processEvents();
+    QVERIFY2(g->height() > altura + 150,
+             qPrintable(QString::number(altura) + u" -> "_s + QString::number(g->height())));
+    QVERIFY(controle<QWidget>(j, "Memo1")->height() > 50);
+
+    // The batch run's summary, with the host's names.
+    QVERIFY(
+        controle<QLabel>(j, "LResumo")->text().startsWith(u"Último processamento, iniciado em "_s));
+    const QStringList resumo = controle<QPlainTextEdit>(j, "MResumo")->toPlainText().split(u'\n');
+    QCOMPARE(resumo.first(), u"Resumo: 3 ACS, 2 recebidos, 2 enviados, 1 com falha"_s);
+    QVERIFY2(resumo.contains(u"  Bruno (%1): recebido: sim, 1 pessoa inserida, 1 registro "
+                             u"separado; enviado: sim, 1 pessoa enviada"_s.arg(CnsBruno)),
+             qPrintable(resumo.join(u'\n')));
+
+    // The other pages keep their height.
+    const int pagina = controle<QWidget>(j, "PageControl1")->height();
+    s.t->mostraPagina("TSTodos");
+    QApplication::processEvents();
+    QVERIFY(controle<QWidget>(j, "PageControl1")->height() < pagina);
 }
 
 void TstSituacaoJanela::reimportacao()

@@ -1,5 +1,6 @@
 #include "platform/Terminal.h"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,6 +22,19 @@ void apagaUltimo(QByteArray &linha)
 bool EntradaEhTerminal()
 {
     return isatty(STDIN_FILENO) == 1;
+}
+
+bool SaidaEhTerminal()
+{
+    return isatty(STDOUT_FILENO) == 1;
+}
+
+int LarguraTerminal()
+{
+    winsize tamanho{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &tamanho) != 0)
+        return 0;
+    return tamanho.ws_col;
 }
 
 std::optional<QString> LeLinhaSemEco(const std::function<void()> &pergunta)

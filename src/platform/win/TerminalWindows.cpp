@@ -8,6 +8,20 @@ bool EntradaEhTerminal()
     return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &modo) != 0;
 }
 
+bool SaidaEhTerminal()
+{
+    DWORD modo = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &modo) != 0;
+}
+
+int LarguraTerminal()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info))
+        return 0;
+    return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 std::optional<QString> LeLinhaSemEco(const std::function<void()> &pergunta)
 {
     const HANDLE entrada = GetStdHandle(STD_INPUT_HANDLE);
