@@ -37,9 +37,11 @@ public:
         if (!pastaDeConfiguracao())
             return m_itens;
         const bool comConfig = configIni();
-        implantacaoIni();
+        const bool implantacaoValida = implantacaoIni();
         if (comConfig) {
-            bancoDoQuelo();
+            // The host is opened only with settings a run could use.
+            if (implantacaoValida)
+                bancoDoQuelo();
             bancoModelo();
             bancoDeTrabalho();
         }
@@ -60,8 +62,22 @@ private:
     // A file path of Config.ini [GERAL] as the runs take it.
     QString caminhoGeral(const QString &chave) const
     {
-        const QString valor = caminhoLocal(geral(chave));
-        return valor.isEmpty() ? valor : QDir(m_cfg.pasta()).absoluteFilePath(valor);
+        const QString valor = geral(chave);
+        return valor.isEmpty() ? valor : m_cfg.caminhoDaPasta(valor);
+    }
+
+    // The values of one file the runs could not use, one line each; whether there were none.
+    bool valoresDe(const QString &item, const QString &arquivo)
+    {
+        bool nenhum = true;
+        for (const ProblemaConfiguracao &p :
+             m_cfg.problemas(Configuracao::Verificacao::SemBancoHost)) {
+            if (p.arquivo == arquivo) {
+                falha(item, p.texto);
+                nenhum = false;
+            }
+        }
+        return nenhum;
     }
 
     bool pastaDeConfiguracao()
@@ -97,28 +113,26 @@ private:
                                    u"tablets)."_s.arg(arquivo, faltam.join(u" e "_s)));
             return false;
         }
+        if (!valoresDe(u"Config.ini"_s, arquivo))
+            return false;
         ok(u"Config.ini"_s, arquivo);
         return true;
     }
 
-    void implantacaoIni()
+    bool implantacaoIni()
     {
-        const QString item = u"Implantacao.ini"_s;
         const QString arquivo = m_cfg.arquivoImplantacao();
-        try {
-            // Every value a run reads that it could not use raises here.
-            LeOpcoesFtp(m_cfg);
-        } catch (const Erro &e) {
-            falha(item, e.mensagem());
-            return;
-        }
-        ok(item, QFileInfo(arquivo).isFile() ? arquivo : u"não há (valores padrão)"_s);
+        if (!valoresDe(u"Implantacao.ini"_s, arquivo))
+            return false;
+        ok(u"Implantacao.ini"_s,
+           QFileInfo(arquivo).isFile() ? arquivo : u"não há (valores padrão)"_s);
+        return true;
     }
 
     void bancoDoQuelo()
     {
         const QString item = u"Banco do Quelo"_s;
-        const QString banco = geral(u"Database"_s);
+        const QString banco = m_cfg.bancoHost();
         const QString usuario = m_cfg.usuarioBanco();
         try {
             TDM dm(m_cfg);
@@ -132,13 +146,25 @@ private:
                 texto +=
                     u" (%1 sem cartão SUS, que não recebem nem enviam arquivo)"_s.arg(semCartao);
             ok(item, texto);
+        } catch (const Erro &e) {
+            // Opening and the login already say which setting to check.
+            if (e.natureza() == Erro::Natureza::BancoNaoAberto ||
+                e.natureza() == Erro::Natureza::ContaRecusada)
+                falha(item, e.mensagem());
+            else
+                falha(item, textoFalhaBanco(banco, usuario, e.mensagem()));
         } catch (const std::exception &e) {
-            falha(item, u"não foi possível ler o banco %1 com o usuário %2. Confira Config.ini "
-                        u"[GERAL] Database (um arquivo, ou servidor/porta:caminho), o usuário "
-                        u"em Implantacao.ini [Banco] Usuario e a senha (comando: senha Banco). "
-                        u"(%3)"_s.arg(banco, usuario.isEmpty() ? u"(nenhum)"_s : usuario,
-                                      MensagemDoErro(e)));
+            falha(item, textoFalhaBanco(banco, usuario, MensagemDoErro(e)));
         }
+    }
+
+    static QString textoFalhaBanco(const QString &banco, const QString &usuario,
+                                   const QString &motivo)
+    {
+        return u"não foi possível ler o banco %1 com o usuário %2. Confira Config.ini [GERAL] "
+               u"Database (um arquivo, ou servidor/porta:caminho), o usuário em Implantacao.ini "
+               u"[Banco] Usuario e a senha (comando: senha Banco). (%3)"_s.arg(
+                   banco, usuario.isEmpty() ? u"(nenhum)"_s : usuario, motivo);
     }
 
     void bancoModelo()

@@ -101,6 +101,8 @@ void TstVerificar::umErroDeCadaVez_data()
     QTest::newRow("caminho do banco")
         << u"banco"_s << u"Banco do Quelo"_s << u"Config.ini [GERAL] Database"_s;
     QTest::newRow("sem Config.ini") << u"config"_s << u"Config.ini"_s << u"[GERAL]"_s;
+    QTest::newRow("valor do Implantacao.ini")
+        << u"valor"_s << u"Implantacao.ini"_s << u"[Banco] EsperaBloqueio = \"abc\""_s;
 }
 
 void TstVerificar::umErroDeCadaVez()
@@ -123,6 +125,8 @@ void TstVerificar::umErroDeCadaVez()
     }
     if (erro == u"banco")
         c.ambiente().gravaConfig(u"GERAL"_s, u"Database"_s, c.ambiente().arquivo(u"nao.fdb"_s));
+    if (erro == u"valor")
+        c.ambiente().gravaImplantacao(u"Banco"_s, u"EsperaBloqueio"_s, u"abc"_s);
     if (erro == u"config")
         QVERIFY(QFile::remove(cfg.arquivoConfig()));
     const QStringList pastaAntes = retrato(cfg.pasta());
