@@ -2,6 +2,7 @@
 
 #include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
+#include "base/FalhaGravacao.h"
 #include "db/MobileQuery.h"
 
 #include <sqlite3.h>
@@ -168,6 +169,10 @@ QString MobileConnection::erro(const QString &comando) const
                              "segundos) e a leitura foi interrompida: o arquivo pode estar "
                              "danificado ou ter sido alterado fora do tablet.")
                   .arg(m_tempoLimite);
+    if (sqlite3_errcode(m_db) == SQLITE_FULL) {
+        // Not a bad file: the disk has no room for what the run writes.
+        return TextoDiscoCheio(QString::fromUtf8(sqlite3_db_filename(m_db, "main")), msg);
+    }
     const QString linha = comando.section(u'\n', 0, 0).trimmed();
     if (!linha.isEmpty())
         msg += QStringLiteral("\nComando: %1").arg(linha);

@@ -2,6 +2,7 @@
 
 #include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
+#include "base/FalhaGravacao.h"
 #include "context/Configuracao.h"
 #include "context/Painel.h"
 #include "mobile/ArquivoEnviado.h"
@@ -114,7 +115,7 @@ QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo
 
     QFile origem(arquivo);
     if (!origem.copy(destino)) {
-        const QString motivo = origem.errorString();
+        const QString motivo = MotivoGravacao(origem.errorString(), destino, origem.size());
         QFile::remove(destino);
         throw Erro(u"Não foi possível guardar uma cópia do arquivo recebido em %1: %2"_s.arg(
             QDir::toNativeSeparators(destino), motivo));

@@ -2,6 +2,7 @@
 
 #include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
+#include "base/FalhaGravacao.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
@@ -263,7 +264,7 @@ Resultado reimporta(TDM &dm, Painel &painel, const QString &cns, const QString &
         QFile::remove(local);
         QFile origem(arquivo);
         if (!origem.copy(local)) {
-            const QString motivo = origem.errorString();
+            const QString motivo = MotivoGravacao(origem.errorString(), local, origem.size());
             MobileConnection::criaVazioSeFaltar(local);
             dm.FDConnection1.open();
             return Resultado::falha(

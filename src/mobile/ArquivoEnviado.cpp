@@ -1,6 +1,7 @@
 #include "mobile/ArquivoEnviado.h"
 
 #include "base/ArquivoPrivado.h"
+#include "base/FalhaGravacao.h"
 #include "context/Configuracao.h"
 #include "context/Painel.h"
 
@@ -96,7 +97,7 @@ QString GuardaCandidato(const Configuracao &configuracao, Painel &painel, const 
     } else {
         QFile origem(arquivo);
         if (!origem.copy(temporario)) {
-            falha = origem.errorString();
+            falha = MotivoGravacao(origem.errorString(), temporario, origem.size());
         } else {
             TornaPrivado(temporario);
             if (substitui(temporario, destino, falha))

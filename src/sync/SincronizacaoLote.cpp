@@ -27,6 +27,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString TituloErro = u"Problema encontrado ao baixar arquivos do ACS"_s;
+// The same while the fresh files go out: the operator must know which half failed.
+const QString TituloErroEnvio = u"Problema encontrado ao enviar arquivos para o ACS"_s;
 const QString Seta = u"     -->> "_s;
 
 // The whole list, read before the first agent: every import and export reconnects the host
@@ -104,6 +106,8 @@ struct Lote
     int listados = 0;
     // The turns of the agents this run received, held until it sent them their fresh files.
     QHash<QString, std::shared_ptr<TravaAgente>> turnos;
+    // Past the receiving half: an error that ends the run is told as one while sending.
+    bool enviando = false;
 
     TemposAgente &temposDe(const Agente &agente)
     {
@@ -311,6 +315,7 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
         dm.IBTransaction.restart();
 
         recebe(lote);
+        lote.enviando = true;
         envia(lote);
 
         dm.IBQProfissionais.close();
@@ -322,7 +327,9 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
         const QString mensagem = MensagemDoErro(e);
         // Rolled back before the box: while it is open the window answers timer ticks.
         dm.IBTransaction.rollbackQuietly();
-        painel.mensagem(mensagem, TituloErro + u'\r' + lote.nomeAtual, Painel::Icone::Erro);
+        painel.mensagem(mensagem,
+                        (lote.enviando ? TituloErroEnvio : TituloErro) + u'\r' + lote.nomeAtual,
+                        Painel::Icone::Erro);
     }
 
     registraTempos(painel, lote.tempos);

@@ -2,8 +2,10 @@
 
 #include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
+#include "base/FalhaGravacao.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
+#include "transfer/MotivoCurl.h"
 #include "transfer/ProgressoFtp.h"
 
 #include <curl/curl.h>
@@ -358,7 +360,7 @@ void FtpClient::get(const QString &nome, const QString &arquivoLocal)
     m_arquivo.close();
     if (!m_erroArquivo.isEmpty())
         throw Erro(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                       .arg(arquivoLocal, m_erroArquivo));
+                       .arg(arquivoLocal, MotivoGravacao(m_erroArquivo, arquivoLocal)));
     if (codigo != CURLE_OK)
         falha(QStringLiteral("Falha ao baixar \"%1\" do servidor FTP").arg(nome),
               QStringLiteral("ao baixar o arquivo \"%1\"").arg(nome), codigo);
@@ -651,7 +653,7 @@ QString FtpClient::motivo(int codigo) const
     // The server's own refusal says most; else libcurl's account of what went wrong.
     if (m_resposta.size() > 3 && m_resposta.front() >= u'4' && m_resposta.front() <= u'5')
         return m_resposta;
-    QString texto = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(codigo)));
+    QString texto = MotivoCurl(codigo);
     const QString detalhe = QString::fromUtf8(m_erroCurl).trimmed();
     // libcurl 7.88 first reports a harmless failure for the listening socket of active mode,
     // which would hide the real one (curl/curl#10622).

@@ -153,6 +153,11 @@ void TstMobile::comandoInvalidoTrazMensagem_data()
     QTest::newRow("script com parâmetro")
         << false << u"insert into t (a) values (:p); insert into t (a) values (:p)"_s
         << u"Comando com mais de uma instrução não aceita parâmetros"_s;
+    // The file may grow no more, as on a full disk: said so, not taken for a bad file.
+    QTest::newRow("sem espaço") << false
+                                << u"pragma max_page_count = 1; insert into t (a) values "
+                                   u"(randomblob(100000))"_s
+                                << u"disco cheio: não há espaço livre em "_s;
 }
 
 void TstMobile::comandoInvalidoTrazMensagem()

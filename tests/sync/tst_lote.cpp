@@ -51,6 +51,7 @@ private slots:
     void tresAgentesOSegundoSemCartao();
     void arquivoAusenteNoServidor();
     void loginRecusadoAoReceber();
+    void loginRecusadoAoEnviar();
     void tabletEnviaDuranteAExecucao_data();
     void tabletEnviaDuranteAExecucao();
     void cartaoQueNaoServeDeNomeDeArquivo();
@@ -172,6 +173,28 @@ void TstLote::arquivoAusenteNoServidor()
              (QStringList{u"1|Sim"_s, u"3|Não"_s}));
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     QVERIFY(c.agenteNoArquivo(CnsCarla).isNull());
+}
+
+// The server refuses the login once the agents were received: the box says the sending failed,
+// naming the agent, and the received work stays in the host.
+void TstLote::loginRecusadoAoEnviar()
+{
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, CnsAna);
+    c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
+    c.painel.aoMudarSituacao = [&](const QString &texto) {
+        if (texto.startsWith(u"Enviando para: "_s))
+            c.painel.conta.senha = u"senha errada"_s;
+    };
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Interrompida);
+
+    QCOMPARE(c.painel.mensagens.size(), 1);
+    const PainelGravado::Mensagem &m = c.painel.mensagens.first();
+    QCOMPARE(m.titulo, u"Problema encontrado ao enviar arquivos para o ACS\rAna"_s);
+    QVERIFY2(m.texto.contains(u"recusou o usuário"_s), qPrintable(m.texto));
+    QCOMPARE(c.linhas(u"select count(*) from pessoas where nome = 'NOVA DA ANA'"_s),
+             QStringList{u"1"_s});
 }
 
 void TstLote::loginRecusadoAoReceber()

@@ -119,8 +119,11 @@ void TstFtpClient::conexaoRecusada_data()
         << QString() << u"530 Conta bloqueada."_s;
     QTest::newRow("servidor fora do ar") << QStringList{ServidorFtp::recusaConexao()} << QString()
                                          << QString() << u"Não foi possível conectar"_s;
+    // The reason in Portuguese, with what to check, before libcurl's own words.
     QTest::newRow("porta sem servidor")
-        << QStringList() << QString() << u"porta livre"_s << u"Não foi possível conectar"_s;
+        << QStringList() << QString() << u"porta livre"_s
+        << u"não foi possível conectar ao servidor: ele pode estar desligado, o Host ou a porta "
+           u"da conta do FTP podem estar errados"_s;
     QTest::newRow("host com caminho")
         << QStringList() << QString() << u"ftp://127.0.0.1/x"_s << u"inválido"_s;
     QTest::newRow("porta inválida")
