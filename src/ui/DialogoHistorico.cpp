@@ -71,7 +71,8 @@ DialogoHistorico::DialogoHistorico(ContextoJanela &contexto, const Agente &agent
                {u"Início"_s, u"Fim"_s, u"Tipo"_s, u"Resultado"_s, u"Pessoas inseridas"_s,
                 u"Pessoas atualizadas"_s, u"Domicílios inseridos"_s, u"Domicílios atualizados"_s,
                 u"Domicílios ignorados"_s, u"Visitas inseridas"_s, u"Visitas duplicadas"_s,
-                u"Visitas ignoradas"_s, u"Separados"_s, u"Conflitos"_s, u"Cópia recebida"_s});
+                u"Visitas ignoradas"_s, u"Separados"_s, u"Conflitos"_s, u"Pessoas enviadas"_s,
+                u"Domicílios enviados"_s, u"Visitas enviadas"_s, u"Cópia recebida"_s});
     GSeparados =
         tabela(u"GSeparados"_s, {u"Recebido em"_s, u"Tabela"_s, u"Chave no tablet"_s, u"Nome"_s,
                                  u"Motivo"_s, u"Cópia recebida"_s, u"Aguardando"_s});
@@ -134,13 +135,16 @@ void DialogoHistorico::mostraExecucoes(const QList<Execucao> &execucoes)
         QList<QTableWidgetItem *> celulas{celula(MomentoNaTela(e.inicio)),
                                           celula(MomentoNaTela(e.fim)), celula(NomeTipo(e.tipo)),
                                           celula(ResultadoNaTela(e), e.texto)};
-        // A sending run writes nothing into the host: no counts.
+        // A sending run writes nothing into the host, a receiving run sends no file: each has
+        // its own counts only.
         const Contagens &c = e.contagens;
         const bool recebimento = e.tipo == TipoExecucao::Recebimento;
         for (const int n : {c.pessoasInseridas, c.pessoasAtualizadas, c.domiciliosInseridos,
                             c.domiciliosAtualizados, c.domiciliosIgnorados, c.visitasInseridas,
                             c.visitasDuplicadas, c.visitasIgnoradas, c.separados, c.conflitos})
             celulas << (recebimento ? numero(n) : celula(QString()));
+        for (const int n : {c.pessoasEnviadas, c.domiciliosEnviados, c.visitasEnviadas})
+            celulas << (recebimento ? celula(QString()) : numero(n));
         celulas << celula(e.copia);
         for (int coluna = 0; coluna < celulas.size(); ++coluna)
             GExecucoes->setItem(linha, coluna, celulas.at(coluna));

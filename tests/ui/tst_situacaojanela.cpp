@@ -179,12 +179,16 @@ void TstSituacaoJanela::paginaEHistoricoAposOLote()
     QCOMPARE(SituacaoNaJanela::coluna(execucoes, 2), (QStringList{u"envio"_s, u"recebimento"_s}));
     QCOMPARE(SituacaoNaJanela::coluna(execucoes, 3),
              (QStringList{u"ok"_s, u"ok, 1 registro separado (veja a lista de problemas)"_s}));
-    QStringList recebimento;
-    for (int coluna = 4; coluna < execucoes->columnCount(); ++coluna)
+    QStringList envio, recebimento;
+    for (int coluna = 4; coluna < execucoes->columnCount(); ++coluna) {
+        envio << execucoes->item(0, coluna)->text();
         recebimento << execucoes->item(1, coluna)->text();
+    }
     const QString copia = recebimento.takeLast();
     QCOMPARE(recebimento, (QStringList{u"1"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s,
-                                       u"0"_s, u"1"_s, u"0"_s}));
+                                       u"0"_s, u"1"_s, u"0"_s, QString(), QString(), QString()}));
+    // What the file sent held: his one person, no household, no visit.
+    QCOMPARE(envio.mid(10), (QStringList{u"1"_s, u"0"_s, u"0"_s, QString()}));
     QVERIFY(copia.startsWith(u"12345678_%1_"_s.arg(CnsBruno)));
     QCOMPARE(separados->rowCount(), 1);
     QCOMPARE(separados->item(0, 1)->text(), u"pessoa"_s);
