@@ -14,7 +14,6 @@ class QTableWidget;
 
 // One agent's history: his runs, newest first, with what each did, and the records his
 // receiving runs set aside, which "Reimportar" brings in again from the copy that holds them.
-// Files: DialogoHistorico.cpp (tables), Reimportacao.cpp (the re-import).
 class DialogoHistorico : public QDialog
 {
     Q_OBJECT

@@ -32,19 +32,19 @@ struct ParametrosMobile;
 //
 // The window holds the login strip at the top and the run's gauges and log at the bottom, and
 // puts the rest together from a class per subject:
-//   PaginaUnico      "Selecionar um ACS" (PaginaUnico.cpp, SelecaoAgente.cpp, ComandosAgente.cpp)
-//   PaginaTodos      "Selecionar todos os ACS" (PaginaTodos.cpp, Lote.cpp: the batch run)
+//   PaginaUnico      "Selecionar um ACS"
+//   PaginaTodos      "Selecionar todos os ACS", the batch run
 //   PaginaProblemas  "ACS com problemas de recebimento"
-//   PaginaSituacao   "Situação dos ACS" (DialogoHistorico.cpp, Reimportacao.cpp: an agent's
-//                    history and the re-import of a record set aside)
+//   PaginaSituacao   "Situação dos ACS", with DialogoHistorico: an agent's history and the
+//                    re-import of a record set aside
 //   PaginaOpcoes     "Opções"
 //   PaginaConexao    "Conexão"
 //   Bandeja          the tray icon, its menu, and what closing the window does
 //   Agenda           the batch run's schedule
 //   ContextoJanela   what they all work with: data module, mark, boxes, error report
 //   PainelJanela     the window as the engine's operator interface
-// The window's own files: FMenuQueloIntegradorMobile.cpp (controls, tab order, Enter as Tab,
-// showing and closing, start at logon), Login.cpp (show handler, login, enabling).
+// The window's own part: controls, tab order, Enter as Tab, showing and closing, start at
+// logon, the show handler, the login (UsuarioCadastrado asks the host) and enabling.
 class TFMenuQueloIntegradorMobile : public QWidget
 {
     Q_OBJECT
@@ -69,13 +69,12 @@ private:
     QWidget *montaRodape();
     void defineOrdemTab();
 
-    // Showing and login (Login.cpp).
+    // Showing and login.
     void FormShow();
     void BValidarClick();
     void HabilitaItens();
     void DesabilitaItens();
     void mostraConexao(bool visivel);
-    bool usuarioCadastrado(const QString &usuario, const QString &senha);
 
     // Start at logon.
     void Button1Click();

@@ -1,9 +1,13 @@
 #include "ui/PaginaTodos.h"
 
+#include "context/OperacaoEmAndamento.h"
 #include "context/ParametrosMobileHost.h"
+#include "sync/ControlesLote.h"
+#include "sync/SincronizacaoLote.h"
 #include "ui/ContextoJanela.h"
 #include "ui/Controles.h"
 #include "ui/MaskEdit.h"
+#include "ui/PaginaProblemas.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -14,6 +18,31 @@
 
 using namespace Qt::StringLiterals;
 using namespace Controles;
+
+namespace {
+
+// The run reads the option boxes as they are when each agent is exported, saved or not.
+class ControlesJanela : public ControlesLote
+{
+public:
+    ControlesJanela(QPushButton &botao, PaginaProblemas &problemas, const ContextoJanela &contexto)
+        : m_botao(botao), m_problemas(problemas), m_contexto(contexto)
+    {}
+
+    void setBotaoHabilitado(bool habilitado) override { m_botao.setEnabled(habilitado); }
+    void limpaProblemas() override { m_problemas.limpaProblemas(); }
+    OpcoesExportacao opcoesExportacao() const override
+    {
+        return m_contexto.parametrosDosControles();
+    }
+
+private:
+    QPushButton &m_botao;
+    PaginaProblemas &m_problemas;
+    const ContextoJanela &m_contexto;
+};
+
+} // namespace
 
 PaginaTodos::PaginaTodos(ContextoJanela &contexto, PaginaProblemas &problemas, QWidget *parent)
     : QWidget(parent), m_contexto(contexto), m_problemas(problemas)
@@ -93,4 +122,26 @@ QWidget *PaginaTodos::encadeiaTab(QWidget *anterior)
 {
     return Controles::encadeiaTab(anterior,
                                   {MEHorario1, MEHorario2, MEHorario3, BGravar, BBaixarNuvemTodos});
+}
+
+// The batch run of every agent marked for tablets, from its button, the tray's command and the
+// schedule.
+
+void PaginaTodos::BBaixarNuvemTodosClick()
+{
+    sincronizaTodos();
+}
+
+FimSincronizacao PaginaTodos::sincronizaTodos(bool avisaRecusa, const QString &linhaAtraso)
+{
+    ControlesJanela controles(*BBaixarNuvemTodos, m_problemas, m_contexto);
+    // A single-agent command or a run already under way holds the data module and the FTP
+    // client: nothing is started, and whoever asked is told why.
+    const FimSincronizacao fim = SincronizaTodos(m_contexto.DM(), m_contexto.painel(), controles,
+                                                 m_contexto.relogio(), linhaAtraso);
+    if (fim == FimSincronizacao::Recusada && avisaRecusa)
+        m_contexto.mensagem(OperacaoEmAndamento::ultimaRecusa(), QString(), Painel::Icone::Aviso);
+    if (fim != FimSincronizacao::Recusada)
+        m_contexto.execucaoTerminou();
+    return fim;
 }

@@ -13,8 +13,7 @@ class QPushButton;
 struct ParametrosMobile;
 
 // The page "Selecionar todos os ACS": the batch run of every agent marked for tablets, the
-// agent it is at, and the three hours of its schedule. Files: PaginaTodos.cpp (controls,
-// hours), Lote.cpp (the batch run).
+// agent it is at, and the three hours of its schedule.
 class PaginaTodos : public QWidget
 {
     Q_OBJECT

@@ -14,8 +14,7 @@ class QPushButton;
 class QToolButton;
 
 // The page "Selecionar um ACS": the agent chosen by code or with the search dialog, the
-// period, and the two single-agent commands. Its handlers live in files by subject:
-// PaginaUnico.cpp (controls, keys, enabling), SelecaoAgente.cpp, ComandosAgente.cpp.
+// period, and the two single-agent commands.
 class PaginaUnico : public QWidget
 {
     Q_OBJECT
