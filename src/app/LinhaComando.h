@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Comando.h"
+
 #include <functional>
 
 #include <QStringList>
@@ -22,7 +24,8 @@ bool semComando(const QStringList &argumentos);
 // Usage text printed by --help.
 QString ajuda();
 
-// The commands the parser accepts ("importar", "sincronizar" ...).
-QStringList comandos();
+// The commands the parser accepts ("importar", "sincronizar" ...), in the order --help lists
+// them with their usage and description.
+const QList<Comando> &comandos();
 
 } // namespace LinhaComando

@@ -87,21 +87,30 @@ void TstLinhaComando::criarModeloNaoSobrescreve()
 
 void TstLinhaComando::ajudaNomeiaCadaComando()
 {
-    // The commands the parser dispatches; a new one must be added here and to the help.
-    QCOMPARE(
-        LinhaComando::comandos(),
-        (QStringList{u"verificar"_s, u"criar-modelo"_s, u"publicar-conexao"_s, u"importar"_s,
-                     u"exportar"_s, u"sincronizar"_s, u"situacao"_s, u"conta-ftp"_s, u"senha"_s}));
-
     const Saida s = roda({u"--help"_s});
     QCOMPARE(s.status, 0);
     const QStringList linhas = s.saida.split(u'\n');
-    for (const QString &comando : LinhaComando::comandos()) {
-        // Each on a line of its own in the list of commands, as it is typed.
-        const QStringList comEle = linhas.filter(
-            QRegularExpression(u"^  "_s + QRegularExpression::escape(comando) + u"( |$)"_s));
-        QVERIFY2(!comEle.isEmpty(), qPrintable(comando + u" is not in the help:\n"_s + s.saida));
+    QStringList nomes;
+    qsizetype anterior = -1;
+    for (const Comando &comando : LinhaComando::comandos()) {
+        nomes << comando.nome;
+        // Each on a line of its own in the list of commands, as it is typed, in the table's
+        // order, with its whole description after it.
+        QVERIFY2(comando.uso == comando.nome || comando.uso.startsWith(comando.nome + u' '),
+                 qPrintable(comando.uso));
+        const qsizetype linha = linhas.indexOf(
+            QRegularExpression(u"^  "_s + QRegularExpression::escape(comando.uso) + u"( .*)?"_s));
+        QVERIFY2(linha > anterior, qPrintable(comando.uso + u" is not in the help:\n"_s + s.saida));
+        anterior = linha;
+        QVERIFY(!comando.descricao.isEmpty());
+        // A long usage stands alone, the description below it.
+        const qsizetype primeira = linhas.at(linha).trimmed() == comando.uso ? linha + 1 : linha;
+        const QStringList seguintes = linhas.mid(primeira, comando.descricao.size());
+        for (qsizetype i = 0; i < comando.descricao.size(); ++i)
+            QVERIFY2(seguintes.value(i).endsWith(u' ' + comando.descricao.at(i)),
+                     qPrintable(comando.descricao.at(i) + u" is not in the help:\n"_s + s.saida));
     }
+    QCOMPARE(nomes.removeDuplicates(), 0);
     for (const QString &opcao :
          {u"--config PASTA"_s, u"--arquivo CAMINHO"_s, u"--de DD/MM/AAAA"_s, u"--ate DD/MM/AAAA"_s,
           u"--json"_s, u"--usuario USUARIO"_s, u"--detalhes"_s, u"--help"_s})
