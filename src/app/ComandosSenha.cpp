@@ -28,7 +28,7 @@ QString chaveUsada(const Configuracao &configuracao)
 } // namespace
 
 int ComandoContaFtp(const Configuracao &configuracao, const QStringList &argumentos,
-                    QTextStream &saida, QTextStream &erros)
+                    QTextStream &saida, QTextStream &erros, QIODevice *entrada)
 {
     QString usuario;
     QString host;
@@ -54,7 +54,7 @@ int ComandoContaFtp(const Configuracao &configuracao, const QStringList &argumen
         return 2;
     }
     try {
-        GravaContaFtp(configuracao, usuario, LeSenhaDaEntrada(erros), host);
+        GravaContaFtp(configuracao, usuario, LeSenhaDaEntrada(erros, entrada), host);
     } catch (const Erro &e) {
         erros << e.mensagem() << Qt::endl;
         return 2;
@@ -68,7 +68,7 @@ int ComandoContaFtp(const Configuracao &configuracao, const QStringList &argumen
 }
 
 int ComandoSenha(const Configuracao &configuracao, const QStringList &argumentos,
-                 QTextStream &saida, QTextStream &erros)
+                 QTextStream &saida, QTextStream &erros, QIODevice *entrada)
 {
     if (argumentos.size() != 1) {
         erros << "Uso: senha SECAO (uma de: " << Configuracao::secoesComSenha().join(u", "_s)
@@ -78,7 +78,7 @@ int ComandoSenha(const Configuracao &configuracao, const QStringList &argumentos
     try {
         // The section is checked before the password is asked for.
         const QString secao = SecaoComSenha(argumentos.first());
-        GravaSenhaImplantacao(configuracao, secao, LeSenhaDaEntrada(erros));
+        GravaSenhaImplantacao(configuracao, secao, LeSenhaDaEntrada(erros, entrada));
         saida << "Senha da seção " << secao << " gravada embaralhada em "
               << QDir::toNativeSeparators(configuracao.arquivoImplantacao()) << " (chave "
               << Configuracao::chaveSenha(secao) << "), " << chaveUsada(configuracao) << '.'

@@ -4,23 +4,26 @@
 #include "platform/Terminal.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The first line of a pipe or a file; no value when the input holds nothing at all.
-std::optional<QString> primeiraLinha()
+// The first line of a pipe or a file, whose bytes `proximo` gives one at a time (EOF at its
+// end); no value when the input holds nothing at all.
+std::optional<QString> primeiraLinha(const std::function<int()> &proximo)
 {
     QByteArray linha;
-    int c = std::getchar();
+    int c = proximo();
     if (c == EOF)
         return std::nullopt;
-    for (; c != EOF && c != '\n'; c = std::getchar())
+    for (; c != EOF && c != '\n'; c = proximo())
         linha.append(static_cast<char>(c));
     if (c == '\n' && linha.endsWith('\r'))
         linha.chop(1);
@@ -36,10 +39,10 @@ std::optional<QString> digitada(QTextStream &avisos, const QString &pedido)
 
 } // namespace
 
-QString LeSenhaDaEntrada(QTextStream &avisos)
+QString LeSenhaDaEntrada(QTextStream &avisos, QIODevice *entrada)
 {
     std::optional<QString> senha;
-    if (EntradaEhTerminal()) {
+    if (!entrada && EntradaEhTerminal()) {
         senha = digitada(avisos, u"Senha: "_s);
         if (!senha)
             throw Erro(u"Nenhuma senha foi digitada; nada foi gravado."_s);
@@ -49,7 +52,11 @@ QString LeSenhaDaEntrada(QTextStream &avisos)
         if (*repetida != *senha)
             throw Erro(u"As duas senhas digitadas são diferentes; nada foi gravado."_s);
     } else {
-        senha = primeiraLinha();
+        const auto deEntrada = [entrada] {
+            char c = 0;
+            return entrada->getChar(&c) ? int(static_cast<unsigned char>(c)) : EOF;
+        };
+        senha = entrada ? primeiraLinha(deEntrada) : primeiraLinha([] { return std::getchar(); });
         if (!senha)
             throw Erro(u"Nenhuma senha chegou pela entrada padrão (a primeira linha é a senha); "
                        u"nada foi gravado."_s);

@@ -1,3 +1,4 @@
+#include "app/ComandosSenha.h"
 #include "base/Ini.h"
 #include "context/Configuracao.h"
 #include "fixtures/SenhasDificeis.h"
@@ -5,12 +6,14 @@
 
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +48,47 @@ Saida roda(const QString &pasta, const QStringList &argumentos, const QByteArray
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The command itself in this process, `entrada` in place of standard input: the hard passwords
+// are many, and the program's start is the same for each.
+Saida rodaAqui(const QString &pasta, const QStringList &argumentos, const QByteArray &entrada)
+{
+    QBuffer buffer;
+    buffer.setData(entrada);
+    buffer.open(QIODevice::ReadOnly);
+    Saida s;
+    QTextStream saida(&s.saida);
+    QTextStream erros(&s.erros);
+    const Configuracao configuracao(pasta, true);
+    const QStringList resto = argumentos.mid(1);
+    if (argumentos.first() == u"conta-ftp")
+        s.status = ComandoContaFtp(configuracao, resto, saida, erros, &buffer);
+    else if (argumentos.first() == u"senha")
+        s.status = ComandoSenha(configuracao, resto, saida, erros, &buffer);
+    else
+        qFatal("not a password command");
+    saida.flush();
+    erros.flush();
+    return s;
+}
+
+// The hard passwords, each given to the command in this process; one of them also to the program
+// itself, which reads standard input and gives the exit status.
+void LinhasSenhas()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<bool>("programa");
+    bool noPrograma = false;
+    for (const SenhaDificil &s : SenhasDificeis()) {
+        const QString nome = s.chave + u": "_s + s.caso;
+        QTest::newRow(qPrintable(nome)) << s.chave << s.senha << false;
+        if (s.caso == u"tudo junto" && !noPrograma) {
+            QTest::newRow(qPrintable(u"programa, "_s + nome)) << s.chave << s.senha << true;
+            noPrograma = true;
+        }
+    }
 }
 
 struct Terminal
@@ -136,18 +180,19 @@ void TstComandosSenha::init()
 
 void TstComandosSenha::contaFtp_data()
 {
-    LinhasSenhasDificeis();
+    LinhasSenhas();
 }
 
 void TstComandosSenha::contaFtp()
 {
     QFETCH(QString, chave);
     QFETCH(QString, senha);
+    QFETCH(bool, programa);
     usaChave(chave);
     const Configuracao c(m_dir->path());
     GravaContaFtp(c, u"velho"_s, u"velha"_s, u"ftp.velho"_s);
 
-    const Saida s = roda(
+    const Saida s = (programa ? roda : rodaAqui)(
         m_dir->path(), {u"conta-ftp"_s, u"--usuario"_s, u"novo"_s, u"--host"_s, u"ftp.novo:2121"_s},
         senha.toUtf8() + '\n');
 
@@ -164,18 +209,20 @@ void TstComandosSenha::contaFtp()
 
 void TstComandosSenha::senhaEmTodasAsSecoes_data()
 {
-    LinhasSenhasDificeis();
+    LinhasSenhas();
 }
 
 void TstComandosSenha::senhaEmTodasAsSecoes()
 {
     QFETCH(QString, chave);
     QFETCH(QString, senha);
+    QFETCH(bool, programa);
     usaChave(chave);
     const Configuracao c(m_dir->path());
 
     for (const QString &secao : Configuracao::secoesComSenha()) {
-        const Saida s = roda(m_dir->path(), {u"senha"_s, secao}, senha.toUtf8() + '\n');
+        const Saida s =
+            (programa ? roda : rodaAqui)(m_dir->path(), {u"senha"_s, secao}, senha.toUtf8() + '\n');
         QVERIFY2(s.status == 0, qPrintable(s.erros));
         QVERIFY2(s.saida.contains(u"Senha da seção %1 gravada"_s.arg(secao)), qPrintable(s.saida));
         QVERIFY2(s.saida.contains(u"chave de [Criptografia] do Implantacao.ini"_s),
