@@ -3,7 +3,6 @@
 #include "app/ExecucaoComando.h"
 #include "app/PainelConsole.h"
 #include "app/ResumoDoComando.h"
-#include "app/SaidaConsole.h"
 #include "context/Agente.h"
 #include "context/DM.h"
 #include "context/ParametrosMobileHost.h"
@@ -11,15 +10,12 @@
 #include "sync/ControlesLote.h"
 #include "sync/SincronizacaoLote.h"
 
-#include <QTextStream>
+using namespace Qt::StringLiterals;
 
 int ComandoSincronizar(const Configuracao &configuracao, const QStringList &argumentos)
 {
-    if (!argumentos.isEmpty()) {
-        SaidaConsole::erros() << "O comando sincronizar não aceita argumentos: "
-                              << argumentos.join(u' ') << Qt::endl;
+    if (RecusaArgumentos(u"sincronizar"_s, argumentos))
         return 2;
-    }
     return ExecutaOperacao(
         configuracao, DescricaoSincronizacao, [](TDM &dm, PainelConsole &painel) {
             dm.ConfiguraConexoes();

@@ -1,5 +1,6 @@
 #include "app/ComandoVerificar.h"
 
+#include "app/ExecucaoComando.h"
 #include "app/PainelConsole.h"
 #include "app/SaidaConsole.h"
 #include "sync/VerificaImplantacao.h"
@@ -7,13 +8,12 @@
 
 #include <QTextStream>
 
+using namespace Qt::StringLiterals;
+
 int ComandoVerificar(const Configuracao &configuracao, const QStringList &argumentos)
 {
-    if (!argumentos.isEmpty()) {
-        SaidaConsole::erros() << "O comando verificar não aceita argumentos: "
-                              << argumentos.join(u' ') << Qt::endl;
+    if (RecusaArgumentos(u"verificar"_s, argumentos))
         return 2;
-    }
     PainelConsole painel(LeContaFtp(configuracao));
     bool tudoOk = true;
     for (const ItemVerificacao &item : VerificaImplantacao(configuracao, painel)) {

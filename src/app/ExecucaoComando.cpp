@@ -35,6 +35,15 @@ int ExecutaComando(const Comando &comando, const Configuracao &configuracao,
     return comando.executa(configuracao, argumentos);
 }
 
+bool RecusaArgumentos(const QString &comando, const QStringList &argumentos)
+{
+    if (argumentos.isEmpty())
+        return false;
+    SaidaConsole::erros() << "O comando " << comando
+                          << " não aceita argumentos: " << argumentos.join(u' ') << Qt::endl;
+    return true;
+}
+
 int ExecutaOperacao(const Configuracao &configuracao, const QString &descricao,
                     const std::function<int(TDM &dm, PainelConsole &painel)> &corpo)
 {

@@ -18,6 +18,10 @@ struct Comando;
 int ExecutaComando(const Comando &comando, const Configuracao &configuracao,
                    const QStringList &argumentos);
 
+// For a command that takes no arguments: whether it was given some, which is then said on
+// standard error (exit status 2).
+bool RecusaArgumentos(const QString &comando, const QStringList &argumentos);
+
 // An operation on the deployment: the settings folder's lock for `descricao` ("exportação" ...),
 // the console as the operator with the FTP account of the settings, and the data module, all
 // taken before `corpo` runs and let go after. An error that ends it is printed on standard
