@@ -3,6 +3,10 @@
 # one test for each row of each function (a function without rows: one test). The list comes
 # from the program itself, so a function or a row added later is run without being named here.
 #   cmake -DPROGRAMA=... -DNOME=... -DSAIDA=... -DPASTA=... -DAMBIENTE=... -DTEMPO=... -P ...
+# Listing is no run to look for leaks in (a sanitizer build runs it too).
+if(NOT DEFINED ENV{ASAN_OPTIONS})
+    set(ENV{ASAN_OPTIONS} detect_leaks=0)
+endif()
 execute_process(COMMAND ${PROGRAMA} -datatags
                 RESULT_VARIABLE codigo OUTPUT_VARIABLE listagem ERROR_VARIABLE erros)
 if(NOT codigo EQUAL 0 OR listagem STREQUAL "")
