@@ -1,6 +1,7 @@
 // Showing the window and the login: the logged-out state after every showing, users of the
 // host system, and the service mode that opens the connection tab.
 #include "base/Criptografia.h"
+#include "base/Versao.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/ParametrosMobileHost.h"
@@ -12,7 +13,6 @@
 #include "ui/PaginaTodos.h"
 #include "ui/PaginaUnico.h"
 #include "ui/RelatorioErros.h"
-#include "base/Versao.h"
 
 #include <QLineEdit>
 #include <QTabWidget>
