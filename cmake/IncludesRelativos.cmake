@@ -1,4 +1,4 @@
-# Fails when a source file includes a project header by a relative path ("../sql/Erro.h"):
+# Fails when a source file includes a project header by a relative path ("../base/Erro.h"):
 # such an include would reach a layer the file's target does not link.
 file(GLOB_RECURSE fontes ${PASTA}/*.cpp ${PASTA}/*.h)
 set(achados "")

@@ -9,8 +9,8 @@
 
 // What one column of an assembled statement receives, by the rules of the column builders
 // (Construtores.h) and of the literal makers (Literais.h). Both write what `sql` gives; a
-// prepared statement that repeats the same insert or update binds `paraParametro` instead
-// and stores exactly the same values.
+// prepared statement that repeats the same insert or update binds its FormaParametrizadaDe
+// instead and stores exactly the same values.
 struct ValorCampo
 {
     enum class Forma

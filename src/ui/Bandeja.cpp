@@ -1,10 +1,10 @@
 #include "ui/Bandeja.h"
 
+#include "base/Versao.h"
 #include "ui/ContextoJanela.h"
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/IconePrograma.h"
 #include "ui/Programa.h"
-#include "base/Versao.h"
 
 #include <QAction>
 #include <QCoreApplication>

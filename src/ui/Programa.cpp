@@ -1,5 +1,6 @@
 #include "ui/Programa.h"
 
+#include "base/Versao.h"
 #include "context/DM.h"
 #include "platform/Encerramento.h"
 #include "platform/InstanciaUnica.h"
@@ -7,7 +8,6 @@
 #include "ui/FMenuQueloIntegradorMobile.h"
 #include "ui/FProcura.h"
 #include "ui/RelatorioErros.h"
-#include "base/Versao.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "ui/RelatorioErros.h"
 
 #include "base/Erro.h"
-#include "ui/CaixaMensagem.h"
 #include "base/Versao.h"
+#include "ui/CaixaMensagem.h"
 
 QString TextoDoErro(const std::exception &erro)
 {

@@ -2,8 +2,8 @@
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
 #include "export/InsercaoMobile.h"
-#include "mobile/RegrasExportacao.h"
 #include "fixtures/ModeloMobileTeste.h"
+#include "mobile/RegrasExportacao.h"
 #include "sql/Construtores.h"
 
 #include <QTest>
