@@ -87,7 +87,7 @@ void ContextoJanela::gravaParametros(void (*grava)(TDM &, const ParametrosMobile
         // Rolls the host transaction back itself when it fails.
         grava(DM(), parametrosDosControles());
     } catch (const std::exception &e) {
-        erro = TextoDoErro(e);
+        erro = MensagemDoErro(e);
     }
     marca.reset();
     if (!erro.isEmpty())

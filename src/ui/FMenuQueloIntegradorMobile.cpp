@@ -1,5 +1,6 @@
 #include "ui/FMenuQueloIntegradorMobile.h"
 
+#include "base/Erro.h"
 #include "base/Versao.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
@@ -295,7 +296,7 @@ void TFMenuQueloIntegradorMobile::FormShow()
         CarregaParametrosMobile(m_contexto->DM(), parametros);
     } catch (const std::exception &e) {
         // The columns read before the failure keep their new values.
-        erro = TextoDoErro(e);
+        erro = MensagemDoErro(e);
     }
     marca.reset();
     mostraParametros(parametros);
@@ -333,7 +334,7 @@ void TFMenuQueloIntegradorMobile::BValidarClick()
         }
     } catch (const std::exception &e) {
         m_contexto->desfazTransacaoHost();
-        erro = TextoDoErro(e);
+        erro = MensagemDoErro(e);
     }
     marca.reset();
 

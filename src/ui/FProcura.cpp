@@ -1,5 +1,6 @@
 #include "ui/FProcura.h"
 
+#include "base/Erro.h"
 #include "context/DM.h"
 #include "ui/CaixaMensagem.h"
 #include "ui/ListaConsulta.h"
@@ -184,6 +185,6 @@ bool TFProcura::eventFilter(QObject *objeto, QEvent *evento)
 void TFProcura::mostraErro(const std::exception &erro)
 {
     IBTProcura.rollbackQuietly();
-    CaixaMensagem::mostra(nullptr, TextoDoErro(erro), u"Erro, verifique os dados digitados"_s,
+    CaixaMensagem::mostra(nullptr, MensagemDoErro(erro), u"Erro, verifique os dados digitados"_s,
                           Painel::Icone::Erro);
 }

@@ -1,5 +1,6 @@
 #include "ui/PaginaUnico.h"
 
+#include "base/Erro.h"
 #include "base/Regional.h"
 #include "context/Agente.h"
 #include "context/DM.h"
@@ -292,7 +293,7 @@ void PaginaUnico::SPProfissionalClick()
         procura.IBTProcura.rollbackQuietly();
     } catch (const std::exception &e) {
         procura.IBTProcura.rollbackQuietly();
-        CaixaMensagem::mostra(nullptr, TextoDoErro(e), u"Erro, verifique os dados digitados"_s,
+        CaixaMensagem::mostra(nullptr, MensagemDoErro(e), u"Erro, verifique os dados digitados"_s,
                               Painel::Icone::Erro);
     }
 }

@@ -4,14 +4,9 @@
 #include "base/Versao.h"
 #include "ui/CaixaMensagem.h"
 
-QString TextoDoErro(const std::exception &erro)
-{
-    return MensagemDoErro(erro);
-}
-
 void RelataErro(const std::exception &erro)
 {
-    CaixaMensagem::mostra(nullptr, TextoDoErro(erro), TituloAplicacao, Painel::Icone::Erro);
+    CaixaMensagem::mostra(nullptr, MensagemDoErro(erro), TituloAplicacao, Painel::Icone::Erro);
 }
 
 bool AplicacaoQuelo::notify(QObject *receptor, QEvent *evento)

@@ -5,9 +5,6 @@
 #include <QApplication>
 #include <QString>
 
-// The error's own text: an Erro's message, else what() as UTF-8.
-QString TextoDoErro(const std::exception &erro);
-
 // The application's one report of the errors no handler catches: a box with the error's
 // own text and the error icon. The program goes on.
 void RelataErro(const std::exception &erro);
