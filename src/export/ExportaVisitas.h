@@ -9,9 +9,8 @@ struct EstadoExportacao;
 // carries the number of its visit.
 void ExportaVisitas(EstadoExportacao &estado);
 
-// The visit statement on `q`, its text and parameters replaced: every row, or with
-// `contagem` only their number (the same conditions, no order).
-void MontaSelectVisitas(HostQuery &q, const EstadoExportacao &estado, bool contagem);
+// The visit statement on `q`, its text and parameters replaced.
+void MontaSelectVisitas(HostQuery &q, const EstadoExportacao &estado);
 
 // The reasons statement of one visit on `q`, its text and parameters replaced.
 void MontaSelectMotivos(HostQuery &q);
