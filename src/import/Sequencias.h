@@ -8,8 +8,9 @@ class Importacao;
 // in the host plus one, as the run's transaction sees it at that moment, so rows inserted
 // earlier in the run (and by anyone else meanwhile) count. Each is read from the greatest value
 // already seen upward (TDM::maiores, kept from one import to the next), which finds the same
-// greatest value without reading the whole table again, for every record or every agent; only
-// the first of the program on a host (or of a month) reads the whole table (or month).
+// greatest value without reading the whole table again, for every record or every agent. The
+// first of the program on a host (or of a month) finds the greatest value by a few look-ups on
+// the key's index, not by reading every row.
 
 // The code of a new host person: the greatest `codigo` of pessoas plus one, 0 on an empty
 // table. `usado` tells the sequence that the code was taken.

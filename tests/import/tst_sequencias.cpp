@@ -21,6 +21,8 @@ private slots:
     void initTestCase();
     void entreDuasImportacoes_data();
     void entreDuasImportacoes();
+    void primeiraDoPrograma_data();
+    void primeiraDoPrograma();
 
 private:
     std::unique_ptr<ServidorFtp> m_servidor;
@@ -91,6 +93,57 @@ void TstSequencias::entreDuasImportacoes()
     QCOMPARE(t.linhas(u"select codigo from pessoas where nome = 'BIA'"_s), QStringList{codigo});
     QCOMPARE(t.linhas(u"select f.numfaa from faa f join pessoas p on p.codigo = f.codpessoa "
                       u"where p.nome = 'BIA'"_s),
+             QStringList{prefixo + sequencia});
+}
+
+void TstSequencias::primeiraDoPrograma_data()
+{
+    // Host codes of people, and visit numbers of this month given by their sequence (a text
+    // given whole is written as it is, after this month's prefix).
+    QTest::addColumn<QList<qint64>>("codigos");
+    QTest::addColumn<QStringList>("numeros");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("sequencia");
+
+    QTest::newRow("vazio") << QList<qint64>{} << QStringList{} << u"0"_s << u"00001"_s;
+    QTest::newRow("um só") << QList<qint64>{0} << QStringList{u"00041"_s} << u"1"_s << u"00042"_s;
+    QTest::newRow("espalhados") << QList<qint64>{-7, -3, 0, 7, 1000, 65536, 65537, 1048575}
+                                << QStringList{u"00001"_s, u"00002"_s, u"00999"_s, u"01024"_s,
+                                               u"40000"_s}
+                                << u"1048576"_s << u"40001"_s;
+    QTest::newRow("no limite do inteiro")
+        << QList<qint64>{1, 2147483646} << QStringList{u"99998"_s} << u"2147483647"_s << u"99999"_s;
+    // Numbers of other lengths do not count; blanks around eleven characters do.
+    QTest::newRow("outros comprimentos")
+        << QList<qint64>{5} << QStringList{u"00017 "_s, u"000170"_s, u"0001"_s, u"99999999"_s}
+        << u"6"_s << u"00018"_s;
+}
+
+// The first import of the program on a host finds the greatest code and number by look-ups on
+// the keys' indexes: the same as the maximum of every row.
+void TstSequencias::primeiraDoPrograma()
+{
+    QFETCH(QList<qint64>, codigos);
+    QFETCH(QStringList, numeros);
+    QFETCH(QString, codigo);
+    QFETCH(QString, sequencia);
+
+    ImportacaoTeste t(*m_servidor);
+    const QString prefixo = PrefixoNumFaa(QDate::currentDate());
+    for (const qint64 c : std::as_const(codigos))
+        t.executa(u"insert into pessoas (codigo, nome) values (%1, 'DO QUELO')"_s.arg(c));
+    for (const QString &n : std::as_const(numeros))
+        t.executa(u"insert into faa (numfaa, codunidade) values ('%1', 1)"_s.arg(prefixo + n));
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        const int ana =
+            tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
+        tablet.visita(ana, {});
+    }
+    QCOMPARE(t.importa(), u"ok"_s);
+    QCOMPARE(t.linhas(u"select codigo from pessoas where nome = 'ANA'"_s), QStringList{codigo});
+    QCOMPARE(t.linhas(u"select f.numfaa from faa f join pessoas p on p.codigo = f.codpessoa "
+                      u"where p.nome = 'ANA'"_s),
              QStringList{prefixo + sequencia});
 }
 
