@@ -5,6 +5,10 @@
 // Prints both times, each agent's phases, and the ratio, whose goal is at most 1.5.
 //
 //   bench_cidade [--agentes A] [--pessoas M] [--visitas V] [--outras N] [--visitas-outras W]
+//                [--sem INDICE,INDICE...]
+//
+// With --sem, the big city's run is made again once for each index named, from the same state,
+// without that index: what the index saves the batch.
 //
 // Each run is a child process of its own (a program starting on the host, as a batch does).
 // The host database is embedded, in a temporary folder; the extra people and visits are made
@@ -100,6 +104,16 @@ int aumenta(const QString &pasta, int pessoas, int visitas)
             .arg(visitas)
             .arg(doMes)
             .arg(prefixo));
+    db.close();
+    return 0;
+}
+
+int tira(const QString &pasta, const QString &indice)
+{
+    HostDatabase db;
+    db.setDatabaseName(hostDe(pasta));
+    db.setParam(u"user_name"_s, Usuario);
+    db.executeScript(u"drop index "_s + indice + u";\n"_s);
     db.close();
     return 0;
 }
@@ -204,7 +218,7 @@ void mostra(const QString &titulo, const Medida &m)
     }
 }
 
-int principal(const TamanhoCarga &tamanho, int outras, int visitasOutras)
+int principal(const TamanhoCarga &tamanho, int outras, int visitasOutras, const QStringList &sem)
 {
     QTemporaryDir temporaria;
     const QString pasta = QDir(temporaria.path()).filePath(u"implantacao"_s);
@@ -236,7 +250,17 @@ int principal(const TamanhoCarga &tamanho, int outras, int visitasOutras)
     copiaPasta(guardadaFtp, agentesFtp);
     filho({u"--aumenta"_s, pasta, QString::number(outras), QString::number(visitasOutras)});
     saida() << "Grown in " << relogio.restart() << " ms" << Qt::endl;
+    const QString crescida = QDir(temporaria.path()).filePath(u"crescida"_s);
+    if (!sem.isEmpty())
+        copiaPasta(pasta, crescida);
     const Medida grande = mede(pasta, u"grande.txt"_s);
+    QList<std::pair<QString, Medida>> semIndice;
+    for (const QString &indice : sem) {
+        copiaPasta(crescida, pasta);
+        copiaPasta(guardadaFtp, agentesFtp);
+        filho({u"--tira"_s, pasta, indice});
+        semIndice.append({indice, mede(pasta, u"sem.txt"_s)});
+    }
 
     saida() << Qt::endl;
     mostra(u"Small city batch"_s, pequena);
@@ -245,8 +269,32 @@ int principal(const TamanhoCarga &tamanho, int outras, int visitasOutras)
     saida() << Qt::endl
             << "razão cidade grande / cidade pequena: " << QString::number(razao, 'f', 2)
             << " (meta ≤ 1,50)" << Qt::endl;
+    bool semCerto = true;
+    for (const auto &[indice, m] : std::as_const(semIndice)) {
+        saida() << "without " << indice << ": " << m.ms << " ms, "
+                << QString::number(double(m.ms) / double(std::max<qint64>(grande.ms, 1)), 'f', 2)
+                << " x the big city's batch with it (import " <<
+            [&] {
+                qint64 soma = 0;
+                for (const QString &l : m.linhas)
+                    soma += l.split(u' ').value(2).toLongLong();
+                return soma;
+            }() << " ms, export "
+                <<
+            [&] {
+                qint64 soma = 0;
+                for (const QString &l : m.linhas)
+                    soma += l.split(u' ').value(3).toLongLong();
+                return soma;
+            }() << " ms)"
+                << Qt::endl;
+        semCerto = semCerto && m.concluida && m.problemas == grande.problemas;
+    }
     saida() << "load average: " << uptime() << Qt::endl;
-    return pequena.concluida && grande.concluida && pequena.problemas == grande.problemas ? 0 : 1;
+    return pequena.concluida && grande.concluida && pequena.problemas == grande.problemas &&
+                   semCerto
+               ? 0
+               : 1;
 }
 
 } // namespace
@@ -260,15 +308,21 @@ int main(int argc, char *argv[])
             return prepara(a.at(1), a.at(2), {a.at(3).toInt(), a.at(4).toInt(), a.at(5).toInt()});
         if (a.size() == 4 && a.first() == u"--aumenta")
             return aumenta(a.at(1), a.at(2).toInt(), a.at(3).toInt());
+        if (a.size() == 3 && a.first() == u"--tira")
+            return tira(a.at(1), a.at(2));
         if (a.size() == 3 && a.first() == u"--lote")
             return lote(a.at(1), a.at(2));
         TamanhoCarga tamanho{3, 1000, 150};
         int outras = 1000000;
         int visitasOutras = 1000000;
+        QStringList sem;
         while (a.size() >= 2) {
             const QString opcao = a.takeFirst();
-            const int valor = a.takeFirst().toInt();
-            if (opcao == u"--agentes")
+            const QString texto = a.takeFirst();
+            const int valor = texto.toInt();
+            if (opcao == u"--sem")
+                sem = texto.split(u',', Qt::SkipEmptyParts);
+            else if (opcao == u"--agentes")
                 tamanho.agentes = valor;
             else if (opcao == u"--pessoas")
                 tamanho.pessoas = valor;
@@ -283,10 +337,11 @@ int main(int argc, char *argv[])
         }
         if (!a.isEmpty() || tamanho.agentes < 1 || tamanho.pessoas < 50 || outras < 1) {
             QTextStream(stderr) << "Uso: bench_cidade [--agentes A] [--pessoas M (50 ou mais)] "
-                                   "[--visitas V] [--outras N] [--visitas-outras W]\n";
+                                   "[--visitas V] [--outras N] [--visitas-outras W] "
+                                   "[--sem INDICE,...]\n";
             return 2;
         }
-        return principal(tamanho, outras, visitasOutras);
+        return principal(tamanho, outras, visitasOutras, sem);
     } catch (const Erro &e) {
         QTextStream(stderr) << e.mensagem() << Qt::endl;
         return 2;
