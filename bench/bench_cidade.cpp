@@ -198,6 +198,15 @@ Medida mede(const QString &pasta, const QString &nome)
     return m;
 }
 
+// A phase's time summed over the agents (column 2: import, 3: export).
+qint64 soma(const Medida &m, int coluna)
+{
+    qint64 total = 0;
+    for (const QString &l : m.linhas)
+        total += l.split(u' ').value(coluna).toLongLong();
+    return total;
+}
+
 QString uptime()
 {
     QFile f(u"/proc/loadavg"_s);
@@ -273,21 +282,8 @@ int principal(const TamanhoCarga &tamanho, int outras, int visitasOutras, const 
     for (const auto &[indice, m] : std::as_const(semIndice)) {
         saida() << "without " << indice << ": " << m.ms << " ms, "
                 << QString::number(double(m.ms) / double(std::max<qint64>(grande.ms, 1)), 'f', 2)
-                << " x the big city's batch with it (import " <<
-            [&] {
-                qint64 soma = 0;
-                for (const QString &l : m.linhas)
-                    soma += l.split(u' ').value(2).toLongLong();
-                return soma;
-            }() << " ms, export "
-                <<
-            [&] {
-                qint64 soma = 0;
-                for (const QString &l : m.linhas)
-                    soma += l.split(u' ').value(3).toLongLong();
-                return soma;
-            }() << " ms)"
-                << Qt::endl;
+                << " x the big city's batch with it (import " << soma(m, 2) << " ms, export "
+                << soma(m, 3) << " ms)" << Qt::endl;
         semCerto = semCerto && m.concluida && m.problemas == grande.problemas;
     }
     saida() << "load average: " << uptime() << Qt::endl;
