@@ -5,13 +5,13 @@
 #include "context/Agente.h"
 #include "context/Configuracao.h"
 #include "context/DM.h"
+#include "context/IndicesHost.h"
 #include "context/Painel.h"
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
 #include "historico/SituacaoAgentes.h"
 #include "import/ArquivoRecebido.h"
 #include "mobile/ArquivoEnviado.h"
-#include "sync/IndicesHost.h"
 #include "transfer/FtpClient.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "context/DM.h"
+#include "context/IndicesHost.h"
 #include "fixtures/AmbienteTeste.h"
-#include "sync/IndicesHost.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,5 +1,6 @@
-#include "sync/IndicesHost.h"
+#include "context/IndicesHost.h"
 
+#include "base/Erro.h"
 #include "context/DM.h"
 
 using namespace Qt::StringLiterals;
@@ -101,17 +102,14 @@ const QList<IndiceNecessario> &IndicesNecessarios()
 
 QList<IndiceHost> LeIndicesHost(TDM &dm)
 {
-    HostQuery &q = dm.IBQLivre;
-    q.close();
-    q.clearSql();
     // An inactive index serves nothing; the system's own tables are not the program's.
-    q.sql()
-        << u"select trim(i.rdb$relation_name) as tabela, trim(i.rdb$index_name) as nome,"_s
-        << u"  i.rdb$expression_source as expressao, trim(s.rdb$field_name) as coluna"_s
-        << u"from rdb$indices i"_s
-        << u"left outer join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name"_s
-        << u"where coalesce(i.rdb$index_inactive, 0) = 0 and coalesce(i.rdb$system_flag, 0) = 0"_s
-        << u"order by i.rdb$relation_name, i.rdb$index_name, s.rdb$field_position"_s;
+    HostQuery &q = dm.consultaHost(
+        {u"select trim(i.rdb$relation_name) as tabela, trim(i.rdb$index_name) as nome,"_s,
+         u"  i.rdb$expression_source as expressao, trim(s.rdb$field_name) as coluna"_s,
+         u"from rdb$indices i"_s,
+         u"left outer join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name"_s,
+         u"where coalesce(i.rdb$index_inactive, 0) = 0 and coalesce(i.rdb$system_flag, 0) = 0"_s,
+         u"order by i.rdb$relation_name, i.rdb$index_name, s.rdb$field_position"_s});
     q.open();
     q.fetchAll();
     QList<IndiceHost> indices;
@@ -146,6 +144,15 @@ bool Atende(const IndiceNecessario &necessario, const QList<IndiceHost> &indices
         }
     }
     return false;
+}
+
+bool TemIndicePor(TDM &dm, const QString &tabela, const QString &coluna)
+{
+    try {
+        return Atende({tabela, {{coluna}}, {}, {}, {}}, LeIndicesHost(dm));
+    } catch (const Erro &) {
+        return false;
+    }
 }
 
 QList<IndiceNecessario> IndicesFaltando(const QList<IndiceHost> &indices)

@@ -40,5 +40,9 @@ QList<IndiceHost> LeIndicesHost(TDM &dm);
 // Whether one of `indices` serves `necessario`.
 bool Atende(const IndiceNecessario &necessario, const QList<IndiceHost> &indices);
 
+// Whether the host has an active index of `tabela` whose first column is `coluna` (lower
+// case); false when its indexes cannot be read.
+bool TemIndicePor(TDM &dm, const QString &tabela, const QString &coluna);
+
 // Those of IndicesNecessarios that none of `indices` serves, in their order.
 QList<IndiceNecessario> IndicesFaltando(const QList<IndiceHost> &indices);
