@@ -1,7 +1,8 @@
 // What the size of the city costs an agent: one batch run (SincronizaTodos: every agent received,
 // then sent) over a small generated municipality (CargaMunicipal: a few agents of M people each,
 // a tablet file with work for each on a loopback FTP server), then the same run again, from the
-// same state, after the host got N more people in other areas and V recent visits to them.
+// same state, after the host got N more people in other areas and W recent visits to them (with
+// their reasons, triages and positions).
 // Prints both times, each agent's phases, and the ratio, whose goal is at most 1.5.
 //
 //   bench_cidade [--agentes A] [--pessoas M] [--visitas V] [--outras N] [--visitas-outras W]
@@ -73,7 +74,7 @@ int prepara(const QString &pasta, const QString &raizFtp, const TamanhoCarga &ta
 
 // N people in areas no agent of the run has, W visits to them in the last 80 days: some
 // numbered in this month as this program numbers them (at another unit), the others in a form
-// of the host's own.
+// of the host's own; with a reason and a position each, and the triage of every other one.
 int aumenta(const QString &pasta, int pessoas, int visitas)
 {
     HostDatabase db;
@@ -98,6 +99,14 @@ int aumenta(const QString &pasta, int pessoas, int visitas)
         "'H' || lpad(:i, 10, '0')), 2, :b + mod(:i * 7, %1), "
         "dateadd(-mod(:i, 80) day to current_date), '08:00:00', 'VISITA', 1, 'OUTRO', "
         "current_timestamp); i = i + 1; end end;\n"
+        "insert into triagens (numfaa, codunidade, codpessoa, data, peso, altura) "
+        "select numfaa, codunidade, codpessoa, data, 70, 1.7 from faa where codunidade = 2 "
+        "and mod(codpessoa, 2) = 0;\n"
+        "insert into faamotvisitas (numfaa, codunidade, codmotivo) select numfaa, codunidade, 1 "
+        "from faa where codunidade = 2;\n"
+        "insert into gps (codprofissional, codpessoa, data, tipo, operacao, posicao) "
+        "select 1, codpessoa, data, 'Visita Domiciliar', 'Inserção', '-1 -1' from faa "
+        "where codunidade = 2;\n"
         "execute block as declare n varchar(63); begin for select trim(rdb$index_name) from "
         "rdb$indices where coalesce(rdb$system_flag, 0) = 0 into :n do execute statement "
         "'set statistics index ' || n; end;\n"_s.arg(pessoas)
