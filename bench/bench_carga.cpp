@@ -141,8 +141,12 @@ int mede(const TamanhoCarga &tamanho, const QString &pastaDada)
     const QMap<QString, std::pair<qint64, qint64>> tempos = painel.tempos(painel.agora());
     const QList<ContabilidadeCarga::Linha> linhas = contabilidade.fecha(painel.ignorados);
 
+    // An agent listed only for records set aside (which the accounting counts as left out)
+    // was received and sent.
     bool certo = fim == FimSincronizacao::Concluida && painel.mensagens.isEmpty() &&
-                 painel.problemas.size() == 4 && contabilidade.avisos().isEmpty();
+                 contabilidade.avisos().isEmpty();
+    for (const QString &p : painel.problemas)
+        certo = certo && (!p.startsWith(u"     -->> ") || p.startsWith(u"     -->> ok, "));
     saida() << Qt::endl << "Records of the tablet work" << Qt::endl;
     saida() << "table          on tablets      new  changed  left out  balance" << Qt::endl;
     for (const ContabilidadeCarga::Linha &l : linhas) {
@@ -208,7 +212,7 @@ int mede(const TamanhoCarga &tamanho, const QString &pastaDada)
     saida() << "Peak memory (ru_maxrss): " << pico / 1024 << " MB (" << picoAntes / 1024
             << " MB before the run)" << Qt::endl;
     for (const QString &p : painel.problemas)
-        if (p.startsWith(u"     -->> "))
+        if (p.startsWith(u"     -->> ") && !p.startsWith(u"     -->> ok, "))
             saida() << "failed agent: " << p << Qt::endl;
     for (const QString &m : painel.mensagens)
         saida() << "message: " << m << Qt::endl;

@@ -263,7 +263,7 @@ QList<Copia> copias()
                u"from familias f left outer join pessoas p on p.codigo = f.codigo "
                u"left outer join bairros b on b.codigo = p.codbairro"_s),
          {{u"domicilios"_s, 32}}},
-        {[](HostQuery &q, const EstadoExportacao &e) { MontaSelectVisitas(q, e, false); },
+        {[](HostQuery &q, const EstadoExportacao &e) { MontaSelectVisitas(q, e, true); },
          {{u"faa"_s, 18}}},
         {texto(u"select m.*, f.codpessoa from faamotvisitas m inner join faa f "
                u"on f.numfaa = m.numfaa and f.codunidade = m.codunidade"_s),

@@ -23,6 +23,18 @@ struct TemposFases
     qint64 envio = -1;
 };
 
+// The greatest person code and home-visit number (with its month, "yyyyMM") the imports found
+// in the host or wrote there, kept from one import to the next: the next import looks only from
+// them upward, which the keys' indexes answer at once, instead of reading the whole table or
+// month again. Only where to start looking: whatever the host holds above them counts, and
+// when it holds nothing from there up (rows deleted, another database) the whole is read again.
+struct MaioresConhecidos
+{
+    QString codigoPessoa;
+    QString numFaa;
+    QString prefixoNumFaa;
+};
+
 // The data module: the host connection with its one transaction and queries, and the
 // mobile connection with its queries. Every run reaches the databases through it.
 class TDM
@@ -63,6 +75,7 @@ public:
     const QHash<QString, int> &largurasTexto(const QString &tabela);
 
     TemposFases tempos;
+    MaioresConhecidos maiores;
 
     HostDatabase IBDatabase;
     HostTransaction IBTransaction{&IBDatabase};

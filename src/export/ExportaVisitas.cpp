@@ -1,6 +1,7 @@
 #include "export/ExportaVisitas.h"
 
 #include "context/DM.h"
+#include "context/IndicesHost.h"
 #include "context/Painel.h"
 #include "export/EstadoExportacao.h"
 #include "export/InsercaoMobile.h"
@@ -67,21 +68,33 @@ enum CampoMotivo
 
 } // namespace
 
-void MontaSelectVisitas(HostQuery &q, const EstadoExportacao &e, bool contagem)
+void MontaSelectVisitas(HostQuery &q, const EstadoExportacao &e, bool porPessoa)
 {
     q.close();
     q.clearSql();
-    q.sql()
-        << (contagem ? u"select count(*) from faa f"_s
-                     : u"select f.*, t.peso, t.altura, p.cartaosus, p.codtitular from faa f"_s)
-        << u"inner join pessoas p on p.codigo = f.codpessoa "_s
-        << u"  and p.area = :parea and p.microarea = :pmicroarea"_s
-        << u"  and p.DataDesativado is null"_s
-        << u"left outer join triagens t on t.numfaa = f.numfaa and t.codunidade = f.codunidade"_s
-        << u"where f.data >= :pdatai and f.data <= :pdataf and"_s
-        << u"upper(f.especieatend) = :pEspecieAtend"_s;
-    if (!contagem)
-        q.sql() << u"order by f.data"_s;
+    if (porPessoa) {
+        // From the agent's people to their visits: an outer join is read in the order written,
+        // so the host reaches the visits by person and date, whatever the size of the city
+        // around them. Only the visits found are kept, which is the inner join's result.
+        q.sql() << u"select f.*, t.peso, t.altura, p.cartaosus, p.codtitular from pessoas p"_s
+                << u"left outer join faa f on f.codpessoa = p.codigo "_s
+                << u"  and f.data >= :pdatai and f.data <= :pdataf"_s
+                << u"  and upper(f.especieatend) = :pEspecieAtend"_s
+                << u"left outer join triagens t on t.numfaa = f.numfaa and t.codunidade = "
+                   u"f.codunidade"_s
+                << u"where p.area = :parea and p.microarea = :pmicroarea"_s
+                << u"  and p.DataDesativado is null and f.numfaa is not null"_s
+                << u"order by f.data"_s;
+    } else {
+        q.sql() << u"select f.*, t.peso, t.altura, p.cartaosus, p.codtitular from faa f"_s
+                << u"inner join pessoas p on p.codigo = f.codpessoa "_s
+                << u"  and p.area = :parea and p.microarea = :pmicroarea"_s
+                << u"  and p.DataDesativado is null"_s
+                << u"left outer join triagens t on t.numfaa = f.numfaa and t.codunidade = "
+                   u"f.codunidade"_s
+                << u"where f.data >= :pdatai and f.data <= :pdataf and"_s
+                << u"upper(f.especieatend) = :pEspecieAtend"_s << u"order by f.data"_s;
+    }
     q.paramByName(u"pEspecieAtend"_s).setAsText(u"VISITA"_s);
     q.paramByName(u"pdatai"_s).setAsText(e.dataInicial);
     q.paramByName(u"pdataf"_s).setAsText(e.dataFinal);
@@ -104,11 +117,21 @@ void ExportaVisitas(EstadoExportacao &e)
     HostQuery &visitas = dm.IBQuery2;
     HostQuery &motivos = dm.IBQuery3;
 
-    MontaSelectVisitas(visitas, e, true);
-    const qint64 total = ContaLinhas(visitas);
+    // Read whole before the loop: the agent's visits of the window are few, and their number
+    // sizes the gauge without a second statement.
+    // By person only where the host has an index to reach a person's visits: without one, that
+    // way would read every visit once per person, and the engine is left its own way (every
+    // visit of the window once).
+    MontaSelectVisitas(visitas, e, TemIndicePor(dm, u"faa"_s, u"codpessoa"_s));
+    visitas.open();
+    visitas.fetchAll();
+    visitas.first();
+    const qint64 total = visitas.recordCount();
     e.painel.setProgressoRegistrosMaximo(total);
-    if (total == 0)
+    if (total == 0) {
+        visitas.close();
         return;
+    }
 
     InsercaoMobile faa(dm.FDConnection1, u"Faa"_s, ColunasFaa);
     InsercaoMobile faaMotivos(dm.FDConnection1, u"FaaMotVisitas"_s, ColunasMotivos);
@@ -116,9 +139,6 @@ void ExportaVisitas(EstadoExportacao &e)
     motivos.prepare();
     CamposHost m(motivos, {u"CodUnidade"_s, u"NumFaa"_s, u"CodMotivo"_s});
 
-    SoAvanco avanco(visitas);
-    MontaSelectVisitas(visitas, e, false);
-    visitas.open();
     CamposHost v(visitas, NomesVisita);
     for (; !visitas.eof(); visitas.next()) {
         if (!e.passaFiltroCartaoSus(v[CartaoSus]))
@@ -163,4 +183,5 @@ void ExportaVisitas(EstadoExportacao &e)
         }
         motivos.close();
     }
+    visitas.close();
 }

@@ -9,9 +9,9 @@ struct EstadoExportacao;
 // carries the number of its visit.
 void ExportaVisitas(EstadoExportacao &estado);
 
-// The visit statement on `q`, its text and parameters replaced: every row, or with
-// `contagem` only their number (the same conditions, no order).
-void MontaSelectVisitas(HostQuery &q, const EstadoExportacao &estado, bool contagem);
+// The visit statement on `q`, its text and parameters replaced: from the agent's people to
+// their visits (`porPessoa`), or from the window's visits to their people; the same rows.
+void MontaSelectVisitas(HostQuery &q, const EstadoExportacao &estado, bool porPessoa);
 
 // The reasons statement of one visit on `q`, its text and parameters replaced.
 void MontaSelectMotivos(HostQuery &q);

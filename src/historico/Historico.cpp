@@ -479,6 +479,15 @@ QDateTime Historico::ultimoTrabalho(const QString &cartao)
         cartao));
 }
 
+QString Historico::ultimaCopia(const QString &cartao)
+{
+    if (m_vazio)
+        return {};
+    return valorDoCartao(u"select copia as v from execucoes where cartao = :cartao and tipo = "
+                         u"'recebimento' and copia <> '' order by inicio desc, id desc limit 1"_s,
+                         cartao);
+}
+
 QDateTime Historico::primeiroRecebimento(const QString &cartao)
 {
     if (m_vazio)

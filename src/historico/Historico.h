@@ -63,6 +63,9 @@ public:
     int separadosPendentes(const QString &cartao);
     // When the tablet last sent new work, as its file on the server said (invalid: never).
     QDateTime ultimoTrabalho(const QString &cartao);
+    // The received copy (its file name in Recebidos) of the agent's last receiving run that kept
+    // or used one; empty when there is none.
+    QString ultimaCopia(const QString &cartao);
     // The agent's first receiving run the history keeps (invalid: none).
     QDateTime primeiroRecebimento(const QString &cartao);
 

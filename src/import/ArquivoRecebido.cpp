@@ -6,6 +6,7 @@
 #include "context/Configuracao.h"
 #include "context/Painel.h"
 #include "mobile/ArquivoEnviado.h"
+#include "mobile/EstadoSincronia.h"
 
 #include <algorithm>
 
@@ -46,6 +47,21 @@ QString PastaRecebidos(const Configuracao &configuracao)
 QString EnviadoDaCopia(const QString &copia)
 {
     return copia + u".enviado"_s;
+}
+
+QString CopiaIgual(const Configuracao &configuracao, const QString &arquivo, const QString &ultima)
+{
+    if (ultima.isEmpty())
+        return {};
+    // A name, never a path out of the folder.
+    const QString copia = QDir(PastaRecebidos(configuracao)).filePath(QFileInfo(ultima).fileName());
+    if (!EhCopiaRecebida(configuracao, copia) ||
+        QFileInfo(copia).size() != QFileInfo(arquivo).size())
+        return {};
+    const QByteArray hash = HashDoArquivo(arquivo);
+    if (hash.isEmpty() || HashDoArquivo(copia) != hash)
+        return {};
+    return copia;
 }
 
 bool EhCopiaRecebida(const Configuracao &configuracao, const QString &arquivo)

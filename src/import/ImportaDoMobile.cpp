@@ -7,6 +7,7 @@
 #include "context/OperacaoEmAndamento.h"
 #include "context/Painel.h"
 #include "context/TravaAgente.h"
+#include "historico/Historico.h"
 #include "historico/RegistroExecucao.h"
 #include "import/ArquivoRecebido.h"
 #include "import/BaseEnviada.h"
@@ -52,6 +53,25 @@ std::unique_ptr<EstadoSincronia> abreEstado(const Configuracao &configuracao, Pa
                                EstadoSincronia::caminho(configuracao), e.mensagem()));
         return nullptr;
     }
+}
+
+// The agent's last received copy when `arquivo` is the same file; else a new copy of it
+// (ArquivaRecebido). Raises Erro when the copy cannot be made.
+QString guardaRecebido(const Configuracao &configuracao, const QString &arquivo, const QString &cns,
+                       const QString &nome, const QString &enviado = QString())
+{
+    QString ultima;
+    try {
+        Historico historico(configuracao);
+        historico.abre(Historico::Modo::Leitura);
+        ultima = historico.ultimaCopia(cns);
+    } catch (const Erro &) {
+        // A history that cannot be read: a copy of its own, as always.
+    }
+    const QString igual = CopiaIgual(configuracao, arquivo, ultima);
+    if (!igual.isEmpty())
+        return igual;
+    return ArquivaRecebido(configuracao, arquivo, nome, QDateTime::currentDateTime(), enviado);
 }
 
 // After a run that went to its end: the file the tablet started from reached it (an upload whose
@@ -162,14 +182,14 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
 }
 
 Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota *conferencia,
-                 RegistroExecucao &registro, bool comTurno)
+                 RegistroExecucao &registro, bool avulsa)
 {
     // A wrong FTP setting ends the run before it touches anything.
     LeOpcoesFtp(dm.configuracao());
     dm.ConfiguraConexoes();
     // A single import takes the agent's turn itself (the batch run holds it for him).
     std::optional<TravaAgente> turno;
-    if (comTurno) {
+    if (avulsa) {
         turno.emplace(dm, cns);
         if (!turno->obtida())
             return Resultado::falha(TravaAgente::textoOcupadoAvulso(cns));
@@ -196,13 +216,14 @@ Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota 
 
     QString copia;
     try {
-        copia = ArquivaRecebido(dm.configuracao(), local, nome, QDateTime::currentDateTime(),
-                                origem.arquivo);
+        copia = guardaRecebido(dm.configuracao(), local, cns, nome, origem.arquivo);
         execucao.copia = QFileInfo(copia).fileName();
     } catch (const Erro &e) {
         return Resultado::falha(e.mensagem());
     }
-    LimpaRecebidos(dm.configuracao(), painel);
+    // The batch run prunes the folder once for all its agents.
+    if (avulsa)
+        LimpaRecebidos(dm.configuracao(), painel);
 
     const Resultado resultado = ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema,
                                                        QString(), &execucao, &origem);
@@ -281,7 +302,8 @@ Resultado reimporta(TDM &dm, Painel &painel, const QString &cns, const QString &
             enviado = EnviadoDaCopia(arquivo);
     } else {
         try {
-            execucao.copia = QFileInfo(ArquivaRecebido(dm.configuracao(), local, nome)).fileName();
+            execucao.copia =
+                QFileInfo(guardaRecebido(dm.configuracao(), local, cns, nome)).fileName();
         } catch (const Erro &e) {
             dm.FDConnection1.open();
             return Resultado::falha(e.mensagem());

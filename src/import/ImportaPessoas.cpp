@@ -311,7 +311,7 @@ bool importaPessoa(Importacao &imp, const MobileQuery &r)
         m = Mescla(r, base, host->mobile, host->bruto, u"pessoas"_s, imp.codigoAtual);
     gravaPessoa(imp, r, dataDesativado, m);
     if (imp.operacao == u"i")
-        imp.codigosPessoa.usado(imp.codigoAtual);
+        imp.codigosPessoa.usado(imp, imp.codigoAtual);
     GravaLog(imp, usuario, u"Pessoas"_s, imp.operacao.toUpper(),
              imp.codigoAtual + u'-' + nome.left(20));
     m.relata(imp, usuario, u"Pessoas"_s);

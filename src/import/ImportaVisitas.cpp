@@ -249,7 +249,7 @@ void ImportaVisitas(Importacao &imp)
                                ValorSeHouver(lista, u"cartaosus"_s) + u"  -  "_s + nome);
             } else {
                 ++imp.contagens.visitasInseridas;
-                imp.numerosFaa.usado(numero);
+                imp.numerosFaa.usado(imp, numero);
                 gravadas.append({Campo(lista, u"Lancamento"_s), numero});
             }
         } catch (const Erro &e) {

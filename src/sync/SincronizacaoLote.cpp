@@ -9,6 +9,7 @@
 #include "context/Painel.h"
 #include "context/TravaAgente.h"
 #include "export/ExportaParaMobile.h"
+#include "import/ArquivoRecebido.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/NomeArquivo.h"
 #include "sync/ControlesLote.h"
@@ -165,6 +166,8 @@ void recebe(Lote &l)
     const QList<Agente> agentes = leAgentes(l.dm, false);
     l.painel.setProgressoAgentesMaximo(agentes.size());
     l.painel.adicionaProblema(u"BAIXANDO ARQUIVOS"_s);
+    // Once for the whole run, not at every agent's import: the folder holds every agent's copies.
+    LimpaRecebidos(l.dm.configuracao(), l.painel);
     for (qsizetype i = 0; i < agentes.size(); ++i) {
         const Agente &agente = agentes.at(i);
         l.nomeAtual = agente.nome;

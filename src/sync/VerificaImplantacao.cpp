@@ -5,6 +5,7 @@
 #include "context/Agente.h"
 #include "context/Configuracao.h"
 #include "context/DM.h"
+#include "context/IndicesHost.h"
 #include "context/Painel.h"
 #include "db/MobileConnection.h"
 #include "db/MobileQuery.h"
@@ -146,6 +147,7 @@ private:
                 texto +=
                     u" (%1 sem cartão SUS, que não recebem nem enviam arquivo)"_s.arg(semCartao);
             ok(item, texto);
+            indices(dm);
         } catch (const Erro &e) {
             // Opening and the login already say which setting to check.
             if (e.natureza() == Erro::Natureza::BancoNaoAberto ||
@@ -156,6 +158,26 @@ private:
         } catch (const std::exception &e) {
             falha(item, textoFalhaBanco(banco, usuario, MensagemDoErro(e)));
         }
+    }
+
+    // One line for each index the runs need and the host lacks, with the statement that makes
+    // it: the program never makes one itself.
+    void indices(TDM &dm)
+    {
+        const QString item = u"Índices do banco do Quelo"_s;
+        QList<IndiceHost> existentes;
+        try {
+            existentes = LeIndicesHost(dm);
+        } catch (const Erro &e) {
+            falha(item, u"não foi possível ler os índices do banco (%1)."_s.arg(e.mensagem()));
+            return;
+        }
+        const QList<IndiceNecessario> faltam = IndicesFaltando(existentes);
+        for (const IndiceNecessario &n : faltam)
+            falha(item, u"falta um índice para %1; crie-o com: %2"_s.arg(n.para, n.criacao));
+        if (faltam.isEmpty())
+            ok(item, u"os %1 índices de que a exportação e a importação precisam existem"_s.arg(
+                         IndicesNecessarios().size()));
     }
 
     static QString textoFalhaBanco(const QString &banco, const QString &usuario,

@@ -101,6 +101,8 @@ void TstVerificar::umErroDeCadaVez_data()
     QTest::newRow("caminho do banco")
         << u"banco"_s << u"Banco do Quelo"_s << u"Config.ini [GERAL] Database"_s;
     QTest::newRow("sem Config.ini") << u"config"_s << u"Config.ini"_s << u"[GERAL]"_s;
+    QTest::newRow("índice") << u"indice"_s << u"Índices do banco do Quelo"_s
+                            << u"create index ixm_pessoas_codtitular on pessoas (codtitular);"_s;
     QTest::newRow("valor do Implantacao.ini")
         << u"valor"_s << u"Implantacao.ini"_s << u"[Banco] EsperaBloqueio = \"abc\""_s;
 }
@@ -127,6 +129,9 @@ void TstVerificar::umErroDeCadaVez()
         c.ambiente().gravaConfig(u"GERAL"_s, u"Database"_s, c.ambiente().arquivo(u"nao.fdb"_s));
     if (erro == u"valor")
         c.ambiente().gravaImplantacao(u"Banco"_s, u"EsperaBloqueio"_s, u"abc"_s);
+    // The index the household's address is taken to its people by.
+    if (erro == u"indice")
+        c.executa(u"drop index ix_pessoas_codtitular"_s);
     if (erro == u"config")
         QVERIFY(QFile::remove(cfg.arquivoConfig()));
     const QStringList pastaAntes = retrato(cfg.pasta());
@@ -144,7 +149,8 @@ void TstVerificar::umErroDeCadaVez()
     if (erro.isEmpty()) {
         QCOMPARE(s.status, 0);
         for (const QString &item : {u"Config.ini"_s, u"Banco do Quelo"_s, u"Banco modelo"_s,
-                                    u"Servidor FTP"_s, u"Pasta Quelo/AgenteSaude do FTP"_s,
+                                    u"Índices do banco do Quelo"_s, u"Servidor FTP"_s,
+                                    u"Pasta Quelo/AgenteSaude do FTP"_s,
                                     u"Pasta downloads do FTP"_s, u"Pastas do programa"_s})
             QVERIFY2(s.linhas.filter(u"OK     "_s + item + u':').size() == 1, qPrintable(todas));
         QVERIFY2(todas.contains(u"1 ACS marcados para tablet"_s), qPrintable(todas));

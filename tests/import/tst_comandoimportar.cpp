@@ -147,9 +147,17 @@ void TstComandoImportar::reimportaCopiaRecebida()
     QVERIFY(c.open(QIODevice::ReadOnly));
     QCOMPARE(c.readAll(), copiaAntes);
 
-    // A file from elsewhere is kept in Recebidos as a download is; one that is not there is
-    // refused.
+    // A file from elsewhere is kept in Recebidos as a download is: once, when it holds the
+    // bytes of the agent's last copy already; one that is not there is refused.
     QCOMPARE(importar({u"--arquivo"_s, t.arquivoTablet()}), 1);
+    QCOMPARE(recebidos.entryList(QDir::Files), copias);
+    const QString outro = t.ambiente().arquivo(u"outro.db"_s);
+    {
+        QFile arquivo(outro);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("outro arquivo");
+    }
+    QCOMPARE(importar({u"--arquivo"_s, outro}), 1);
     QCOMPARE(recebidos.entryList(QDir::Files).size(), 2);
     QCOMPARE(importar({u"--arquivo"_s, t.ambiente().arquivo(u"nao_existe.db"_s)}), 1);
     QCOMPARE(importar({u"--arquivo"_s}), 2);

@@ -5,6 +5,7 @@
 #include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
+#include "historico/Historico.h"
 #include "import/ArquivoRecebido.h"
 #include "import/ImportaDoMobile.h"
 
@@ -58,6 +59,7 @@ private slots:
     void falhaDeConexaoChegaAoChamador();
     void outraOperacaoEmAndamento();
     void guardaCadaArquivoRecebido();
+    void arquivoIgualGuardadoUmaVez();
     void copiasAntigasApagadas_data();
     void copiasAntigasApagadas();
     void importacaoApagaCopiasAntigas();
@@ -184,6 +186,41 @@ void TstImportacao::guardaCadaArquivoRecebido()
                                       ImportacaoTeste::NomeArquivo(), momento);
     QCOMPARE(QFileInfo(a).fileName(), u"12345678_700000000000001_20240305_143012.db"_s);
     QCOMPARE(QFileInfo(b).fileName(), u"12345678_700000000000001_20240305_143012_2.db"_s);
+}
+
+// The same file received again is kept once: the second run refers to the first one's copy. A
+// changed file gets a copy of its own.
+void TstImportacao::arquivoIgualGuardadoUmaVez()
+{
+    ImportacaoTeste t(*m_servidor);
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        tablet.pessoa({{u"nome"_s, u"ANA"_s}, {u"DtNascimentoT"_s, u"1990/01/01"_s}});
+    }
+    QCOMPARE(t.importa(), u"ok"_s);
+    QCOMPARE(t.importa(), u"ok"_s);
+    const QDir pasta(PastaRecebidos(t.ambiente().configuracao()));
+    const QStringList umaCopia = pasta.entryList({u"*.db"_s}, QDir::Files);
+    QCOMPARE(umaCopia.size(), 1);
+
+    // Equal in size, different in bytes: a copy of its own.
+    {
+        TrabalhoTablet tablet(t.arquivoTablet());
+        tablet.executa(u"update pessoas set nome = 'ANE' where nome = 'ANA'"_s);
+    }
+    QCOMPARE(t.importa(), u"ok"_s);
+    const QStringList duasCopias = pasta.entryList({u"*.db"_s}, QDir::Files);
+    QCOMPARE(duasCopias.size(), 2);
+
+    Historico historico(t.ambiente().configuracao());
+    historico.abre(Historico::Modo::Leitura);
+    QStringList copias;
+    for (const Execucao &e : historico.execucoes(ImportacaoTeste::Cns()))
+        copias.prepend(e.copia);
+    QCOMPARE(copias.size(), 3);
+    QCOMPARE(copias.at(0), umaCopia.first());
+    QCOMPARE(copias.at(1), umaCopia.first());
+    QVERIFY(copias.at(2) != copias.at(0) && duasCopias.contains(copias.at(2)));
 }
 
 void TstImportacao::copiasAntigasApagadas_data()

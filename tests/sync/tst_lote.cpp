@@ -3,6 +3,7 @@
 #include "context/OperacaoEmAndamento.h"
 #include "db/HostQuery.h"
 #include "fixtures/CenarioLote.h"
+#include "import/ArquivoRecebido.h"
 #include "sync/SincronizacaoLote.h"
 #include "transfer/ConferenciaRemota.h"
 
@@ -56,6 +57,7 @@ private slots:
     void tabletEnviaDuranteAExecucao();
     void cartaoQueNaoServeDeNomeDeArquivo();
     void registroSeparadoNaoSeguraOAgente();
+    void recebidosPodadosUmaVez();
 };
 
 void TstLote::tresAgentesOSegundoSemCartao()
@@ -331,6 +333,43 @@ void TstLote::registroSeparadoNaoSeguraOAgente()
     ArquivoSqlite copia(c.ambiente().arquivo(u"Recebidos/"_s + copias.first()));
     QCOMPARE(copia.valores(u"select nome from pessoas order by codigo"_s),
              (QStringList{u"NOVA DA ANA"_s, u"RUIM DA ANA"_s}));
+}
+
+// The received copies are pruned once, as the run starts, not at each agent's import: an old
+// copy that was an agent's newest then stays, though his import kept a newer one.
+void TstLote::recebidosPodadosUmaVez()
+{
+    CenarioLote c;
+    c.agente(1, u"Ana"_s, CnsAna);
+    c.agente(3, u"Carla"_s, CnsCarla);
+    c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
+    c.arquivoTablet(3, CnsCarla, u"NOVA DA CARLA"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+    const QDir pasta(PastaRecebidos(c.ambiente().configuracao()));
+    QVERIFY(pasta.mkpath(u"."_s));
+    const auto copia = [](const QString &cns, const QString &momento) {
+        return u"12345678_"_s + cns + u'_' + momento + u".db"_s;
+    };
+    for (const QString &cns : {CnsAna, CnsCarla}) {
+        for (const QString &momento : {u"20200101_080000"_s, u"20200102_080000"_s}) {
+            QFile f(pasta.filePath(copia(cns, momento)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+    }
+    QStringList daCarlaAntes;
+    c.painel.aoMudarSituacao = [&](const QString &texto) {
+        if (texto == u"Recebendo de: Carla")
+            daCarlaAntes = pasta.entryList({u"*_"_s + CnsCarla + u"_*.db"_s}, QDir::Files);
+    };
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+
+    QCOMPARE(daCarlaAntes, QStringList{copia(CnsCarla, u"20200102_080000"_s)});
+    for (const QString &cns : {CnsAna, CnsCarla}) {
+        const QStringList copias = pasta.entryList({u"*_"_s + cns + u"_*.db"_s}, QDir::Files);
+        QCOMPARE(copias.size(), 2);
+        QCOMPARE(copias.first(), copia(cns, u"20200102_080000"_s));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstLote)
