@@ -218,17 +218,17 @@ void TstFalhasBanco::importacaoInterrompida()
         QCOMPARE(t.conta(tabela), visitas);
     ArquivoSqlite recebido(t.arquivoRecebido());
     QCOMPARE(recebido.valores(u"select NumFaa from faa where NumFaa <> '' order by 1"_s),
-             t.linhas(u"select numfaa from faa order by 1"_s));
+             t.linhasHost(u"select numfaa from faa order by 1"_s));
     QCOMPARE(m_ftp->le(u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo()), doTablet);
 
     m_proxy->restabelece();
     QCOMPARE(semErro([&] { return t.importa(); }), u"ok"_s);
     QCOMPARE(t.conta(u"pessoas"_s), 3);
     QCOMPARE(t.conta(u"familias"_s), 1);
-    QCOMPARE(t.linhas(u"select data from faa order by data"_s),
+    QCOMPARE(t.linhasHost(u"select data from faa order by data"_s),
              (QStringList{u"10/01/2024"_s, u"11/01/2024"_s, u"12/01/2024"_s, u"13/01/2024"_s}));
     QCOMPARE(t.conta(u"faaproced"_s), 4);
-    const QStringList numeros = t.linhas(u"select numfaa from faa order by 1"_s);
+    const QStringList numeros = t.linhasHost(u"select numfaa from faa order by 1"_s);
     QCOMPARE(ArquivoSqlite(t.arquivoRecebido())
                  .valores(u"select NumFaa from faa where NumFaa <> '' order by 1"_s),
              numeros);
@@ -276,7 +276,7 @@ void TstFalhasBanco::exportacaoInterrompida()
     m_proxy->restabelece();
     painel.aoRegistrar = nullptr;
     QCOMPARE(semErro(exporta), u"ok"_s);
-    QCOMPARE(c.valores(u"select codigo from pessoas order by codigo"_s),
+    QCOMPARE(c.valoresModelo(u"select codigo from pessoas order by codigo"_s),
              (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
     QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
 }
@@ -320,9 +320,9 @@ void TstFalhasBanco::loteInterrompido()
              qPrintable(c.painel.mensagens[0].texto));
     QCOMPARE(c.controles.botao, (QList<bool>{false, true}));
     // Ana's work was undone and she waits to be received again; nothing was sent.
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome starting with 'NOVA'"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome starting with 'NOVA'"_s),
              QStringList());
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Não"_s, u"2|Sim"_s}));
     QCOMPARE(c.servidor().le(CenarioLote::NoServidor(cnsAna)), daAna);
     QCOMPARE(c.servidor().le(CenarioLote::NoServidor(cnsBruno)), doBruno);
@@ -335,7 +335,7 @@ void TstFalhasBanco::loteInterrompido()
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
     QVERIFY(c.painel.mensagens.isEmpty());
     QCOMPARE(c.painel.problemas.size(), 4);
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome starting with 'NOVA' order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome starting with 'NOVA' order by 1"_s),
              (QStringList{u"NOVA DA ANA"_s, u"NOVA DO BRUNO"_s}));
     QCOMPARE(c.agenteNoArquivo(cnsAna), u"1"_s);
     QCOMPARE(c.agenteNoArquivo(cnsBruno), u"2"_s);
@@ -376,12 +376,12 @@ void TstFalhasBanco::registroBloqueadoPorOutraConexao()
     QVERIFY(duracao >= 500);
     QVERIFY(duracao < EsperaBloqueio * 1000 + 8000);
     alteracao.rollback();
-    QCOMPARE(t.valor(u"select nome from pessoas where codigo = 50"_s), u"ANA ANTIGA"_s);
+    QCOMPARE(t.valorHost(u"select nome from pessoas where codigo = 50"_s), u"ANA ANTIGA"_s);
     QCOMPARE(t.conta(u"logs"_s), 0);
 
     // Once the other user is done, the same file goes in.
     QCOMPARE(semErro([&] { return t.importa(); }), u"ok"_s);
-    QCOMPARE(t.valor(u"select nome from pessoas where codigo = 50"_s), u"ANA NOVA"_s);
+    QCOMPARE(t.valorHost(u"select nome from pessoas where codigo = 50"_s), u"ANA NOVA"_s);
 }
 
 QTEST_GUILESS_MAIN(TstFalhasBanco)

@@ -278,14 +278,15 @@ void TstFalhasFtp::importacao()
     QVERIFY2(importa == Fim::Erro || erro.isEmpty(), qPrintable(erro));
     QVERIFY(t.painel.mensagens.isEmpty());
     // The import writes the host only from a file that arrived whole, and never uploads.
-    QCOMPARE(t.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+    QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
              importa == Fim::Ok ? u"1"_s : u"0"_s);
     QCOMPARE(m_servidor->le(noServidor), doTablet);
     QCOMPARE(arquivos(*m_servidor, u"Quelo/AgenteSaude"_s),
              QStringList{ImportacaoTeste::NomeArquivo()});
 
     QCOMPARE(semErro([&] { return t.importa(); }), u"ok"_s);
-    QCOMPARE(t.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
     QCOMPARE(m_servidor->le(noServidor), doTablet);
 }
 
@@ -382,9 +383,9 @@ void TstFalhasFtp::lote()
         QCOMPARE(c.painel.problemas, esperado);
         QCOMPARE(c.painel.mensagens.size(), recebido && exporta == Fim::Falha ? 1 : 0);
     }
-    QCOMPARE(c.valor(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
+    QCOMPARE(c.valorHost(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
              recebido ? u"Sim"_s : u"Não"_s);
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
              recebido ? u"1"_s : u"0"_s);
     // The tablet's file stays whole until a complete export replaces it.
     if (recebido && exporta == Fim::Ok)
@@ -402,7 +403,8 @@ void TstFalhasFtp::lote()
     QVERIFY(c.painel.mensagens.isEmpty());
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     // Received twice when the first upload failed: still one person.
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
 }
 
 void TstFalhasFtp::servidorLentoNaoTravaAJanela_data()

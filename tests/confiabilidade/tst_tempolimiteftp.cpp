@@ -203,12 +203,14 @@ void TstTempoLimiteFtp::importacao()
         QCOMPARE(resultado, u"Problemas ao baixar Base de Dados! "_s + Arquivo);
         QVERIFY2(temLinha(t.painel.log, esgotado(importa)), qPrintable(t.painel.log.join(u'\n')));
     }
-    QCOMPARE(t.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"0"_s);
+    QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"0"_s);
     QCOMPARE(m_servidor->le(u"Quelo/AgenteSaude/"_s + Arquivo), doTablet);
     QCOMPARE(arquivos(*m_servidor, u"Quelo/AgenteSaude"_s), QStringList{Arquivo});
 
     QCOMPARE(t.importa(), u"ok"_s);
-    QCOMPARE(t.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
 }
 
 void TstTempoLimiteFtp::lote()
@@ -245,7 +247,7 @@ void TstTempoLimiteFtp::lote()
         QVERIFY2(temLinha(c.painel.log, esgotado(passo)), qPrintable(c.painel.log.join(u'\n')));
         QVERIFY(temLinha(c.painel.problemas, u"     -->> "_s));
     }
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
              importa.isEmpty() ? u"1"_s : u"0"_s);
     QCOMPARE(c.servidor().le(noServidor), doTablet);
     QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s), QStringList{nome});
@@ -255,7 +257,8 @@ void TstTempoLimiteFtp::lote()
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
     QVERIFY(c.painel.mensagens.isEmpty());
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
 }
 
 QTEST_GUILESS_MAIN(TstTempoLimiteFtp)

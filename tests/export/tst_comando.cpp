@@ -120,8 +120,9 @@ void TstComando::exportaComAsOpcoesGravadas()
     QVERIFY(m_c->enviado());
     QVERIFY2(e.saida.contains(u"insere pessoa 1 - Ana\n"_s), qPrintable(e.saida));
     QVERIFY(!e.saida.contains(u"Beto"_s));
-    QCOMPARE(m_c->valores(u"select NumFaa from faa"_s), QStringList{u"recente"_s});
-    QCOMPARE(m_c->valor(u"select SusBloqAlt || SusBloqInc from profissionais"_s), u"SimNão"_s);
+    QCOMPARE(m_c->valoresModelo(u"select NumFaa from faa"_s), QStringList{u"recente"_s});
+    QCOMPARE(m_c->valorModelo(u"select SusBloqAlt || SusBloqInc from profissionais"_s),
+             u"SimNão"_s);
     QVERIFY2(e.erros.contains(u"Processo concluído!"_s), qPrintable(e.erros));
     for (const QString &senha : {m_c->servidor().conta().senha, u"#s3nh@'"_s})
         QVERIFY(!e.saida.contains(senha) && !e.erros.contains(senha));
@@ -133,7 +134,7 @@ void TstComando::datasDadas()
         roda(exportar({u"10"_s, u"--de"_s, dataParaTexto(QDate::currentDate().addDays(-120)),
                        u"--ate"_s, dataParaTexto(QDate::currentDate())}));
     QCOMPARE(e.status, 0);
-    QCOMPARE(m_c->valores(u"select NumFaa from faa order by Lancamento"_s),
+    QCOMPARE(m_c->valoresModelo(u"select NumFaa from faa order by Lancamento"_s),
              (QStringList{u"antiga"_s, u"recente"_s}));
 }
 

@@ -126,11 +126,11 @@ void TstComandoImportar::reimportaCopiaRecebida()
 
     LeitorHost leitor(t.ambiente().host().caminho());
     RetratoHost retratos[3];
-    retratos[0] = leitor.retrato();
+    retratos[0] = RetratoHost::de(leitor);
     QCOMPARE(importar({u"--arquivo"_s, copia}), 1);
-    retratos[1] = leitor.retrato();
+    retratos[1] = RetratoHost::de(leitor);
     QCOMPARE(importar({u"--arquivo"_s, copia}), 1);
-    retratos[2] = leitor.retrato();
+    retratos[2] = RetratoHost::de(leitor);
 
     // The first one finds everyone already there (a household updated takes the agent as its
     // professional, as an update does); the second one has nothing left to change.

@@ -1,8 +1,6 @@
-#include "db/HostDatabase.h"
-#include "db/HostQuery.h"
-#include "db/HostTransaction.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/CenarioLote.h"
+#include "fixtures/LeitorHost.h"
 #include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
@@ -80,16 +78,7 @@ public:
     {
         ambiente().gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, ambiente().arquivo(u"quelo.db"_s));
         municipio();
-        m_host = std::make_unique<HostDatabase>();
-        m_host->setDatabaseName(ambiente().host().caminho());
-        m_host->setParam(u"user_name"_s, BancoHostTeste::usuario());
-        m_host->open();
-        m_transacao = std::make_unique<HostTransaction>(m_host.get());
-    }
-    ~IdaEVolta()
-    {
-        m_transacao.reset();
-        m_host.reset();
+        m_host = std::make_unique<LeitorHost>(ambiente().host().caminho());
     }
 
     // The agent's file on the server, as the tablet works on it and uploads it again.
@@ -136,23 +125,7 @@ public:
     }
 
     // Rows of a select on the host, each its values (null as "").
-    QList<QStringList> linhasHost(const QString &sql)
-    {
-        HostQuery q(m_host.get(), m_transacao.get());
-        q.sql() << sql;
-        q.open();
-        q.fetchAll();
-        QList<QStringList> linhas;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.fieldNames().size(); ++i)
-                valores << q.field(i);
-            linhas << valores;
-        }
-        q.close();
-        m_transacao->commit();
-        return linhas;
-    }
+    QList<QStringList> linhasHost(const QString &sql) { return m_host->registros(sql); }
     QString valorHost(const QString &sql)
     {
         const QList<QStringList> l = linhasHost(sql);
@@ -189,8 +162,7 @@ public:
     }
 
 private:
-    std::unique_ptr<HostDatabase> m_host;
-    std::unique_ptr<HostTransaction> m_transacao;
+    std::unique_ptr<LeitorHost> m_host;
 };
 
 // The import writes back only what the agent changed, by comparing the tablet's file with the
@@ -721,16 +693,16 @@ void TstIdaEVolta::loteComTabletNoArquivoAnterior()
     const QByteArray trabalho = le(noServidor);
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
     const QString pessoa = u"select nome, fone from pessoas where codigo = %1"_s.arg(codigo);
-    QCOMPARE(c.linhas(pessoa), QStringList{u"NOVA DA ANA SOUZA|11 2222-2222"_s});
+    QCOMPARE(c.linhasHost(pessoa), QStringList{u"NOVA DA ANA SOUZA|11 2222-2222"_s});
     QVERIFY(c.painel.log.filter(u"Conflito"_s).isEmpty());
 
     // The same work again, after the host corrected the name.
     c.executa(u"update pessoas set nome = 'NOVA DA ANA DE SOUZA' where codigo = %1"_s.arg(codigo));
     c.servidor().grava(CenarioLote::NoServidor(cns), trabalho);
-    const QString pessoas = c.valor(u"select count(*) from pessoas"_s);
+    const QString pessoas = c.valorHost(u"select count(*) from pessoas"_s);
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
-    QCOMPARE(c.linhas(pessoa), QStringList{u"NOVA DA ANA DE SOUZA|11 2222-2222"_s});
-    QCOMPARE(c.valor(u"select count(*) from pessoas"_s), pessoas);
+    QCOMPARE(c.linhasHost(pessoa), QStringList{u"NOVA DA ANA DE SOUZA|11 2222-2222"_s});
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas"_s), pessoas);
 }
 
 // The server renamed the new file into place but its reply was lost: the program cannot tell

@@ -116,9 +116,9 @@ void TstLote::tresAgentesOSegundoSemCartao()
     QVERIFY(c.painel.mensagens.isEmpty());
 
     // Received: the tablets' work is in the host, and the flags were committed.
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome starting with 'NOVA' order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome starting with 'NOVA' order by 1"_s),
              (QStringList{u"NOVA DA ANA"_s, u"NOVA DA CARLA"_s}));
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Sim"_s, u"2|Não"_s, u"3|Sim"_s, u"4|"_s}));
     QVERIFY(!c.dm().IBTransaction.inTransaction());
 
@@ -169,7 +169,7 @@ void TstLote::arquivoAusenteNoServidor()
                           u"     -->> Problemas ao baixar Base de Dados! 12345678_"_s + CnsCarla +
                               u".db"_s,
                           u"ENVIANDO ARQUIVOS"_s, final_()}));
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Sim"_s, u"3|Não"_s}));
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     QVERIFY(c.agenteNoArquivo(CnsCarla).isNull());
@@ -193,7 +193,7 @@ void TstLote::loginRecusadoAoEnviar()
     const PainelGravado::Mensagem &m = c.painel.mensagens.first();
     QCOMPARE(m.titulo, u"Problema encontrado ao enviar arquivos para o ACS\rAna"_s);
     QVERIFY2(m.texto.contains(u"recusou o usuário"_s), qPrintable(m.texto));
-    QCOMPARE(c.linhas(u"select count(*) from pessoas where nome = 'NOVA DA ANA'"_s),
+    QCOMPARE(c.linhasHost(u"select count(*) from pessoas where nome = 'NOVA DA ANA'"_s),
              QStringList{u"1"_s});
 }
 
@@ -222,9 +222,9 @@ void TstLote::loginRecusadoAoReceber()
     // Nothing received, nothing sent; the flags set before the error stay, the rest untouched.
     QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsAna)), ana);
     QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsCarla)), carla);
-    QCOMPARE(c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
+    QCOMPARE(c.linhasHost(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"0"_s});
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Não"_s, u"2|Não"_s, u"3|Sim"_s}));
     QVERIFY(!c.dm().IBTransaction.inTransaction());
 }
@@ -296,7 +296,7 @@ void TstLote::cartaoQueNaoServeDeNomeDeArquivo()
                           u"de arquivo: \"../7000\""_s,
                           u"ENVIANDO ARQUIVOS"_s, final_()}));
     QVERIFY(c.painel.mensagens.isEmpty());
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Não"_s, u"3|Sim"_s}));
     QCOMPARE(c.agenteNoArquivo(CnsCarla), u"3"_s);
 }
@@ -312,9 +312,9 @@ void TstLote::registroSeparadoNaoSeguraOAgente()
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
 
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome containing 'DA ANA' order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome containing 'DA ANA' order by 1"_s),
              QStringList{u"NOVA DA ANA"_s});
-    QCOMPARE(c.linhas(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
+    QCOMPARE(c.linhasHost(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
              QStringList{u"Sim"_s});
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     const QString separado =

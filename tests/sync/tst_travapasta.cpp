@@ -55,7 +55,7 @@ void prepara(CenarioLote &c)
 
 QString novas(CenarioLote &c)
 {
-    return c.valor(u"select count(*) from pessoas where nome starting with 'NOVA'"_s);
+    return c.valorHost(u"select count(*) from pessoas where nome starting with 'NOVA'"_s);
 }
 
 } // namespace

@@ -194,7 +194,8 @@ void TstFtpTls::operacoes()
     for (const auto &m : std::as_const(c.painel.mensagens))
         QFAIL(qPrintable(m.texto));
     QCOMPARE(c.painel.problemas.filter(u"     -->> "_s), QStringList());
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     const qsizetype avisosDoLote = avisos.size();
 
@@ -343,7 +344,8 @@ void TstFtpTls::tlsDesconhecidoEncerraNoInicio()
     QVERIFY2(c.painel.mensagens[0].texto.contains(aceitos),
              qPrintable(c.painel.mensagens[0].texto));
     QCOMPARE(c.painel.lsituacao, QStringList());
-    QCOMPARE(c.valor(u"select PodeEnviarTablet from profissionais where codigo = 1"_s), u"Sim"_s);
+    QCOMPARE(c.valorHost(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
+             u"Sim"_s);
 
     QCOMPARE(c.painel.logsLimpos, 0);
     QCOMPARE(c.servidor().comandos(), QStringList());
