@@ -6,6 +6,7 @@
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"
 #include "export/ExportaParaMobile.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/BancoHostTeste.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/CenarioLote.h"
@@ -50,12 +51,6 @@ QString semErro(const std::function<QString()> &execucao)
     } catch (const Erro &e) {
         return u"(erro) "_s + e.mensagem();
     }
-}
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The recording face, cutting the host connection when a log line says the run got so far.
@@ -181,7 +176,7 @@ void TstFalhasBanco::importacaoInterrompida()
         tablet.visita(cau, {{u"Data"_s, u"2024/01/12"_s}}, {3});
         tablet.visita(ana, {{u"Data"_s, u"2024/01/13"_s}}, {4});
     }
-    const QByteArray doTablet = le(t.arquivoTablet());
+    const QByteArray doTablet = LeArquivo(t.arquivoTablet());
     PainelComCorte painel;
     painel.conta = m_ftp->conta();
     const auto corta = [&] { calado ? m_proxy->cala() : m_proxy->corta(); };
@@ -278,7 +273,7 @@ void TstFalhasBanco::exportacaoInterrompida()
     QCOMPARE(semErro(exporta), u"ok"_s);
     QCOMPARE(c.valoresModelo(u"select codigo from pessoas order by codigo"_s),
              (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
+    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), LeArquivo(c.modelo()));
 }
 
 void TstFalhasBanco::loteInterrompido()

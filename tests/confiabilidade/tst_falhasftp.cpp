@@ -3,6 +3,7 @@
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "export/ExportaParaMobile.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/CenarioLote.h"
 #include "fixtures/ImportacaoTeste.h"
@@ -48,12 +49,6 @@ QString semErro(const std::function<QString()> &execucao)
     } catch (const Erro &e) {
         return u"(erro) "_s + e.mensagem();
     }
-}
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The files of a folder of the server: only the agent's or the connection file, never a
@@ -226,7 +221,7 @@ void TstFalhasFtp::exportacao()
     QCOMPARE(c.dm().FDConnection1.connected(), exporta != Fim::Erro);
     QCOMPARE(c.painel.lftp.last(), exporta == Fim::Erro ? u"Conectando site FTP"_s : QString());
     QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor),
-             exporta == Fim::Ok ? le(c.modelo()) : antigo);
+             exporta == Fim::Ok ? LeArquivo(c.modelo()) : antigo);
     QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s),
              QStringList{QFileInfo(CenarioExportacao::NomeNoServidor).fileName()});
 
@@ -234,7 +229,7 @@ void TstFalhasFtp::exportacao()
     c.painel.mensagens.clear();
     QCOMPARE(semErro([&] { return c.exporta(); }), u"ok"_s);
     QVERIFY(c.painel.mensagens.isEmpty());
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
+    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), LeArquivo(c.modelo()));
 }
 
 void TstFalhasFtp::importacao()
@@ -246,7 +241,7 @@ void TstFalhasFtp::importacao()
         TrabalhoTablet tablet(t.arquivoTablet());
         tablet.pessoa({{u"nome"_s, NovaDaAna}, {u"DtNascimentoT"_s, u"1990/04/02"_s}});
     }
-    const QByteArray doTablet = le(t.arquivoTablet());
+    const QByteArray doTablet = LeArquivo(t.arquivoTablet());
     const QString noServidor = u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo();
     m_servidor->defineFalhas(falhas);
 
@@ -312,7 +307,7 @@ void TstFalhasFtp::arquivoDeConexao()
     }
     m_servidor->defineFalhas({});
 
-    const QByteArray novo = le(amb.arquivo(u"TabletsConexao.txt"_s));
+    const QByteArray novo = LeArquivo(amb.arquivo(u"TabletsConexao.txt"_s));
     QVERIFY(novo.contains("User1=tablet"));
     switch (publica) {
     case Fim::Ok:
@@ -434,8 +429,8 @@ void TstFalhasFtp::servidorLentoNaoTravaAJanela()
                                    u"31/01/2024"_s, CenarioExportacao::todosOsCartoes())
                      .texto(),
                  u"ok"_s);
-        QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
-        tamanho = le(c.modelo()).size();
+        QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), LeArquivo(c.modelo()));
+        tamanho = LeArquivo(c.modelo()).size();
     } else {
         ImportacaoTeste t(*m_servidor);
         {
@@ -448,8 +443,8 @@ void TstFalhasFtp::servidorLentoNaoTravaAJanela()
         const QString resultado = t.importa(painel);
         m_servidor->defineFalhas({});
         QCOMPARE(resultado, u"ok"_s);
-        QCOMPARE(le(t.arquivoRecebido()).size(), le(t.arquivoTablet()).size());
-        tamanho = le(t.arquivoTablet()).size();
+        QCOMPARE(LeArquivo(t.arquivoRecebido()).size(), LeArquivo(t.arquivoTablet()).size());
+        tamanho = LeArquivo(t.arquivoTablet()).size();
     }
     const qint64 duracao = relogio.elapsed();
     qInfo("%s de %lld bytes em %lld ms; maior espera da janela %lld ms em %d chamadas",

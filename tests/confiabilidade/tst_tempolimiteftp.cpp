@@ -1,6 +1,7 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/CenarioLote.h"
 #include "fixtures/ImportacaoTeste.h"
@@ -29,12 +30,6 @@ constexpr qint64 Folga = 10000;
 const QString CnsAna = u"700000000000011"_s;
 const QString NovaDaAna = u"NOVA DA ANA"_s;
 const QString Arquivo = u"12345678_700000000000001.db"_s;
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList arquivos(const ServidorFtp &servidor, const QString &pasta)
 {
@@ -171,7 +166,7 @@ void TstTempoLimiteFtp::exportacao()
     c.servidor().defineFalhas({});
     c.painel.mensagens.clear();
     QCOMPARE(c.exporta(), u"ok"_s);
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
+    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), LeArquivo(c.modelo()));
 }
 
 void TstTempoLimiteFtp::importacao()
@@ -187,7 +182,7 @@ void TstTempoLimiteFtp::importacao()
         TrabalhoTablet tablet(t.arquivoTablet());
         tablet.pessoa({{u"nome"_s, NovaDaAna}, {u"DtNascimentoT"_s, u"1990/04/02"_s}});
     }
-    const QByteArray doTablet = le(t.arquivoTablet());
+    const QByteArray doTablet = LeArquivo(t.arquivoTablet());
     m_servidor->defineFalhas({falha});
 
     QString resultado;

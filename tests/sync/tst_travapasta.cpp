@@ -1,6 +1,7 @@
 #include "app/LinhaComando.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/TravaPasta.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioLote.h"
 #include "transfer/ContaConexao.h"
 
@@ -33,12 +34,6 @@ Execucao roda(const QString &pasta, const QStringList &argumentos)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // One agent with work on its tablet, the FTP account saved: a run of any command here would
@@ -104,7 +99,7 @@ void TstTravaPasta::outroProcessoRecusado()
     // This test process exports on the folder, as the window would.
     TravaPasta::definePasta(pasta);
     const OperacaoEmAndamento exportacao(u"exportação"_s, OperacaoEmAndamento::Alcance::Pasta);
-    const QByteArray trava = le(TravaPasta::arquivo(pasta));
+    const QByteArray trava = LeArquivo(TravaPasta::arquivo(pasta));
     QCOMPARE(trava, u"exportação\n%1\n"_s.arg(QCoreApplication::applicationPid()).toUtf8());
 
     QElapsedTimer relogio;
@@ -124,7 +119,7 @@ void TstTravaPasta::outroProcessoRecusado()
     QCOMPARE(c.servidor().le(CenarioLote::NoServidor(Cns)), noServidor);
     QCOMPARE(novas(c), u"0"_s);
     QVERIFY(!QFile::exists(c.ambiente().arquivo(u"TabletsConexao.txt"_s)));
-    QCOMPARE(le(TravaPasta::arquivo(pasta)), trava);
+    QCOMPARE(LeArquivo(TravaPasta::arquivo(pasta)), trava);
 }
 
 void TstTravaPasta::processoMortoLibera()
@@ -141,10 +136,10 @@ void TstTravaPasta::processoMortoLibera()
     const QByteArray linha =
         u"envio do arquivo de conexão\n%1\n"_s.arg(primeiro.processId()).toUtf8();
     QDeadlineTimer prazo(60000);
-    while (le(TravaPasta::arquivo(pasta)) != linha && !prazo.hasExpired() &&
+    while (LeArquivo(TravaPasta::arquivo(pasta)) != linha && !prazo.hasExpired() &&
            primeiro.state() == QProcess::Running)
         QTest::qWait(20);
-    QCOMPARE(le(TravaPasta::arquivo(pasta)), linha);
+    QCOMPARE(LeArquivo(TravaPasta::arquivo(pasta)), linha);
     // Still under way: its upload has not ended.
     QTest::qWait(200);
     QCOMPARE(primeiro.state(), QProcess::Running);
@@ -172,7 +167,7 @@ void TstTravaPasta::processoMortoLibera()
     QCOMPARE(novas(c), u"1"_s);
     QCOMPARE(c.agenteNoArquivo(Cns), u"1"_s);
     // A run that ended leaves no holder's line behind.
-    QCOMPARE(le(TravaPasta::arquivo(pasta)), QByteArray());
+    QCOMPARE(LeArquivo(TravaPasta::arquivo(pasta)), QByteArray());
 }
 
 void TstTravaPasta::mesmoProcessoTomaDeNovo()
@@ -190,7 +185,7 @@ void TstTravaPasta::mesmoProcessoTomaDeNovo()
         QCOMPARE(e.status, 2);
         QVERIFY2(e.erros.contains(u"(sincronização, processo"_s), qPrintable(e.erros));
     }
-    QCOMPARE(le(TravaPasta::arquivo(pasta)), QByteArray());
+    QCOMPARE(LeArquivo(TravaPasta::arquivo(pasta)), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TstTravaPasta)

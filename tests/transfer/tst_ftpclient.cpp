@@ -1,4 +1,5 @@
 #include "base/Erro.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
 #include "transfer/FtpClient.h"
@@ -46,11 +47,6 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(dados), dados.size());
     }
-    static QByteArray le(const QString &caminho)
-    {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 };
 
 void TstFtpClient::idaEVoltaBytePorByte_data()
@@ -80,7 +76,7 @@ void TstFtpClient::idaEVoltaBytePorByte()
     QCOMPARE(servidor.le(u"Quelo/AgenteSaude/a.db"_s), dados);
     QCOMPARE(ftp.size(u"a.db"_s), dados.size());
     ftp.get(u"a.db"_s, local.filePath(u"volta.db"_s));
-    QCOMPARE(le(local.filePath(u"volta.db"_s)), dados);
+    QCOMPARE(LeArquivo(local.filePath(u"volta.db"_s)), dados);
 
     ftp.rename(u"a.db"_s, u"b.db"_s);
     QVERIFY(!QFile::exists(servidor.caminho(u"Quelo/AgenteSaude/a.db"_s)));
@@ -295,7 +291,7 @@ void TstFtpClient::gaugeSegueATransferencia()
         QVERIFY(std::is_sorted(painel.gauge1Posicoes.cbegin(), painel.gauge1Posicoes.cend() - 1));
         QVERIFY(painel.eventosProcessados > eventosAntes);
     }
-    QCOMPARE(le(local.filePath(u"volta.db"_s)), dados);
+    QCOMPARE(LeArquivo(local.filePath(u"volta.db"_s)), dados);
 
     // A transfer that breaks off brings the gauge back to 0 too.
     ftp.quit();

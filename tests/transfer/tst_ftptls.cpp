@@ -4,6 +4,7 @@
 #include "context/OperacaoEmAndamento.h"
 #include "export/ExportaParaMobile.h"
 #include "fixtures/AmbienteTeste.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioLote.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
@@ -32,12 +33,6 @@ const QString Conexao = u"downloads/TabletsConexao.txt"_s;
 const QString AvisoPassivo = u"FTP com TLS no modo passivo: "_s;
 // A well-formed pin of no key of the test server.
 const QString OutraChave = u"sha256//"_s + QString::fromLatin1(QByteArray(32, 'x').toBase64());
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The message of the Erro that `execucao` raised ("" when none).
 QString erroDe(const std::function<void()> &execucao)
@@ -210,7 +205,7 @@ void TstFtpTls::operacoes()
     QVERIFY2(exportado.ok(), qPrintable(exportado.texto()));
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     QVERIFY(PublicaArquivoConexao(c.dm(), c.painel));
-    QCOMPARE(c.servidor().le(Conexao), le(amb.arquivo(u"TabletsConexao.txt"_s)));
+    QCOMPARE(c.servidor().le(Conexao), LeArquivo(amb.arquivo(u"TabletsConexao.txt"_s)));
     QVERIFY(c.painel.mensagens.isEmpty());
 
     // Five sessions: the batch run's download and upload, the import, the export, the file.
@@ -295,7 +290,7 @@ void TstFtpTls::recusadoAntesDoLogin()
     } else if (confianca == u"arquivo binário") {
         QFile der(amb.arquivo(u"servidor.cer"_s));
         QVERIFY(der.open(QIODevice::WriteOnly));
-        der.write(QByteArray::fromBase64(le(servidor->certificadoServidor())
+        der.write(QByteArray::fromBase64(LeArquivo(servidor->certificadoServidor())
                                              .replace("-----BEGIN CERTIFICATE-----", "")
                                              .replace("-----END CERTIFICATE-----", "")));
         der.close();

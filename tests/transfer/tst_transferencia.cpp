@@ -1,6 +1,7 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
 #include "transfer/EnvioSubstituindo.h"
@@ -25,12 +26,6 @@ const QString Cns = u"700000000000001"_s;
 const QString NomeAgente = u"12345678_700000000000001.db"_s;
 const QString NoServidor = u"Quelo/AgenteSaude/"_s + NomeAgente;
 const QString Enviando = u"Quelo/AgenteSaude/"_s + NomeAgente + u".enviando"_s;
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A mobile database file with one table of `marca` rows and some bulk, so that a transfer
 // takes many blocks.
@@ -149,7 +144,7 @@ void TstTransferencia::enviaSubstituiOArquivoDoServidor()
     m_servidor->grava(NoServidor, "o arquivo da semana passada"_ba);
     m_amb->guardaEnviado(NomeAgente, "o arquivo da semana passada"_ba);
     preparaLocal(20);
-    const QByteArray enviado = le(mobile());
+    const QByteArray enviado = LeArquivo(mobile());
 
     const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
@@ -175,13 +170,13 @@ void TstTransferencia::baixaSubstituiOArquivoRecebido()
     preparaServidor();
     const QString outro = m_amb->arquivo(u"do_tablet.db"_s);
     criaBanco(outro, 30);
-    m_servidor->grava(NoServidor, le(outro));
+    m_servidor->grava(NoServidor, LeArquivo(outro));
     preparaLocal(2);
 
     const Resultado baixado = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns);
 
     QVERIFY(baixado.ok());
-    QCOMPARE(le(mobile()), le(outro));
+    QCOMPARE(LeArquivo(mobile()), LeArquivo(outro));
     TDM &dm = m_amb->dm();
     QVERIFY(dm.FDConnection1.connected());
     dm.FDQuery1.sql() << u"select count(*) as n from t"_s;
@@ -191,7 +186,7 @@ void TstTransferencia::baixaSubstituiOArquivoRecebido()
     // The import clears the label itself, once it goes on.
     QCOMPARE(m_painel->lftp, (QStringList{u"Conectando site FTP"_s, u"Baixando arquivo do FTP"_s}));
     QVERIFY(m_painel->mensagens.isEmpty());
-    QCOMPARE(m_painel->gauge1Maximos, QList<qint64>{le(outro).size()});
+    QCOMPARE(m_painel->gauge1Maximos, QList<qint64>{LeArquivo(outro).size()});
     QCOMPARE(m_painel->gauge1Posicoes.last(), 0);
     QCOMPARE(m_servidor->comandos().last(), u"QUIT"_s);
 }
@@ -209,7 +204,7 @@ void TstTransferencia::semPastaAgenteSaude()
     preparaServidor();
     QVERIFY(QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).removeRecursively());
     preparaLocal(2);
-    const QByteArray antes = le(mobile());
+    const QByteArray antes = LeArquivo(mobile());
 
     QString texto;
     if (envio)
@@ -221,7 +216,7 @@ void TstTransferencia::semPastaAgenteSaude()
         // A fresh server: sending makes the folders and the file arrives.
         QCOMPARE(texto, u"ok"_s);
         QVERIFY(m_painel->mensagens.isEmpty());
-        QCOMPARE(le(m_servidor->caminho(u"Quelo/AgenteSaude/"_s + NomeAgente)), antes);
+        QCOMPARE(LeArquivo(m_servidor->caminho(u"Quelo/AgenteSaude/"_s + NomeAgente)), antes);
     } else {
         QCOMPARE(texto, u"Problemas ao baixar Base de Dados! "_s + NomeAgente);
         QVERIFY(m_painel->mensagens.isEmpty());
@@ -230,7 +225,7 @@ void TstTransferencia::semPastaAgenteSaude()
         QVERIFY(!QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).exists());
     }
     // The folder is the first thing that failed: the local file was not touched.
-    QCOMPARE(le(mobile()), antes);
+    QCOMPARE(LeArquivo(mobile()), antes);
     QVERIFY(m_amb->dm().FDConnection1.connected());
     QCOMPARE(m_servidor->comandos().last(), u"QUIT"_s);
 }
@@ -272,7 +267,7 @@ void TstTransferencia::senhaErradaChegaAoChamador()
     m_amb->guardaEnviado(NomeAgente, "o arquivo do servidor"_ba);
     m_painel->conta.senha = u"não é esta"_s;
     preparaLocal(2);
-    const QByteArray antes = le(mobile());
+    const QByteArray antes = LeArquivo(mobile());
 
     QString texto;
     try {
@@ -288,7 +283,7 @@ void TstTransferencia::senhaErradaChegaAoChamador()
     QVERIFY(m_painel->mensagens.isEmpty());
     QCOMPARE(m_painel->lftp, QStringList{u"Conectando site FTP"_s});
     QVERIFY(!m_amb->dm().FDConnection1.connected());
-    QCOMPARE(le(mobile()), antes);
+    QCOMPARE(LeArquivo(mobile()), antes);
     QCOMPARE(m_servidor->le(NoServidor), "o arquivo do servidor"_ba);
 }
 
@@ -336,7 +331,7 @@ void TstTransferencia::servidorQueNaoRenomeiaSobreArquivo()
 
     QCOMPARE(resultado, u"ok"_s);
     QVERIFY(m_painel->mensagens.isEmpty());
-    QCOMPARE(m_servidor->le(NoServidor), le(mobile()));
+    QCOMPARE(m_servidor->le(NoServidor), LeArquivo(mobile()));
     QVERIFY(!QFile::exists(m_servidor->caminho(Enviando)));
     // Refused once, then room made and renamed.
     QStringList comandos = m_servidor->comandos();
@@ -352,7 +347,7 @@ void TstTransferencia::downloadQuebrado()
     preparaServidor({ServidorFtp::quebraDownload(65536)});
     const QString outro = m_amb->arquivo(u"do_tablet.db"_s);
     criaBanco(outro, 10);
-    m_servidor->grava(NoServidor, le(outro));
+    m_servidor->grava(NoServidor, LeArquivo(outro));
     preparaLocal(2);
 
     const QString erro = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
@@ -375,7 +370,7 @@ void TstTransferencia::segundaTransferenciaRecusada()
     QFETCH(bool, segundaEnvia);
     preparaServidor();
     preparaLocal(20);
-    const QByteArray enviado = le(mobile());
+    const QByteArray enviado = LeArquivo(mobile());
 
     QString recusa;
     QString textoDaSegunda;
@@ -395,7 +390,7 @@ void TstTransferencia::segundaTransferenciaRecusada()
     QCOMPARE(textoDaSegunda, QString());
     QCOMPARE(resultado, u"ok"_s);
     QCOMPARE(m_servidor->le(NoServidor), enviado);
-    QCOMPARE(le(mobile()), enviado);
+    QCOMPARE(LeArquivo(mobile()), enviado);
     QVERIFY(m_amb->dm().FDConnection1.connected());
     QCOMPARE(m_servidor->comandos().filter(QRegularExpression(u"^USER "_s)).size(), 1);
 }
