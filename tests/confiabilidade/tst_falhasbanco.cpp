@@ -53,19 +53,6 @@ QString semErro(const std::function<QString()> &execucao)
     }
 }
 
-// The recording face, cutting the host connection when a log line says the run got so far.
-class PainelComCorte : public PainelGravado
-{
-public:
-    void adicionaLog(const QString &linha) override
-    {
-        PainelGravado::adicionaLog(linha);
-        if (aoRegistrar)
-            aoRegistrar(linha);
-    }
-    std::function<void(const QString &)> aoRegistrar;
-};
-
 } // namespace
 
 // The host server going away in the middle of a run, as the program sees it: a relay between
@@ -177,7 +164,7 @@ void TstFalhasBanco::importacaoInterrompida()
         tablet.visita(ana, {{u"Data"_s, u"2024/01/13"_s}}, {4});
     }
     const QByteArray doTablet = LeArquivo(t.arquivoTablet());
-    PainelComCorte painel;
+    PainelGravado painel;
     painel.conta = m_ftp->conta();
     const auto corta = [&] { calado ? m_proxy->cala() : m_proxy->corta(); };
     painel.aoRegistrar = [&](const QString &l) {
@@ -241,7 +228,7 @@ void TstFalhasBanco::exportacaoInterrompida()
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
     c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
     c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
-    PainelComCorte painel;
+    PainelGravado painel;
     painel.conta = c.servidor().conta();
     painel.aoRegistrar = [&](const QString &l) {
         if (l.startsWith(u"insere pessoa 2 "))

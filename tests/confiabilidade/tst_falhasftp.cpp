@@ -70,26 +70,25 @@ QString hoje()
 
 // Remembers when the window was last let answer, while a transfer is under way (from
 // "Conectando site FTP" until the status label is cleared), and the longest wait between two
-// such moments.
-class PainelCronometrado : public PainelGravado
+// such moments, through the hooks of the painel.
+class Cronometro
 {
 public:
-    void setPosicaoTransferencia(const QString &texto) override
+    explicit Cronometro(PainelGravado &painel)
     {
-        PainelGravado::setPosicaoTransferencia(texto);
-        if (texto == u"Conectando site FTP") {
-            m_relogio.start();
-            m_ultimo = 0;
-        } else if (texto.isEmpty() && m_relogio.isValid()) {
-            anota();
-            m_relogio.invalidate();
-        }
-    }
-    void processaEventos() override
-    {
-        PainelGravado::processaEventos();
-        if (m_relogio.isValid())
-            anota();
+        painel.aoMostrarTransferencia = [this](const QString &texto) {
+            if (texto == u"Conectando site FTP") {
+                m_relogio.start();
+                m_ultimo = 0;
+            } else if (texto.isEmpty() && m_relogio.isValid()) {
+                anota();
+                m_relogio.invalidate();
+            }
+        };
+        painel.aoProcessarEventos = [this] {
+            if (m_relogio.isValid())
+                anota();
+        };
     }
 
     qint64 maiorEspera = 0;
@@ -415,7 +414,8 @@ void TstFalhasFtp::servidorLentoNaoTravaAJanela()
     // About three seconds for a file of some 70 KB.
     constexpr qint64 BytesPorSegundo = 24000;
     constexpr qint64 EsperaMaxima = 500;
-    PainelCronometrado painel;
+    PainelGravado painel;
+    Cronometro cronometro(painel);
     QElapsedTimer relogio;
     qint64 tamanho = 0;
     if (envio) {
@@ -448,11 +448,12 @@ void TstFalhasFtp::servidorLentoNaoTravaAJanela()
     }
     const qint64 duracao = relogio.elapsed();
     qInfo("%s de %lld bytes em %lld ms; maior espera da janela %lld ms em %d chamadas",
-          envio ? "upload" : "download", tamanho, duracao, painel.maiorEspera, painel.chamadas);
+          envio ? "upload" : "download", tamanho, duracao, cronometro.maiorEspera,
+          cronometro.chamadas);
     // Slow indeed, and the window answered all along.
     QVERIFY(duracao > 1000 * tamanho / BytesPorSegundo / 2);
-    QVERIFY2(painel.maiorEspera < EsperaMaxima,
-             qPrintable(u"a janela ficou %1 ms sem resposta"_s.arg(painel.maiorEspera)));
+    QVERIFY2(cronometro.maiorEspera < EsperaMaxima,
+             qPrintable(u"a janela ficou %1 ms sem resposta"_s.arg(cronometro.maiorEspera)));
 }
 
 QTEST_GUILESS_MAIN(TstFalhasFtp)

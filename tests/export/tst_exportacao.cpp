@@ -49,20 +49,6 @@ const QStringList Tabelas = {
     u"localidade"_s,       u"cep"_s,
 };
 
-// A painel that does something of its own the first time the window would answer events,
-// as a click or the timer arriving in the middle of a run.
-class PainelComClique : public PainelGravado
-{
-public:
-    std::function<void()> clique;
-    void processaEventos() override
-    {
-        PainelGravado::processaEventos();
-        if (clique)
-            std::exchange(clique, nullptr)();
-    }
-};
-
 } // namespace
 
 // The frame of the export run against an embedded host database, a real template and an
@@ -396,11 +382,11 @@ void TstExportacao::segundaOperacaoRecusadaDuranteAExportacao()
     m_c->municipio();
     m_c->pessoa(1, u"Ana"_s);
     m_c->pessoa(2, u"Bia"_s);
-    auto painel = std::make_unique<PainelComClique>();
+    auto painel = std::make_unique<PainelGravado>();
     painel->conta = m_c->servidor().conta();
     QString recusa;
     bool marcada = false;
-    painel->clique = [&] {
+    painel->aoProcessarEventos = UmaVez([&] {
         marcada = OperacaoEmAndamento::ativa();
         try {
             ExportaParaMobile(m_c->dm(), *painel, u"10"_s, CenarioExportacao::Cns, u"01/01/2024"_s,
@@ -408,7 +394,7 @@ void TstExportacao::segundaOperacaoRecusadaDuranteAExportacao()
         } catch (const Erro &e) {
             recusa = e.mensagem();
         }
-    };
+    });
     QCOMPARE(ExportaParaMobile(m_c->dm(), *painel, u"10"_s, CenarioExportacao::Cns, u"01/01/2024"_s,
                                u"31/01/2024"_s, CenarioExportacao::todosOsCartoes())
                  .texto(),

@@ -166,8 +166,8 @@ void TstPessoas::filtroDoCartao()
     QStringList sequencia;
     for (const QString &c : esperadas)
         sequencia << u"insere pessoa %1 - P%1"_s.arg(c) << u'=' + c << u"*"_s;
-    QCOMPARE(m_c->painel.sequencia.mid(0, sequencia.size()), sequencia);
-    QVERIFY(!m_c->painel.sequencia.value(sequencia.size()).startsWith(u"insere pessoa"));
+    QCOMPARE(m_c->sequencia.mid(0, sequencia.size()), sequencia);
+    QVERIFY(!m_c->sequencia.value(sequencia.size()).startsWith(u"insere pessoa"));
 }
 
 void TstPessoas::ninguemPeloCartao_data()

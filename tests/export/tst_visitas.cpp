@@ -147,7 +147,7 @@ void TstVisitas::numeracaoEMotivos()
                           u"4|2|'5'|'B'|4"_s, u"5|2|'5'|'B'|5"_s}));
     // Gauge and window per exported visit, by its number among the three selected.
     QCOMPARE(m_c->painel.gauge1Maximos.mid(0, 2), (QList<qint64>{2, 3}));
-    const QStringList sequencia = m_c->painel.sequencia;
+    const QStringList sequencia = m_c->sequencia;
     const qsizetype inicio =
         sequencia.indexOf(u"=1"_s, sequencia.indexOf(u"insere pessoa 1 - Ana"_s) + 3);
     QCOMPARE(

@@ -22,17 +22,6 @@ namespace {
 
 const QString Maria = u"MARIA DAS DORES"_s;
 
-// A painel that notes, among the log lines, each time the run lets the window answer.
-class PainelComEventos : public PainelGravado
-{
-public:
-    void processaEventos() override
-    {
-        PainelGravado::processaEventos();
-        log << u"(eventos)"_s;
-    }
-};
-
 QString mesAtual()
 {
     return QDate::currentDate().toString(u"yyyyMM"_s);
@@ -277,7 +266,9 @@ void TstImportacao::importacaoApagaCopiasAntigas()
 void TstImportacao::progressoPorRegistro()
 {
     ImportacaoTeste t(*m_servidor);
-    PainelComEventos painel;
+    PainelGravado painel;
+    // Each time the run lets the window answer, noted among the log lines.
+    painel.aoProcessarEventos = [&painel] { painel.log << u"(eventos)"_s; };
     painel.conta = t.painel.conta;
     {
         TrabalhoTablet tablet(t.arquivoTablet());

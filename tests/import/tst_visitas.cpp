@@ -267,7 +267,7 @@ void TstVisitas::numeroTomadoNoMeioDaImportacao()
                                        {u"DataLanc"_s, QVariant()}});
         tablet.visita(ana, {{u"Data"_s, u"2024/03/02"_s}}, {3});
     }
-    PainelLote painel;
+    PainelGravado painel;
     painel.conta = t.painel.conta;
     bool tomado = false;
     painel.aoRegistrar = [&](const QString &linha) {

@@ -42,20 +42,6 @@ void criaBanco(const QString &caminho, int marca)
     c.close();
 }
 
-// A painel that does something of its own the first time the window would answer events,
-// as a click or the timer arriving in the middle of a transfer.
-class PainelComClique : public PainelGravado
-{
-public:
-    std::function<void()> clique;
-    void processaEventos() override
-    {
-        PainelGravado::processaEventos();
-        if (clique)
-            std::exchange(clique, nullptr)();
-    }
-};
-
 } // namespace
 
 // Uploading and downloading an agent's mobile database against a real server on loopback:
@@ -91,7 +77,7 @@ private:
 
     std::unique_ptr<AmbienteTeste> m_amb;
     std::unique_ptr<ServidorFtp> m_servidor;
-    std::unique_ptr<PainelComClique> m_painel;
+    std::unique_ptr<PainelGravado> m_painel;
 };
 
 void TstTransferencia::init()
@@ -102,7 +88,7 @@ void TstTransferencia::init()
     dm.IBQuery1.sql() << u"insert into prefeitura (cgc, cep) values ('12.345.678/0001-90', '1')"_s;
     dm.IBQuery1.execSql();
     dm.IBTransaction.commit();
-    m_painel = std::make_unique<PainelComClique>();
+    m_painel = std::make_unique<PainelGravado>();
 }
 
 void TstTransferencia::cleanup()
@@ -374,7 +360,7 @@ void TstTransferencia::segundaTransferenciaRecusada()
 
     QString recusa;
     QString textoDaSegunda;
-    m_painel->clique = [&] {
+    m_painel->aoProcessarEventos = UmaVez([&] {
         try {
             if (segundaEnvia)
                 textoDaSegunda = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
@@ -383,7 +369,7 @@ void TstTransferencia::segundaTransferenciaRecusada()
         } catch (const Erro &e) {
             recusa = e.mensagem();
         }
-    };
+    });
     const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     QVERIFY2(recusa.contains(u"em andamento"_s), qPrintable(recusa));
