@@ -201,7 +201,7 @@ void TstFalhasBanco::importacaoInterrompida()
     ArquivoSqlite recebido(t.arquivoRecebido());
     QCOMPARE(recebido.valores(u"select NumFaa from faa where NumFaa <> '' order by 1"_s),
              t.linhasHost(u"select numfaa from faa order by 1"_s));
-    QCOMPARE(m_ftp->le(u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo()), doTablet);
+    QCOMPARE(m_ftp->le(ServidorFtp::arquivoDoAgente(ImportacaoTeste::Cns())), doTablet);
 
     m_proxy->restabelece();
     QCOMPARE(semErro([&] { return t.importa(); }), u"ok"_s);
@@ -226,8 +226,9 @@ void TstFalhasBanco::exportacaoInterrompida()
         c.pessoa(i, u"Pessoa %1"_s.arg(i));
     c.usaServidor({});
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
-    c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
-    c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns), antigo);
+    c.ambiente().guardaEnviado(
+        QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName(), antigo);
     PainelGravado painel;
     painel.conta = c.servidor().conta();
     painel.aoRegistrar = [&](const QString &l) {
@@ -253,14 +254,15 @@ void TstFalhasBanco::exportacaoInterrompida()
     QVERIFY2(m_proxy->cortado(), "o corte não aconteceu");
     QVERIFY2(erro.contains(SemServidor), qPrintable(erro));
     // Nothing went up: the tablets keep the file they had.
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), antigo);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)), antigo);
 
     m_proxy->restabelece();
     painel.aoRegistrar = nullptr;
     QCOMPARE(semErro(exporta), u"ok"_s);
     QCOMPARE(c.valoresModelo(u"select codigo from pessoas order by codigo"_s),
              (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), LeArquivo(c.modelo()));
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+             LeArquivo(c.modelo()));
 }
 
 void TstFalhasBanco::loteInterrompido()
@@ -306,8 +308,8 @@ void TstFalhasBanco::loteInterrompido()
              QStringList());
     QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Não"_s, u"2|Sim"_s}));
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(cnsAna)), daAna);
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(cnsBruno)), doBruno);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(cnsAna)), daAna);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(cnsBruno)), doBruno);
 
     // The program stays open all day: the next run finds the server back by itself.
     m_proxy->restabelece();

@@ -186,8 +186,9 @@ void TstFalhasFtp::exportacao()
     c.municipio();
     c.pessoa(1, u"Alguém"_s);
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
-    c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
-    c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns), antigo);
+    c.ambiente().guardaEnviado(
+        QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName(), antigo);
     c.servidor().defineFalhas(falhas);
 
     QString resultado;
@@ -219,16 +220,18 @@ void TstFalhasFtp::exportacao()
     // label cleared only after a transfer.
     QCOMPARE(c.dm().FDConnection1.connected(), exporta != Fim::Erro);
     QCOMPARE(c.painel.lftp.last(), exporta == Fim::Erro ? u"Conectando site FTP"_s : QString());
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor),
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
              exporta == Fim::Ok ? LeArquivo(c.modelo()) : antigo);
-    QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s),
-             QStringList{QFileInfo(CenarioExportacao::NomeNoServidor).fileName()});
+    QCOMPARE(
+        arquivos(c.servidor(), ServidorFtp::PastaAgentes),
+        QStringList{QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName()});
 
     c.servidor().defineFalhas({});
     c.painel.mensagens.clear();
     QCOMPARE(semErro([&] { return c.exporta(); }), u"ok"_s);
     QVERIFY(c.painel.mensagens.isEmpty());
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), LeArquivo(c.modelo()));
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+             LeArquivo(c.modelo()));
 }
 
 void TstFalhasFtp::importacao()
@@ -241,7 +244,7 @@ void TstFalhasFtp::importacao()
         tablet.pessoa({{u"nome"_s, NovaDaAna}, {u"DtNascimentoT"_s, u"1990/04/02"_s}});
     }
     const QByteArray doTablet = LeArquivo(t.arquivoTablet());
-    const QString noServidor = u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo();
+    const QString noServidor = ServidorFtp::arquivoDoAgente(ImportacaoTeste::Cns());
     m_servidor->defineFalhas(falhas);
 
     QString resultado;
@@ -275,7 +278,7 @@ void TstFalhasFtp::importacao()
     QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
              importa == Fim::Ok ? u"1"_s : u"0"_s);
     QCOMPARE(m_servidor->le(noServidor), doTablet);
-    QCOMPARE(arquivos(*m_servidor, u"Quelo/AgenteSaude"_s),
+    QCOMPARE(arquivos(*m_servidor, ServidorFtp::PastaAgentes),
              QStringList{ImportacaoTeste::NomeArquivo()});
 
     QCOMPARE(semErro([&] { return t.importa(); }), u"ok"_s);
@@ -345,7 +348,7 @@ void TstFalhasFtp::lote()
     c.agente(1, u"Ana"_s, CnsAna);
     const QByteArray doTablet = c.arquivoTablet(1, CnsAna, NovaDaAna);
     c.controles.opcoes.CartaoSusTodos = true;
-    const QString noServidor = CenarioLote::NoServidor(CnsAna);
+    const QString noServidor = ServidorFtp::arquivoDoAgente(CnsAna);
     const QString inicio = u"INÍCIO DO PROCESSAMENTO EM "_s + hoje() + u" às 08:00:05"_s;
     const QString final_ = u"FINAL DO PROCESSAMENTO EM "_s + hoje() + u" às 08:00:05"_s;
     c.servidor().defineFalhas(falhas);
@@ -386,7 +389,7 @@ void TstFalhasFtp::lote()
         QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     else
         QCOMPARE(c.servidor().le(noServidor), doTablet);
-    QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s),
+    QCOMPARE(arquivos(c.servidor(), ServidorFtp::PastaAgentes),
              QStringList{QFileInfo(noServidor).fileName()});
 
     c.painel.mensagens.clear();
@@ -429,7 +432,8 @@ void TstFalhasFtp::servidorLentoNaoTravaAJanela()
                                    u"31/01/2024"_s, CenarioExportacao::todosOsCartoes())
                      .texto(),
                  u"ok"_s);
-        QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), LeArquivo(c.modelo()));
+        QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+                 LeArquivo(c.modelo()));
         tamanho = LeArquivo(c.modelo()).size();
     } else {
         ImportacaoTeste t(*m_servidor);

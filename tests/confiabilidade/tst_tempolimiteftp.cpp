@@ -143,8 +143,9 @@ void TstTempoLimiteFtp::exportacao()
     c.municipio();
     c.pessoa(1, u"Alguém"_s);
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
-    c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
-    c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns), antigo);
+    c.ambiente().guardaEnviado(
+        QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName(), antigo);
     c.servidor().defineFalhas({falha});
 
     QString resultado;
@@ -159,14 +160,16 @@ void TstTempoLimiteFtp::exportacao()
         QCOMPARE(resultado, u"problemas ao enviar base de dados"_s);
         QVERIFY2(temLinha(c.painel.log, esgotado(exporta)), qPrintable(c.painel.log.join(u'\n')));
     }
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), antigo);
-    QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s),
-             QStringList{QFileInfo(CenarioExportacao::NomeNoServidor).fileName()});
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)), antigo);
+    QCOMPARE(
+        arquivos(c.servidor(), ServidorFtp::PastaAgentes),
+        QStringList{QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName()});
 
     c.servidor().defineFalhas({});
     c.painel.mensagens.clear();
     QCOMPARE(c.exporta(), u"ok"_s);
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), LeArquivo(c.modelo()));
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+             LeArquivo(c.modelo()));
 }
 
 void TstTempoLimiteFtp::importacao()
@@ -200,8 +203,8 @@ void TstTempoLimiteFtp::importacao()
     }
     QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
              u"0"_s);
-    QCOMPARE(m_servidor->le(u"Quelo/AgenteSaude/"_s + Arquivo), doTablet);
-    QCOMPARE(arquivos(*m_servidor, u"Quelo/AgenteSaude"_s), QStringList{Arquivo});
+    QCOMPARE(m_servidor->le(ServidorFtp::naPastaAgentes(Arquivo)), doTablet);
+    QCOMPARE(arquivos(*m_servidor, ServidorFtp::PastaAgentes), QStringList{Arquivo});
 
     QCOMPARE(t.importa(), u"ok"_s);
     QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
@@ -219,7 +222,7 @@ void TstTempoLimiteFtp::lote()
     c.agente(1, u"Ana"_s, CnsAna);
     const QByteArray doTablet = c.arquivoTablet(1, CnsAna, NovaDaAna);
     c.controles.opcoes.CartaoSusTodos = true;
-    const QString noServidor = CenarioLote::NoServidor(CnsAna);
+    const QString noServidor = ServidorFtp::arquivoDoAgente(CnsAna);
     const QString nome = QFileInfo(noServidor).fileName();
     c.servidor().defineFalhas({falha});
 
@@ -245,7 +248,7 @@ void TstTempoLimiteFtp::lote()
     QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
              importa.isEmpty() ? u"1"_s : u"0"_s);
     QCOMPARE(c.servidor().le(noServidor), doTablet);
-    QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s), QStringList{nome});
+    QCOMPARE(arquivos(c.servidor(), ServidorFtp::PastaAgentes), QStringList{nome});
 
     c.painel.mensagens.clear();
     c.painel.problemas.clear();

@@ -275,7 +275,8 @@ void TstExportacao::exportacaoCompletaChegaAoServidor()
     QCOMPARE(m_c->exporta(), u"ok"_s);
 
     QVERIFY(m_c->enviado());
-    QCOMPARE(m_c->servidor().le(CenarioExportacao::NomeNoServidor), conteudo(m_c->modelo()));
+    QCOMPARE(m_c->servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+             conteudo(m_c->modelo()));
     QVERIFY(m_c->painel.mensagens.isEmpty());
     QCOMPARE(m_c->painel.lftp,
              (QStringList{u"Conectando site FTP"_s, u"Copiando arquivo para FTP"_s, QString()}));
@@ -307,8 +308,8 @@ void TstExportacao::prefeituraVazia()
     QCOMPARE(m_c->exporta(), u"ok"_s);
     QCOMPARE(m_c->valorModelo(u"select quote(Cnpj) from profissionais"_s), u"''"_s);
     QCOMPARE(m_c->valorModelo(u"select quote(cep) from usuarios"_s), u"''"_s);
-    QVERIFY(QFile::exists(
-        m_c->servidor().caminho(u"Quelo/AgenteSaude/_"_s + CenarioExportacao::Cns + u".db"_s)));
+    QVERIFY(QFile::exists(m_c->servidor().caminho(ServidorFtp::naPastaAgentes(u"_"_s) +
+                                                  CenarioExportacao::Cns + u".db"_s)));
 }
 
 void TstExportacao::falhaNoEnvio()

@@ -196,7 +196,8 @@ void TstPessoas::ninguemPeloCartao()
     m_c->pessoa(2, u"P2"_s, {{u"cartaosus"_s, QString()}});
     m_c->visita(u"11"_s, 1, u"2024-01-10"_s);
     QCOMPARE(m_c->exporta(), u"ok"_s);
-    const QString noServidor = m_c->servidor().caminho(CenarioExportacao::NomeNoServidor);
+    const QString noServidor =
+        m_c->servidor().caminho(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns));
     const auto conteudo = [&] {
         QFile f(noServidor);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -77,7 +77,7 @@ public:
     }
 
     // The agent's file on the server, as the tablet works on it and uploads it again.
-    QString arquivoTablet() { return servidor().caminho(NomeNoServidor); }
+    QString arquivoTablet() { return servidor().caminho(ServidorFtp::arquivoDoAgente(Cns)); }
     // What the program keeps of the last file it sent to the tablet.
     QString copiaEnviada()
     {
@@ -227,7 +227,7 @@ void TstIdaEVolta::copiaDoQueFoiEnviadoEmLote()
     const QString copia =
         QDir(c.ambiente().pasta()).filePath(u"Enviados/12345678_"_s + cns + u".db"_s);
     QVERIFY(QFileInfo::exists(copia));
-    QVERIFY(LeArquivo(copia) == c.servidor().le(CenarioLote::NoServidor(cns)));
+    QVERIFY(LeArquivo(copia) == c.servidor().le(ServidorFtp::arquivoDoAgente(cns)));
     QVERIFY(soDoDono(copia));
 }
 
@@ -625,7 +625,7 @@ void TstIdaEVolta::tabletNoArquivoAnterior()
     QVERIFY(LeArquivo(c.arquivoTablet()) != primeiro);
 
     // The tablet never took the second file: it sends its work on the first.
-    c.servidor().grava(CenarioExportacao::NomeNoServidor, primeiro);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns), primeiro);
     TrabalhoTablet(c.arquivoTablet())
         .alteraPessoa(1, IdaEVolta::salvo({{u"nome"_s, u"MARIA DA SILVA SOUZA"_s}}));
 
@@ -670,7 +670,7 @@ void TstIdaEVolta::loteComTabletNoArquivoAnterior()
     c.arquivoTablet(1, cns, u"NOVA DA ANA"_s);
     c.controles.opcoes.CartaoSusTodos = true;
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
-    const QString noServidor = c.servidor().caminho(CenarioLote::NoServidor(cns));
+    const QString noServidor = c.servidor().caminho(ServidorFtp::arquivoDoAgente(cns));
     const QByteArray primeiro = LeArquivo(noServidor);
     // The agent's registered person, in the file sent.
     const QString codigo = ArquivoSqlite(noServidor).valor(u"select min(codigo) from pessoas"_s);
@@ -680,7 +680,7 @@ void TstIdaEVolta::loteComTabletNoArquivoAnterior()
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
     QVERIFY(LeArquivo(noServidor) != primeiro);
 
-    c.servidor().grava(CenarioLote::NoServidor(cns), primeiro);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(cns), primeiro);
     TrabalhoTablet(noServidor)
         .alteraPessoa(codigo.toInt(), {{u"nome"_s, u"NOVA DA ANA SOUZA"_s},
                                        {u"DataLanc"_s, Lanc},
@@ -693,7 +693,7 @@ void TstIdaEVolta::loteComTabletNoArquivoAnterior()
 
     // The same work again, after the host corrected the name.
     c.executa(u"update pessoas set nome = 'NOVA DA ANA DE SOUZA' where codigo = %1"_s.arg(codigo));
-    c.servidor().grava(CenarioLote::NoServidor(cns), trabalho);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(cns), trabalho);
     const QString pessoas = c.valorHost(u"select count(*) from pessoas"_s);
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
     QCOMPARE(c.linhasHost(pessoa), QStringList{u"NOVA DA ANA DE SOUZA|11 2222-2222"_s});

@@ -97,7 +97,7 @@ void TstImportacao::arquivoSemTrabalhoNaoEscreveNada()
 void TstImportacao::falhaNoDownloadNaoEscreveNada()
 {
     ImportacaoTeste t(*m_servidor);
-    QFile::remove(m_servidor->caminho(u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo()));
+    QFile::remove(m_servidor->caminho(ServidorFtp::arquivoDoAgente(ImportacaoTeste::Cns())));
 
     QCOMPARE(ImportaDoMobile(t.dm(), t.painel, ImportacaoTeste::Cns()).texto(),
              u"Problemas ao baixar Base de Dados! "_s + ImportacaoTeste::NomeArquivo());

@@ -92,9 +92,9 @@ void TstTravaPasta::outroProcessoRecusado()
     prepara(c);
     const QString pasta = c.ambiente().pasta();
     const QString copia = c.ambiente().arquivo(u"copia.db"_s);
-    QVERIFY(QFile::copy(c.servidor().caminho(CenarioLote::NoServidor(Cns)), copia));
+    QVERIFY(QFile::copy(c.servidor().caminho(ServidorFtp::arquivoDoAgente(Cns)), copia));
     argumentos.replaceInStrings(u"COPIA"_s, copia);
-    const QByteArray noServidor = c.servidor().le(CenarioLote::NoServidor(Cns));
+    const QByteArray noServidor = c.servidor().le(ServidorFtp::arquivoDoAgente(Cns));
 
     // This test process exports on the folder, as the window would.
     TravaPasta::definePasta(pasta);
@@ -116,7 +116,7 @@ void TstTravaPasta::outroProcessoRecusado()
     // Nothing started: no connection to the server, its file as it was, nothing in the host,
     // and the holder's line still the holder's.
     QCOMPARE(c.servidor().comandos(), QStringList());
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(Cns)), noServidor);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(Cns)), noServidor);
     QCOMPARE(novas(c), u"0"_s);
     QVERIFY(!QFile::exists(c.ambiente().arquivo(u"TabletsConexao.txt"_s)));
     QCOMPARE(LeArquivo(TravaPasta::arquivo(pasta)), trava);
@@ -128,7 +128,7 @@ void TstTravaPasta::processoMortoLibera()
     CenarioLote c({ServidorFtp::lento(1)});
     prepara(c);
     const QString pasta = c.ambiente().pasta();
-    const QByteArray noServidor = c.servidor().le(CenarioLote::NoServidor(Cns));
+    const QByteArray noServidor = c.servidor().le(ServidorFtp::arquivoDoAgente(Cns));
 
     QProcess primeiro;
     primeiro.start(Programa, {u"--config"_s, pasta, u"publicar-conexao"_s});
@@ -149,7 +149,7 @@ void TstTravaPasta::processoMortoLibera()
     QCOMPARE(recusado.erros,
              u"Aguarde: já há uma operação em andamento (envio do arquivo de conexão, processo "
              u"%1).\n"_s.arg(primeiro.processId()));
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(Cns)), noServidor);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(Cns)), noServidor);
     QCOMPARE(novas(c), u"0"_s);
 
     // Killed in the middle, with no chance to clean up: its lock goes with it.

@@ -197,8 +197,8 @@ void TstFtpTls::operacoes()
     const Resultado importado = ImportaDoMobile(c.dm(), c.painel, CnsAna);
     QVERIFY2(importado.ok(), qPrintable(importado.texto()));
     // As a file this deployment sent: the export may replace it.
-    c.servidor().grava(CenarioLote::NoServidor(CnsAna), "substituído pela exportação"_ba);
-    c.ambiente().guardaEnviado(QFileInfo(CenarioLote::NoServidor(CnsAna)).fileName(),
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CnsAna), "substituído pela exportação"_ba);
+    c.ambiente().guardaEnviado(QFileInfo(ServidorFtp::arquivoDoAgente(CnsAna)).fileName(),
                                "substituído pela exportação"_ba);
     const Resultado exportado = ExportaParaMobile(c.dm(), c.painel, u"1"_s, CnsAna, u"01/01/2024"_s,
                                                   u"31/01/2024"_s, c.controles.opcoes);
@@ -344,7 +344,7 @@ void TstFtpTls::tlsDesconhecidoEncerraNoInicio()
 
     QCOMPARE(c.painel.logsLimpos, 0);
     QCOMPARE(c.servidor().comandos(), QStringList());
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsAna)), doTablet);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CnsAna)), doTablet);
 }
 
 QTEST_GUILESS_MAIN(TstFtpTls)

@@ -24,8 +24,8 @@ namespace {
 const QString Cns = u"700000000000001"_s;
 // From the municipality's "12.345.678/0001-90" and the card above.
 const QString NomeAgente = u"12345678_700000000000001.db"_s;
-const QString NoServidor = u"Quelo/AgenteSaude/"_s + NomeAgente;
-const QString Enviando = u"Quelo/AgenteSaude/"_s + NomeAgente + u".enviando"_s;
+const QString NoServidor = ServidorFtp::naPastaAgentes(NomeAgente);
+const QString Enviando = ServidorFtp::naPastaAgentes(NomeAgente + u".enviando"_s);
 
 // A mobile database file with one table of `marca` rows and some bulk, so that a transfer
 // takes many blocks.
@@ -188,7 +188,7 @@ void TstTransferencia::semPastaAgenteSaude()
 {
     QFETCH(bool, envio);
     preparaServidor();
-    QVERIFY(QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).removeRecursively());
+    QVERIFY(QDir(m_servidor->caminho(ServidorFtp::PastaAgentes)).removeRecursively());
     preparaLocal(2);
     const QByteArray antes = LeArquivo(mobile());
 
@@ -202,13 +202,13 @@ void TstTransferencia::semPastaAgenteSaude()
         // A fresh server: sending makes the folders and the file arrives.
         QCOMPARE(texto, u"ok"_s);
         QVERIFY(m_painel->mensagens.isEmpty());
-        QCOMPARE(LeArquivo(m_servidor->caminho(u"Quelo/AgenteSaude/"_s + NomeAgente)), antes);
+        QCOMPARE(LeArquivo(m_servidor->caminho(NoServidor)), antes);
     } else {
         QCOMPARE(texto, u"Problemas ao baixar Base de Dados! "_s + NomeAgente);
         QVERIFY(m_painel->mensagens.isEmpty());
         QCOMPARE(m_painel->lftp.last(), u"Baixando arquivo do FTP"_s);
         // Receiving makes nothing on the server.
-        QVERIFY(!QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).exists());
+        QVERIFY(!QDir(m_servidor->caminho(ServidorFtp::PastaAgentes)).exists());
     }
     // The folder is the first thing that failed: the local file was not touched.
     QCOMPARE(LeArquivo(mobile()), antes);

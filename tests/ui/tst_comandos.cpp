@@ -220,8 +220,9 @@ void TstComandos::agenteConferidoNoInicio()
     QTest::mouseClick(transferir, Qt::LeftButton);
     QCOMPARE(t.caixas.textos(), QStringList{u"Processo concluído!"_s});
     QVERIFY(!c.enviado());
-    QVERIFY(QFile::exists(c.servidor().caminho(
-        QString(CenarioExportacao::NomeNoServidor).replace(CenarioExportacao::Cns, novoCartao))));
+    QVERIFY(QFile::exists(
+        c.servidor().caminho(QString(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns))
+                                 .replace(CenarioExportacao::Cns, novoCartao))));
 
     // The import likewise, for a name changed.
     c.executa(u"update profissionais set nome = 'ANA RENOMEADA' where codigo = 10"_s);

@@ -141,7 +141,7 @@ void TstLoteJanela::botaoSincronizaSemLogin()
     QCOMPARE(l.c.linhasHost(u"select nome from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"NOVA DA ANA"_s});
     QCOMPARE(l.c.agenteNoArquivo(CnsAna), u"1"_s);
-    ArquivoSqlite ana(l.c.servidor().caminho(CenarioLote::NoServidor(CnsAna)));
+    ArquivoSqlite ana(l.c.servidor().caminho(ServidorFtp::arquivoDoAgente(CnsAna)));
     QCOMPARE(ana.valor(u"select SusBloqInc from profissionais"_s), u"Sim"_s);
 }
 
