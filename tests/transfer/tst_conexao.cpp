@@ -1,4 +1,3 @@
-#include "app/LinhaComando.h"
 #include "base/Criptografia.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
@@ -7,6 +6,7 @@
 #include "context/SenhaImplantacao.h"
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/Arquivos.h"
+#include "fixtures/Captura.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/SenhasDificeis.h"
 #include "fixtures/ServidorFtp.h"
@@ -14,13 +14,9 @@
 #include "transfer/ContaConexao.h"
 #include "transfer/FtpClient.h"
 
-#include <cstdio>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,23 +35,6 @@ QList<QPair<QString, QStringList>> estrutura(const QByteArray &texto)
             secoes.last().second.append(l.left(l.indexOf(u'=')));
     }
     return secoes;
-}
-
-// Standard error of this process while `acao` runs.
-QByteArray erroPadraoDe(const std::function<void()> &acao)
-{
-    QTemporaryFile captura;
-    if (!captura.open())
-        return "captura indisponível";
-    std::fflush(stderr);
-    const int original = dup(STDERR_FILENO);
-    dup2(captura.handle(), STDERR_FILENO);
-    acao();
-    std::fflush(stderr);
-    dup2(original, STDERR_FILENO);
-    close(original);
-    captura.seek(0);
-    return captura.readAll();
 }
 
 } // namespace
@@ -282,11 +261,9 @@ void TstConexao::linhaDeComando()
     const QString senha = senhaGravada.isEmpty() ? conta.senha : senhaGravada;
     GravaContaFtp(amb.configuracao(), conta.usuario, senha, conta.host);
 
-    int codigo = -1;
-    const QByteArray erros = erroPadraoDe([&] {
-        codigo = LinhaComando::executa(
-            {u"QueloIntegradorMobile"_s, u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
-    });
+    const Execucao e = ExecutaComando({u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
+    const int codigo = e.status;
+    const QByteArray erros = e.erros.toUtf8();
 
     QCOMPARE(codigo, saida);
     QVERIFY2(!erros.contains(senha.toUtf8()), erros.constData());
@@ -482,11 +459,9 @@ void TstConexao::senhaRecusadaNaoChegaAoServidor()
     QVERIFY(!FtpClient::emAndamento());
 
     // The command.
-    int codigo = -1;
-    const QByteArray erros = erroPadraoDe([&] {
-        codigo = LinhaComando::executa(
-            {u"QueloIntegradorMobile"_s, u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
-    });
+    const Execucao e = ExecutaComando({u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
+    const int codigo = e.status;
+    const QByteArray erros = e.erros.toUtf8();
     QCOMPARE(codigo, 2);
     QVERIFY2(erros.contains("Tablet3") && erros.contains("Escolha outra senha"), erros.constData());
 
