@@ -12,7 +12,6 @@
 // asked, the baselines and the export side by side. The best time of each is compared.
 
 #include "Bruto.h"
-#include "MunicipioSintetico.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
 #include "context/Configuracao.h"
@@ -24,6 +23,7 @@
 #include "export/ExportaPessoas.h"
 #include "export/ExportaVisitas.h"
 #include "export/InsercaoMobile.h"
+#include "fixtures/MunicipioSintetico.h"
 #include "fixtures/ServidorFtp.h"
 #include "mobile/ModeloMobile.h"
 

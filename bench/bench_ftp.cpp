@@ -21,6 +21,7 @@
 
 #include "app/PainelConsole.h"
 #include "base/Erro.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/ServidorFtp.h"
 #include "transfer/EnvioSubstituindo.h"
 #include "transfer/FtpClient.h"
@@ -59,12 +60,6 @@ struct Falha
     QString texto;
 };
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void grava(const QString &caminho, const QByteArray &dados)
 {
     QFile f(caminho);
@@ -74,7 +69,7 @@ void grava(const QString &caminho, const QByteArray &dados)
 
 void confere(const QString &caminho, const QByteArray &esperado, const QString &quem)
 {
-    if (le(caminho) != esperado)
+    if (LeArquivo(caminho) != esperado)
         throw Falha{u"%1: the transferred file differs from the source"_s.arg(quem)};
 }
 

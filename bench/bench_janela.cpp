@@ -123,7 +123,7 @@ private:
     QStringList guardados() const
     {
         QStringList f{arquivo(u"host.fdb"_s),
-                      m_servidor.caminho(CargaMunicipal::NoServidor(m_agente.cns))};
+                      m_servidor.caminho(ServidorFtp::arquivoDoAgente(m_agente.cns))};
         // Made by the first import.
         if (QFile::exists(EstadoSincronia::caminho(m_configuracao)) ||
             QFile::exists(EstadoSincronia::caminho(m_configuracao) + u".original"_s))

@@ -1,6 +1,7 @@
 #include "app/ComandosSenha.h"
 #include "base/Ini.h"
 #include "context/Configuracao.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/SenhasDificeis.h"
 #include "transfer/ContaConexao.h"
 
@@ -132,12 +133,6 @@ QString modo(const QString &caminho)
     return QString::number(s.st_mode & 0777, 8);
 }
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 } // namespace
 
 // "conta-ftp" and "senha": the password from standard input, stored so that every reader gives
@@ -231,8 +226,8 @@ void TstComandosSenha::senhaEmTodasAsSecoes()
     }
     QCOMPARE(SenhasLidas(c), QStringList(7, senha));
     // Each into its own key.
-    QCOMPARE(le(c.arquivoImplantacao()).count("\nSenha="), 2);
-    QCOMPARE(le(c.arquivoImplantacao()).count("\nPassword="), 5);
+    QCOMPARE(LeArquivo(c.arquivoImplantacao(), ArquivoAusente).count("\nSenha="), 2);
+    QCOMPARE(LeArquivo(c.arquivoImplantacao(), ArquivoAusente).count("\nPassword="), 5);
 }
 
 void TstComandosSenha::primeiraLinhaDaEntrada_data()
@@ -262,8 +257,8 @@ void TstComandosSenha::primeiraLinhaDaEntrada()
     const Configuracao c(m_dir->path());
     GravaContaFtp(c, u"velho"_s, u"velha"_s, u"ftp.velho"_s);
     GravaIni(c.arquivoImplantacao(), u"Servico"_s, u"Senha"_s, u"velha"_s);
-    const QByteArray config = le(c.arquivoConfig());
-    const QByteArray implantacao = le(c.arquivoImplantacao());
+    const QByteArray config = LeArquivo(c.arquivoConfig(), ArquivoAusente);
+    const QByteArray implantacao = LeArquivo(c.arquivoImplantacao(), ArquivoAusente);
 
     const Saida conta = roda(
         m_dir->path(), {u"conta-ftp"_s, u"--usuario"_s, u"novo"_s, u"--host"_s, u"h"_s}, entrada);
@@ -275,8 +270,8 @@ void TstComandosSenha::primeiraLinhaDaEntrada()
             QVERIFY2(s.erros.contains(motivo), qPrintable(s.erros));
             QVERIFY(s.saida.isEmpty());
         }
-        QCOMPARE(le(c.arquivoConfig()), config);
-        QCOMPARE(le(c.arquivoImplantacao()), implantacao);
+        QCOMPARE(LeArquivo(c.arquivoConfig(), ArquivoAusente), config);
+        QCOMPARE(LeArquivo(c.arquivoImplantacao(), ArquivoAusente), implantacao);
         return;
     }
     QVERIFY2(conta.status == 0 && servico.status == 0, qPrintable(conta.erros + servico.erros));

@@ -1,3 +1,4 @@
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioLote.h"
 #include "transfer/ContaConexao.h"
 
@@ -99,12 +100,6 @@ QStringList logs(const QString &pasta)
     return QDir(pasta + u"/Registros"_s).entryList({u"*.log"_s}, QDir::Files, QDir::Name);
 }
 
-QString le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
 // Ana's tablet sends a new person, Bia's one more the host cannot take; Bruno has no card.
 struct Lote
 {
@@ -203,7 +198,7 @@ void TstConsole::noTerminalUmaLinhaDeProgresso()
              qPrintable(arquivos.first()));
     const QString caminho = l.c.ambiente().pasta() + u"/Registros/"_s + arquivos.first();
     QCOMPARE(t.last(), u"Registro completo desta execução: "_s + caminho);
-    const QString log = le(caminho);
+    const QString log = QString::fromUtf8(LeArquivo(caminho));
     QVERIFY2(log.contains(u"\nRecebendo de: Ana\n"_s), qPrintable(log));
     QVERIFY(!log.contains(u'\r'));
     QVERIFY(log.split(u'\n').size() > t.size());
@@ -243,7 +238,7 @@ void TstConsole::semTerminalAsLinhasEOLog()
     const QStringList arquivos = logs(l.c.ambiente().pasta());
     QCOMPARE(arquivos.size(), 1);
     const QString caminho = l.c.ambiente().pasta() + u"/Registros/"_s + arquivos.first();
-    QCOMPARE(le(caminho), e.saida);
+    QCOMPARE(QString::fromUtf8(LeArquivo(caminho)), e.saida);
     QCOMPARE(QFile::permissions(caminho) & 0x0077, QFileDevice::Permissions());
     QCOMPARE(QFile::permissions(l.c.ambiente().pasta() + u"/Registros"_s) & 0x0077,
              QFileDevice::Permissions());
@@ -302,7 +297,7 @@ void TstConsole::logsDaPasta()
         QVERIFY2(novos.removeOne(f), qPrintable(f));
     QCOMPARE(novos.size(), 1);
     QVERIFY(novos.first().endsWith(u"_importar.log"_s));
-    QCOMPARE(le(pasta + u'/' + novos.first()), e.erros);
+    QCOMPARE(QString::fromUtf8(LeArquivo(pasta + u'/' + novos.first())), e.erros);
 }
 
 QTEST_GUILESS_MAIN(TstConsole)

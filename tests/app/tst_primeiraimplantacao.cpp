@@ -110,7 +110,7 @@ void TstPrimeiraImplantacao::doZeroAoPrimeiroLote()
 
     // 8. The first batch run: Ana's work in the host, a fresh file for her on the server.
     QCOMPARE(passo({u"sincronizar"_s}), 0);
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = 'NOVA DA ANA'"_s), u"1"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = 'NOVA DA ANA'"_s), u"1"_s);
     QCOMPARE(c.agenteNoArquivo(Cns), u"1"_s);
     // The relative paths of the examples were taken from the settings folder.
     QVERIFY(QFile::exists(pasta + u"/quelo.db"_s));

@@ -1,16 +1,12 @@
-#include "app/LinhaComando.h"
 #include "base/Ini.h"
+#include "fixtures/Captura.h"
 #include "fixtures/CenarioLote.h"
 #include "transfer/ContaConexao.h"
-
-#include <cstdio>
-#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -24,36 +20,10 @@ struct Saida
     QString erros;
 };
 
-QString le(QTemporaryFile &f)
-{
-    f.seek(0);
-    return QString::fromUtf8(f.readAll());
-}
-
-// The command line in this process (the embedded host is this process's), its output caught.
 Saida verifica(const QString &pasta)
 {
-    QTemporaryFile saida, erros;
-    if (!saida.open() || !erros.open())
-        qFatal("cannot make the capture files");
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int antesSaida = dup(1);
-    const int antesErros = dup(2);
-    dup2(saida.handle(), 1);
-    dup2(erros.handle(), 2);
-    Saida s;
-    s.status =
-        LinhaComando::executa({u"QueloIntegradorMobile"_s, u"--config"_s, pasta, u"verificar"_s});
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(antesSaida, 1);
-    dup2(antesErros, 2);
-    close(antesSaida);
-    close(antesErros);
-    s.linhas = le(saida).split(u'\n', Qt::SkipEmptyParts);
-    s.erros = le(erros);
-    return s;
+    const Execucao e = ExecutaComando({u"--config"_s, pasta, u"verificar"_s});
+    return {e.status, e.saida.split(u'\n', Qt::SkipEmptyParts), e.erros};
 }
 
 // Every file under a folder with its size and time: what "nothing written" is checked by. The

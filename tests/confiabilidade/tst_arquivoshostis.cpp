@@ -50,7 +50,7 @@ QByteArray conteudo(const QString &caminho)
 Importacao importa(ImportacaoTeste &t, const QByteArray &arquivo)
 {
     LeitorHost leitor(t.ambiente().host().caminho());
-    const RetratoHost antes = leitor.retrato();
+    const RetratoHost antes = RetratoHost::de(leitor);
     const QString copia = t.ambiente().arquivo(u"enviado.db"_s);
     QFile::remove(copia);
     QFile f(copia);
@@ -65,7 +65,7 @@ Importacao importa(ImportacaoTeste &t, const QByteArray &arquivo)
     if (t.dm().IBTransaction.inTransaction())
         t.dm().IBTransaction.commit();
     t.dm().FDConnection1.close();
-    r.depois = leitor.retrato();
+    r.depois = RetratoHost::de(leitor);
     r.falhas =
         ConfereImportacao(antes, r.depois, tabletAntes, RetratoTablet::de(t.arquivoRecebido()),
                           r.resultado, t.painel.log, t.painel.problemas);

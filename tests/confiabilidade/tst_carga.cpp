@@ -76,7 +76,7 @@ void TstCarga::nenhumRegistroPerdido()
 
     // Each agent got a fresh export: no tablet work left in the files on the server.
     for (const CargaMunicipal::Agente &a : CargaMunicipal::Agentes(tamanho)) {
-        ArquivoSqlite arquivo(servidor.caminho(CargaMunicipal::NoServidor(a.cns)));
+        ArquivoSqlite arquivo(servidor.caminho(ServidorFtp::arquivoDoAgente(a.cns)));
         QCOMPARE(arquivo.valor(u"select count(*) from pessoas where DataLanc <> ''"_s), u"0"_s);
         QCOMPARE(arquivo.valor(u"select count(*) from faa where coalesce(NumFaa, '') = ''"_s),
                  u"0"_s);

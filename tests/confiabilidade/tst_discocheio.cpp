@@ -96,7 +96,7 @@ void TstDiscoCheio::importacaoSemEspaco()
     QVERIFY2(!r.concluido(), qPrintable(tudo));
     QVERIFY2(tudo.contains(u"disco cheio: não há espaço livre em "_s + pasta), qPrintable(tudo));
     QVERIFY2(!tudo.contains(u"danificado"_s), qPrintable(tudo));
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = 'NOVA DA ANA'"_s), u"0"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = 'NOVA DA ANA'"_s), u"0"_s);
 }
 
 QTEST_GUILESS_MAIN(TstDiscoCheio)

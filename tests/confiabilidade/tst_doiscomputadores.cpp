@@ -101,7 +101,7 @@ int espera(QProcess *p, QString &saida)
 void trabalhoNovo(const QString &raiz, int rodada)
 {
     for (const CargaMunicipal::Agente &a : CargaMunicipal::Agentes(Tamanho)) {
-        TrabalhoTablet tablet(QDir(raiz).filePath(CargaMunicipal::NoServidor(a.cns)));
+        TrabalhoTablet tablet(QDir(raiz).filePath(ServidorFtp::arquivoDoAgente(a.cns)));
         const int nova =
             tablet.pessoa({{u"nome"_s, u"NOVA %1 DA RODADA %2"_s.arg(a.codigo).arg(rodada)},
                            {u"DtNascimentoT"_s, u"2020/01/%1"_s.arg(rodada, 2, 10, QChar(u'0'))},

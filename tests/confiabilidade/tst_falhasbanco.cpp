@@ -6,6 +6,7 @@
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"
 #include "export/ExportaParaMobile.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/BancoHostTeste.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/CenarioLote.h"
@@ -51,25 +52,6 @@ QString semErro(const std::function<QString()> &execucao)
         return u"(erro) "_s + e.mensagem();
     }
 }
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The recording face, cutting the host connection when a log line says the run got so far.
-class PainelComCorte : public PainelGravado
-{
-public:
-    void adicionaLog(const QString &linha) override
-    {
-        PainelGravado::adicionaLog(linha);
-        if (aoRegistrar)
-            aoRegistrar(linha);
-    }
-    std::function<void(const QString &)> aoRegistrar;
-};
 
 } // namespace
 
@@ -181,8 +163,8 @@ void TstFalhasBanco::importacaoInterrompida()
         tablet.visita(cau, {{u"Data"_s, u"2024/01/12"_s}}, {3});
         tablet.visita(ana, {{u"Data"_s, u"2024/01/13"_s}}, {4});
     }
-    const QByteArray doTablet = le(t.arquivoTablet());
-    PainelComCorte painel;
+    const QByteArray doTablet = LeArquivo(t.arquivoTablet());
+    PainelGravado painel;
     painel.conta = m_ftp->conta();
     const auto corta = [&] { calado ? m_proxy->cala() : m_proxy->corta(); };
     painel.aoRegistrar = [&](const QString &l) {
@@ -218,17 +200,17 @@ void TstFalhasBanco::importacaoInterrompida()
         QCOMPARE(t.conta(tabela), visitas);
     ArquivoSqlite recebido(t.arquivoRecebido());
     QCOMPARE(recebido.valores(u"select NumFaa from faa where NumFaa <> '' order by 1"_s),
-             t.linhas(u"select numfaa from faa order by 1"_s));
-    QCOMPARE(m_ftp->le(u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo()), doTablet);
+             t.linhasHost(u"select numfaa from faa order by 1"_s));
+    QCOMPARE(m_ftp->le(ServidorFtp::arquivoDoAgente(ImportacaoTeste::Cns())), doTablet);
 
     m_proxy->restabelece();
     QCOMPARE(semErro([&] { return t.importa(); }), u"ok"_s);
     QCOMPARE(t.conta(u"pessoas"_s), 3);
     QCOMPARE(t.conta(u"familias"_s), 1);
-    QCOMPARE(t.linhas(u"select data from faa order by data"_s),
+    QCOMPARE(t.linhasHost(u"select data from faa order by data"_s),
              (QStringList{u"10/01/2024"_s, u"11/01/2024"_s, u"12/01/2024"_s, u"13/01/2024"_s}));
     QCOMPARE(t.conta(u"faaproced"_s), 4);
-    const QStringList numeros = t.linhas(u"select numfaa from faa order by 1"_s);
+    const QStringList numeros = t.linhasHost(u"select numfaa from faa order by 1"_s);
     QCOMPARE(ArquivoSqlite(t.arquivoRecebido())
                  .valores(u"select NumFaa from faa where NumFaa <> '' order by 1"_s),
              numeros);
@@ -244,9 +226,10 @@ void TstFalhasBanco::exportacaoInterrompida()
         c.pessoa(i, u"Pessoa %1"_s.arg(i));
     c.usaServidor({});
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
-    c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
-    c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
-    PainelComCorte painel;
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns), antigo);
+    c.ambiente().guardaEnviado(
+        QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName(), antigo);
+    PainelGravado painel;
     painel.conta = c.servidor().conta();
     painel.aoRegistrar = [&](const QString &l) {
         if (l.startsWith(u"insere pessoa 2 "))
@@ -271,14 +254,15 @@ void TstFalhasBanco::exportacaoInterrompida()
     QVERIFY2(m_proxy->cortado(), "o corte não aconteceu");
     QVERIFY2(erro.contains(SemServidor), qPrintable(erro));
     // Nothing went up: the tablets keep the file they had.
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), antigo);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)), antigo);
 
     m_proxy->restabelece();
     painel.aoRegistrar = nullptr;
     QCOMPARE(semErro(exporta), u"ok"_s);
-    QCOMPARE(c.valores(u"select codigo from pessoas order by codigo"_s),
+    QCOMPARE(c.valoresModelo(u"select codigo from pessoas order by codigo"_s),
              (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+             LeArquivo(c.modelo()));
 }
 
 void TstFalhasBanco::loteInterrompido()
@@ -320,12 +304,12 @@ void TstFalhasBanco::loteInterrompido()
              qPrintable(c.painel.mensagens[0].texto));
     QCOMPARE(c.controles.botao, (QList<bool>{false, true}));
     // Ana's work was undone and she waits to be received again; nothing was sent.
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome starting with 'NOVA'"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome starting with 'NOVA'"_s),
              QStringList());
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Não"_s, u"2|Sim"_s}));
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(cnsAna)), daAna);
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(cnsBruno)), doBruno);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(cnsAna)), daAna);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(cnsBruno)), doBruno);
 
     // The program stays open all day: the next run finds the server back by itself.
     m_proxy->restabelece();
@@ -335,7 +319,7 @@ void TstFalhasBanco::loteInterrompido()
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
     QVERIFY(c.painel.mensagens.isEmpty());
     QCOMPARE(c.painel.problemas.size(), 4);
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome starting with 'NOVA' order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome starting with 'NOVA' order by 1"_s),
              (QStringList{u"NOVA DA ANA"_s, u"NOVA DO BRUNO"_s}));
     QCOMPARE(c.agenteNoArquivo(cnsAna), u"1"_s);
     QCOMPARE(c.agenteNoArquivo(cnsBruno), u"2"_s);
@@ -376,12 +360,12 @@ void TstFalhasBanco::registroBloqueadoPorOutraConexao()
     QVERIFY(duracao >= 500);
     QVERIFY(duracao < EsperaBloqueio * 1000 + 8000);
     alteracao.rollback();
-    QCOMPARE(t.valor(u"select nome from pessoas where codigo = 50"_s), u"ANA ANTIGA"_s);
+    QCOMPARE(t.valorHost(u"select nome from pessoas where codigo = 50"_s), u"ANA ANTIGA"_s);
     QCOMPARE(t.conta(u"logs"_s), 0);
 
     // Once the other user is done, the same file goes in.
     QCOMPARE(semErro([&] { return t.importa(); }), u"ok"_s);
-    QCOMPARE(t.valor(u"select nome from pessoas where codigo = 50"_s), u"ANA NOVA"_s);
+    QCOMPARE(t.valorHost(u"select nome from pessoas where codigo = 50"_s), u"ANA NOVA"_s);
 }
 
 QTEST_GUILESS_MAIN(TstFalhasBanco)

@@ -3,6 +3,7 @@
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "export/ExportaParaMobile.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/CenarioLote.h"
 #include "fixtures/ImportacaoTeste.h"
@@ -50,12 +51,6 @@ QString semErro(const std::function<QString()> &execucao)
     }
 }
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The files of a folder of the server: only the agent's or the connection file, never a
 // temporary one left beside it.
 QStringList arquivos(const ServidorFtp &servidor, const QString &pasta)
@@ -75,26 +70,25 @@ QString hoje()
 
 // Remembers when the window was last let answer, while a transfer is under way (from
 // "Conectando site FTP" until the status label is cleared), and the longest wait between two
-// such moments.
-class PainelCronometrado : public PainelGravado
+// such moments, through the hooks of the painel.
+class Cronometro
 {
 public:
-    void setPosicaoTransferencia(const QString &texto) override
+    explicit Cronometro(PainelGravado &painel)
     {
-        PainelGravado::setPosicaoTransferencia(texto);
-        if (texto == u"Conectando site FTP") {
-            m_relogio.start();
-            m_ultimo = 0;
-        } else if (texto.isEmpty() && m_relogio.isValid()) {
-            anota();
-            m_relogio.invalidate();
-        }
-    }
-    void processaEventos() override
-    {
-        PainelGravado::processaEventos();
-        if (m_relogio.isValid())
-            anota();
+        painel.aoMostrarTransferencia = [this](const QString &texto) {
+            if (texto == u"Conectando site FTP") {
+                m_relogio.start();
+                m_ultimo = 0;
+            } else if (texto.isEmpty() && m_relogio.isValid()) {
+                anota();
+                m_relogio.invalidate();
+            }
+        };
+        painel.aoProcessarEventos = [this] {
+            if (m_relogio.isValid())
+                anota();
+        };
     }
 
     qint64 maiorEspera = 0;
@@ -192,8 +186,9 @@ void TstFalhasFtp::exportacao()
     c.municipio();
     c.pessoa(1, u"Alguém"_s);
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
-    c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
-    c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns), antigo);
+    c.ambiente().guardaEnviado(
+        QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName(), antigo);
     c.servidor().defineFalhas(falhas);
 
     QString resultado;
@@ -225,16 +220,18 @@ void TstFalhasFtp::exportacao()
     // label cleared only after a transfer.
     QCOMPARE(c.dm().FDConnection1.connected(), exporta != Fim::Erro);
     QCOMPARE(c.painel.lftp.last(), exporta == Fim::Erro ? u"Conectando site FTP"_s : QString());
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor),
-             exporta == Fim::Ok ? le(c.modelo()) : antigo);
-    QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s),
-             QStringList{QFileInfo(CenarioExportacao::NomeNoServidor).fileName()});
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+             exporta == Fim::Ok ? LeArquivo(c.modelo()) : antigo);
+    QCOMPARE(
+        arquivos(c.servidor(), ServidorFtp::PastaAgentes),
+        QStringList{QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName()});
 
     c.servidor().defineFalhas({});
     c.painel.mensagens.clear();
     QCOMPARE(semErro([&] { return c.exporta(); }), u"ok"_s);
     QVERIFY(c.painel.mensagens.isEmpty());
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+             LeArquivo(c.modelo()));
 }
 
 void TstFalhasFtp::importacao()
@@ -246,8 +243,8 @@ void TstFalhasFtp::importacao()
         TrabalhoTablet tablet(t.arquivoTablet());
         tablet.pessoa({{u"nome"_s, NovaDaAna}, {u"DtNascimentoT"_s, u"1990/04/02"_s}});
     }
-    const QByteArray doTablet = le(t.arquivoTablet());
-    const QString noServidor = u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo();
+    const QByteArray doTablet = LeArquivo(t.arquivoTablet());
+    const QString noServidor = ServidorFtp::arquivoDoAgente(ImportacaoTeste::Cns());
     m_servidor->defineFalhas(falhas);
 
     QString resultado;
@@ -278,14 +275,15 @@ void TstFalhasFtp::importacao()
     QVERIFY2(importa == Fim::Erro || erro.isEmpty(), qPrintable(erro));
     QVERIFY(t.painel.mensagens.isEmpty());
     // The import writes the host only from a file that arrived whole, and never uploads.
-    QCOMPARE(t.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+    QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
              importa == Fim::Ok ? u"1"_s : u"0"_s);
     QCOMPARE(m_servidor->le(noServidor), doTablet);
-    QCOMPARE(arquivos(*m_servidor, u"Quelo/AgenteSaude"_s),
+    QCOMPARE(arquivos(*m_servidor, ServidorFtp::PastaAgentes),
              QStringList{ImportacaoTeste::NomeArquivo()});
 
     QCOMPARE(semErro([&] { return t.importa(); }), u"ok"_s);
-    QCOMPARE(t.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
     QCOMPARE(m_servidor->le(noServidor), doTablet);
 }
 
@@ -311,7 +309,7 @@ void TstFalhasFtp::arquivoDeConexao()
     }
     m_servidor->defineFalhas({});
 
-    const QByteArray novo = le(amb.arquivo(u"TabletsConexao.txt"_s));
+    const QByteArray novo = LeArquivo(amb.arquivo(u"TabletsConexao.txt"_s));
     QVERIFY(novo.contains("User1=tablet"));
     switch (publica) {
     case Fim::Ok:
@@ -350,7 +348,7 @@ void TstFalhasFtp::lote()
     c.agente(1, u"Ana"_s, CnsAna);
     const QByteArray doTablet = c.arquivoTablet(1, CnsAna, NovaDaAna);
     c.controles.opcoes.CartaoSusTodos = true;
-    const QString noServidor = CenarioLote::NoServidor(CnsAna);
+    const QString noServidor = ServidorFtp::arquivoDoAgente(CnsAna);
     const QString inicio = u"INÍCIO DO PROCESSAMENTO EM "_s + hoje() + u" às 08:00:05"_s;
     const QString final_ = u"FINAL DO PROCESSAMENTO EM "_s + hoje() + u" às 08:00:05"_s;
     c.servidor().defineFalhas(falhas);
@@ -382,16 +380,16 @@ void TstFalhasFtp::lote()
         QCOMPARE(c.painel.problemas, esperado);
         QCOMPARE(c.painel.mensagens.size(), recebido && exporta == Fim::Falha ? 1 : 0);
     }
-    QCOMPARE(c.valor(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
+    QCOMPARE(c.valorHost(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
              recebido ? u"Sim"_s : u"Não"_s);
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
              recebido ? u"1"_s : u"0"_s);
     // The tablet's file stays whole until a complete export replaces it.
     if (recebido && exporta == Fim::Ok)
         QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     else
         QCOMPARE(c.servidor().le(noServidor), doTablet);
-    QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s),
+    QCOMPARE(arquivos(c.servidor(), ServidorFtp::PastaAgentes),
              QStringList{QFileInfo(noServidor).fileName()});
 
     c.painel.mensagens.clear();
@@ -402,7 +400,8 @@ void TstFalhasFtp::lote()
     QVERIFY(c.painel.mensagens.isEmpty());
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     // Received twice when the first upload failed: still one person.
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
 }
 
 void TstFalhasFtp::servidorLentoNaoTravaAJanela_data()
@@ -418,7 +417,8 @@ void TstFalhasFtp::servidorLentoNaoTravaAJanela()
     // About three seconds for a file of some 70 KB.
     constexpr qint64 BytesPorSegundo = 24000;
     constexpr qint64 EsperaMaxima = 500;
-    PainelCronometrado painel;
+    PainelGravado painel;
+    Cronometro cronometro(painel);
     QElapsedTimer relogio;
     qint64 tamanho = 0;
     if (envio) {
@@ -432,8 +432,9 @@ void TstFalhasFtp::servidorLentoNaoTravaAJanela()
                                    u"31/01/2024"_s, CenarioExportacao::todosOsCartoes())
                      .texto(),
                  u"ok"_s);
-        QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
-        tamanho = le(c.modelo()).size();
+        QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+                 LeArquivo(c.modelo()));
+        tamanho = LeArquivo(c.modelo()).size();
     } else {
         ImportacaoTeste t(*m_servidor);
         {
@@ -446,16 +447,17 @@ void TstFalhasFtp::servidorLentoNaoTravaAJanela()
         const QString resultado = t.importa(painel);
         m_servidor->defineFalhas({});
         QCOMPARE(resultado, u"ok"_s);
-        QCOMPARE(le(t.arquivoRecebido()).size(), le(t.arquivoTablet()).size());
-        tamanho = le(t.arquivoTablet()).size();
+        QCOMPARE(LeArquivo(t.arquivoRecebido()).size(), LeArquivo(t.arquivoTablet()).size());
+        tamanho = LeArquivo(t.arquivoTablet()).size();
     }
     const qint64 duracao = relogio.elapsed();
     qInfo("%s de %lld bytes em %lld ms; maior espera da janela %lld ms em %d chamadas",
-          envio ? "upload" : "download", tamanho, duracao, painel.maiorEspera, painel.chamadas);
+          envio ? "upload" : "download", tamanho, duracao, cronometro.maiorEspera,
+          cronometro.chamadas);
     // Slow indeed, and the window answered all along.
     QVERIFY(duracao > 1000 * tamanho / BytesPorSegundo / 2);
-    QVERIFY2(painel.maiorEspera < EsperaMaxima,
-             qPrintable(u"a janela ficou %1 ms sem resposta"_s.arg(painel.maiorEspera)));
+    QVERIFY2(cronometro.maiorEspera < EsperaMaxima,
+             qPrintable(u"a janela ficou %1 ms sem resposta"_s.arg(cronometro.maiorEspera)));
 }
 
 QTEST_GUILESS_MAIN(TstFalhasFtp)

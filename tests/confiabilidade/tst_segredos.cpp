@@ -7,6 +7,7 @@
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/CargaMunicipal.h"
 #include "fixtures/CenarioLote.h"
+#include "fixtures/LeitorHost.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
 #include "import/ArquivoRecebido.h"
@@ -82,28 +83,9 @@ SaidaPrograma rodaPrograma(const QString &pasta, const QStringList &argumentos)
 // Every row of the host's audit table, its values joined.
 QStringList auditoria(const Configuracao &configuracao)
 {
-    HostDatabase db;
-    db.setDatabaseName(LeIni(configuracao.arquivoConfig(), u"GERAL"_s, u"Database"_s, QString()));
-    db.setParam(u"user_name"_s, configuracao.usuarioBanco());
-    db.open();
-    QStringList linhas;
-    {
-        HostTransaction tr(&db);
-        HostQuery q(&db, &tr);
-        q.sql() << u"select * from logs"_s;
-        q.open();
-        q.fetchAll();
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.fieldNames().size(); ++i)
-                valores << q.field(i);
-            linhas << valores.join(u'|');
-        }
-        q.close();
-        tr.commit();
-    }
-    db.close();
-    return linhas;
+    return LeitorHost(LeIni(configuracao.arquivoConfig(), u"GERAL"_s, u"Database"_s, QString()),
+                      configuracao.usuarioBanco())
+        .linhas(u"select * from logs"_s);
 }
 
 // Every file under a folder with its size, to see that nothing was written there.

@@ -1,6 +1,7 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/CenarioLote.h"
 #include "fixtures/ImportacaoTeste.h"
@@ -29,12 +30,6 @@ constexpr qint64 Folga = 10000;
 const QString CnsAna = u"700000000000011"_s;
 const QString NovaDaAna = u"NOVA DA ANA"_s;
 const QString Arquivo = u"12345678_700000000000001.db"_s;
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList arquivos(const ServidorFtp &servidor, const QString &pasta)
 {
@@ -148,8 +143,9 @@ void TstTempoLimiteFtp::exportacao()
     c.municipio();
     c.pessoa(1, u"Alguém"_s);
     const QByteArray antigo = "o arquivo que os tablets têm agora"_ba;
-    c.servidor().grava(CenarioExportacao::NomeNoServidor, antigo);
-    c.ambiente().guardaEnviado(QFileInfo(CenarioExportacao::NomeNoServidor).fileName(), antigo);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns), antigo);
+    c.ambiente().guardaEnviado(
+        QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName(), antigo);
     c.servidor().defineFalhas({falha});
 
     QString resultado;
@@ -164,14 +160,16 @@ void TstTempoLimiteFtp::exportacao()
         QCOMPARE(resultado, u"problemas ao enviar base de dados"_s);
         QVERIFY2(temLinha(c.painel.log, esgotado(exporta)), qPrintable(c.painel.log.join(u'\n')));
     }
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), antigo);
-    QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s),
-             QStringList{QFileInfo(CenarioExportacao::NomeNoServidor).fileName()});
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)), antigo);
+    QCOMPARE(
+        arquivos(c.servidor(), ServidorFtp::PastaAgentes),
+        QStringList{QFileInfo(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)).fileName()});
 
     c.servidor().defineFalhas({});
     c.painel.mensagens.clear();
     QCOMPARE(c.exporta(), u"ok"_s);
-    QCOMPARE(c.servidor().le(CenarioExportacao::NomeNoServidor), le(c.modelo()));
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+             LeArquivo(c.modelo()));
 }
 
 void TstTempoLimiteFtp::importacao()
@@ -187,7 +185,7 @@ void TstTempoLimiteFtp::importacao()
         TrabalhoTablet tablet(t.arquivoTablet());
         tablet.pessoa({{u"nome"_s, NovaDaAna}, {u"DtNascimentoT"_s, u"1990/04/02"_s}});
     }
-    const QByteArray doTablet = le(t.arquivoTablet());
+    const QByteArray doTablet = LeArquivo(t.arquivoTablet());
     m_servidor->defineFalhas({falha});
 
     QString resultado;
@@ -203,12 +201,14 @@ void TstTempoLimiteFtp::importacao()
         QCOMPARE(resultado, u"Problemas ao baixar Base de Dados! "_s + Arquivo);
         QVERIFY2(temLinha(t.painel.log, esgotado(importa)), qPrintable(t.painel.log.join(u'\n')));
     }
-    QCOMPARE(t.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"0"_s);
-    QCOMPARE(m_servidor->le(u"Quelo/AgenteSaude/"_s + Arquivo), doTablet);
-    QCOMPARE(arquivos(*m_servidor, u"Quelo/AgenteSaude"_s), QStringList{Arquivo});
+    QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"0"_s);
+    QCOMPARE(m_servidor->le(ServidorFtp::naPastaAgentes(Arquivo)), doTablet);
+    QCOMPARE(arquivos(*m_servidor, ServidorFtp::PastaAgentes), QStringList{Arquivo});
 
     QCOMPARE(t.importa(), u"ok"_s);
-    QCOMPARE(t.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(t.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
 }
 
 void TstTempoLimiteFtp::lote()
@@ -222,7 +222,7 @@ void TstTempoLimiteFtp::lote()
     c.agente(1, u"Ana"_s, CnsAna);
     const QByteArray doTablet = c.arquivoTablet(1, CnsAna, NovaDaAna);
     c.controles.opcoes.CartaoSusTodos = true;
-    const QString noServidor = CenarioLote::NoServidor(CnsAna);
+    const QString noServidor = ServidorFtp::arquivoDoAgente(CnsAna);
     const QString nome = QFileInfo(noServidor).fileName();
     c.servidor().defineFalhas({falha});
 
@@ -245,17 +245,18 @@ void TstTempoLimiteFtp::lote()
         QVERIFY2(temLinha(c.painel.log, esgotado(passo)), qPrintable(c.painel.log.join(u'\n')));
         QVERIFY(temLinha(c.painel.problemas, u"     -->> "_s));
     }
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
              importa.isEmpty() ? u"1"_s : u"0"_s);
     QCOMPARE(c.servidor().le(noServidor), doTablet);
-    QCOMPARE(arquivos(c.servidor(), u"Quelo/AgenteSaude"_s), QStringList{nome});
+    QCOMPARE(arquivos(c.servidor(), ServidorFtp::PastaAgentes), QStringList{nome});
 
     c.painel.mensagens.clear();
     c.painel.problemas.clear();
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
     QVERIFY(c.painel.mensagens.isEmpty());
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
 }
 
 QTEST_GUILESS_MAIN(TstTempoLimiteFtp)

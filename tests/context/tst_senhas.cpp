@@ -2,6 +2,7 @@
 #include "base/Ini.h"
 #include "context/Configuracao.h"
 #include "context/SenhaImplantacao.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/SenhasDificeis.h"
 
 #include <QFile>
@@ -11,12 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
 
 // An Implantacao.ini as the program wrote it before, passwords scrambled with the default key.
 const QByteArray kImplantacaoAntiga = "[Banco]\r\n"
@@ -89,7 +84,7 @@ void TstSenhas::gravaNaChaveDaSecao()
 
     QCOMPARE(Configuracao::chaveSenha(secao), chave);
     QVERIFY(!LeIni(c.arquivoImplantacao(), nome, chave, QString()).isEmpty());
-    QVERIFY(!le(c.arquivoImplantacao()).contains("agentes"));
+    QVERIFY(!LeArquivo(c.arquivoImplantacao(), ArquivoAusente).contains("agentes"));
     QStringList esperadas(7, QString());
     esperadas[lida] = u"agentes"_s;
     QCOMPARE(SenhasLidas(c), esperadas);
@@ -124,7 +119,7 @@ void TstSenhas::recusaSemMudarOArquivo()
         QVERIFY2(e.mensagem().contains(motivo), qPrintable(e.mensagem()));
         QVERIFY(!e.mensagem().contains(senha));
     }
-    QCOMPARE(le(c.arquivoImplantacao()), kImplantacaoAntiga);
+    QCOMPARE(LeArquivo(c.arquivoImplantacao(), ArquivoAusente), kImplantacaoAntiga);
 }
 
 void TstSenhas::implantacaoAntiga()
@@ -141,7 +136,7 @@ void TstSenhas::implantacaoAntiga()
     GravaSenhaImplantacao(c, u"Banco"_s, c.senhaBanco());
     GravaSenhaImplantacao(c, u"Tablet2"_s, c.contasTablets().at(1).senha);
     GravaSenhaImplantacao(c, u"Servico"_s, c.senhaServico());
-    QCOMPARE(le(c.arquivoImplantacao()), kImplantacaoAntiga);
+    QCOMPARE(LeArquivo(c.arquivoImplantacao(), ArquivoAusente), kImplantacaoAntiga);
 }
 
 QTEST_GUILESS_MAIN(TstSenhas)

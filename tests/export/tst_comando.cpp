@@ -1,59 +1,18 @@
-#include "app/LinhaComando.h"
 #include "base/Regional.h"
 #include "context/Configuracao.h"
+#include "fixtures/Captura.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/ServidorFtp.h"
 #include "transfer/ContaConexao.h"
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 #include <QDate>
-#include <QTemporaryFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Execucao
-{
-    int status = -1;
-    QString saida;
-    QString erros;
-};
-
-QString le(QTemporaryFile &f)
-{
-    f.seek(0);
-    return QString::fromUtf8(f.readAll());
-}
-
-// Runs the command line in this process with its standard output and error caught.
-Execucao roda(const QStringList &argumentos)
-{
-    QTemporaryFile saida, erros;
-    if (!saida.open() || !erros.open())
-        qFatal("cannot make the capture files");
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int antesSaida = dup(1);
-    const int antesErros = dup(2);
-    dup2(saida.handle(), 1);
-    dup2(erros.handle(), 2);
-    Execucao e;
-    e.status = LinhaComando::executa(QStringList{u"QueloIntegradorMobile"_s} + argumentos);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(antesSaida, 1);
-    dup2(antesErros, 2);
-    close(antesSaida);
-    close(antesErros);
-    e.saida = le(saida);
-    e.erros = le(erros);
-    return e;
-}
 
 QString diasAtras(int dias)
 {
@@ -115,13 +74,14 @@ void TstComando::cleanup()
 
 void TstComando::exportaComAsOpcoesGravadas()
 {
-    const Execucao e = roda(exportar({u"10"_s}));
+    const Execucao e = ExecutaComando(exportar({u"10"_s}));
     QCOMPARE(e.status, 0);
     QVERIFY(m_c->enviado());
     QVERIFY2(e.saida.contains(u"insere pessoa 1 - Ana\n"_s), qPrintable(e.saida));
     QVERIFY(!e.saida.contains(u"Beto"_s));
-    QCOMPARE(m_c->valores(u"select NumFaa from faa"_s), QStringList{u"recente"_s});
-    QCOMPARE(m_c->valor(u"select SusBloqAlt || SusBloqInc from profissionais"_s), u"SimNão"_s);
+    QCOMPARE(m_c->valoresModelo(u"select NumFaa from faa"_s), QStringList{u"recente"_s});
+    QCOMPARE(m_c->valorModelo(u"select SusBloqAlt || SusBloqInc from profissionais"_s),
+             u"SimNão"_s);
     QVERIFY2(e.erros.contains(u"Processo concluído!"_s), qPrintable(e.erros));
     for (const QString &senha : {m_c->servidor().conta().senha, u"#s3nh@'"_s})
         QVERIFY(!e.saida.contains(senha) && !e.erros.contains(senha));
@@ -129,17 +89,17 @@ void TstComando::exportaComAsOpcoesGravadas()
 
 void TstComando::datasDadas()
 {
-    const Execucao e =
-        roda(exportar({u"10"_s, u"--de"_s, dataParaTexto(QDate::currentDate().addDays(-120)),
-                       u"--ate"_s, dataParaTexto(QDate::currentDate())}));
+    const Execucao e = ExecutaComando(
+        exportar({u"10"_s, u"--de"_s, dataParaTexto(QDate::currentDate().addDays(-120)), u"--ate"_s,
+                  dataParaTexto(QDate::currentDate())}));
     QCOMPARE(e.status, 0);
-    QCOMPARE(m_c->valores(u"select NumFaa from faa order by Lancamento"_s),
+    QCOMPARE(m_c->valoresModelo(u"select NumFaa from faa order by Lancamento"_s),
              (QStringList{u"antiga"_s, u"recente"_s}));
 }
 
 void TstComando::paradaSaiComUm()
 {
-    const Execucao e = roda(exportar({u"99"_s}));
+    const Execucao e = ExecutaComando(exportar({u"99"_s}));
     QCOMPARE(e.status, 1);
     QVERIFY2(e.erros.contains(u"Atenção! Profissional não encontrado! Processo cancelado!"_s),
              qPrintable(e.erros));
@@ -161,7 +121,7 @@ void TstComando::argumentosInvalidos()
 {
     QFETCH(QStringList, resto);
     QFETCH(QString, mensagem);
-    const Execucao e = roda(exportar(resto));
+    const Execucao e = ExecutaComando(exportar(resto));
     QCOMPARE(e.status, 2);
     QVERIFY2(e.erros.contains(mensagem), qPrintable(e.erros));
     QVERIFY(!m_c->enviado());

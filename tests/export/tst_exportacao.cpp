@@ -49,20 +49,6 @@ const QStringList Tabelas = {
     u"localidade"_s,       u"cep"_s,
 };
 
-// A painel that does something of its own the first time the window would answer events,
-// as a click or the timer arriving in the middle of a run.
-class PainelComClique : public PainelGravado
-{
-public:
-    std::function<void()> clique;
-    void processaEventos() override
-    {
-        PainelGravado::processaEventos();
-        if (clique)
-            std::exchange(clique, nullptr)();
-    }
-};
-
 } // namespace
 
 // The frame of the export run against an embedded host database, a real template and an
@@ -180,7 +166,7 @@ void TstExportacao::paradas()
     const QMap<QString, QString> chaveAntiga{
         {u"unidades"_s, u"99"_s}, {u"localidade"_s, u"99"_s}, {u"cep"_s, u"99999999"_s}};
     for (const QString &tabela : Tabelas) {
-        const QStringList chaves = m_c->valores(u"select * from "_s + tabela);
+        const QStringList chaves = m_c->valoresModelo(u"select * from "_s + tabela);
         if (antigas.contains(tabela)) {
             QVERIFY2(chaves == QStringList{chaveAntiga.value(tabela)}, qPrintable(tabela));
             continue;
@@ -210,13 +196,13 @@ void TstExportacao::profissionalUsuarioEUnidade()
     o.CartaoSusBloqAlt = false;
     QCOMPARE(m_c->exporta(o), u"ok"_s);
 
-    QCOMPARE(m_c->linhas(u"profissionais"_s),
+    QCOMPARE(m_c->linhasModelo(u"profissionais"_s),
              QStringList{u"10|'Ana Agente'|5|'AGENTE'|1|2|'700000000000001'|'12.345.678/0001-90'|"
                          u"'quelo.exemplo'|'3050'|'AGENTE'|'Não'|'Sim'|'Não'|'Sim'|'Sim'|'Não'|"
                          u"NULL"_s});
-    QCOMPARE(m_c->linhas(u"usuarios"_s), QStringList{u"'AGENTE'|'#s3nh@'''|'01310100'"_s});
-    QCOMPARE(m_c->linhas(u"unidades"_s), QStringList{u"5|'UBS Centro'"_s});
-    QCOMPARE(m_c->linhas(u"log"_s), QStringList{});
+    QCOMPARE(m_c->linhasModelo(u"usuarios"_s), QStringList{u"'AGENTE'|'#s3nh@'''|'01310100'"_s});
+    QCOMPARE(m_c->linhasModelo(u"unidades"_s), QStringList{u"5|'UBS Centro'"_s});
+    QCOMPARE(m_c->linhasModelo(u"log"_s), QStringList{});
     QCOMPARE(m_c->painel.logsLimpos, 1);
 }
 
@@ -226,7 +212,7 @@ void TstExportacao::areaZeroFicaNula()
     m_c->executa(u"update profissionais set area = '0', microarea = '0'"_s);
     m_c->pessoa(1, u"Sem área"_s, {{u"area"_s, u""_s}, {u"microarea"_s, u"7"_s}});
     QCOMPARE(m_c->exporta(), u"ok"_s);
-    QCOMPARE(m_c->valor(u"select quote(Area) || quote(MicroArea) from profissionais"_s),
+    QCOMPARE(m_c->valorModelo(u"select quote(Area) || quote(MicroArea) from profissionais"_s),
              u"NULLNULL"_s);
 }
 
@@ -238,11 +224,11 @@ void TstExportacao::sondaAcrescentaColunaQueFalta()
     // leaves it alone, the export's own probe adds it.
     ArquivoSqlite(m_c->modelo()).executa(u"alter table profissionais drop column Chave"_s);
     QCOMPARE(m_c->exporta(), u"ok"_s);
-    QCOMPARE(m_c->valor(u"select type from pragma_table_info('profissionais') "
-                        u"where name = 'chave'"_s)
+    QCOMPARE(m_c->valorModelo(u"select type from pragma_table_info('profissionais') "
+                              u"where name = 'chave'"_s)
                  .toLower(),
              u"text"_s);
-    QCOMPARE(m_c->valor(u"select Chave from profissionais"_s), u"AGENTE"_s);
+    QCOMPARE(m_c->valorModelo(u"select Chave from profissionais"_s), u"AGENTE"_s);
 }
 
 void TstExportacao::tabelasDeReferencia()
@@ -265,11 +251,11 @@ void TstExportacao::tabelasDeReferencia()
                            {u"descricao"_s, u"Praça"_s}});
     QCOMPARE(m_c->exporta(), u"ok"_s);
 
-    QCOMPARE(m_c->linhas(u"bairros"_s), QStringList{u"3|'Jardim Émile'"_s});
-    QCOMPARE(m_c->linhas(u"localidade"_s),
+    QCOMPARE(m_c->linhasModelo(u"bairros"_s), QStringList{u"3|'Jardim Émile'"_s});
+    QCOMPARE(m_c->linhasModelo(u"localidade"_s),
              (QStringList{u"1|'São Paulo'|'3550308'|96|'SP'"_s, u"2|'Vila'|''|NULL|'M'"_s}));
     // Postal codes go as the numbers the tablets know (no leading zero), punctuated or not.
-    QCOMPARE(m_c->linhas(u"cep"_s),
+    QCOMPARE(m_c->linhasModelo(u"cep"_s),
              (QStringList{u"'1310100'|1|'Avenida Paulista, Sao Joao, Acao'"_s,
                           u"'1310200'|1|'Praca'"_s}));
 }
@@ -289,7 +275,8 @@ void TstExportacao::exportacaoCompletaChegaAoServidor()
     QCOMPARE(m_c->exporta(), u"ok"_s);
 
     QVERIFY(m_c->enviado());
-    QCOMPARE(m_c->servidor().le(CenarioExportacao::NomeNoServidor), conteudo(m_c->modelo()));
+    QCOMPARE(m_c->servidor().le(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns)),
+             conteudo(m_c->modelo()));
     QVERIFY(m_c->painel.mensagens.isEmpty());
     QCOMPARE(m_c->painel.lftp,
              (QStringList{u"Conectando site FTP"_s, u"Copiando arquivo para FTP"_s, QString()}));
@@ -299,18 +286,18 @@ void TstExportacao::exportacaoCompletaChegaAoServidor()
                           u"insere faa 20240100001"_s, u"insere faamotvisitas 20240100001"_s}));
 
     // Exactly this agent's data: nothing of the previous one is left.
-    QCOMPARE(m_c->valores(u"select codigo from pessoas order by codigo"_s),
+    QCOMPARE(m_c->valoresModelo(u"select codigo from pessoas order by codigo"_s),
              (QStringList{u"1"_s, u"2"_s}));
-    QCOMPARE(m_c->valores(u"select codigo from domicilios"_s), QStringList{u"1"_s});
-    QCOMPARE(m_c->valores(u"select NumFaa from faa"_s), QStringList{u"20240100001"_s});
-    QCOMPARE(m_c->valores(u"select CodMotivo from FaaMotVisitas"_s), QStringList{u"3"_s});
-    QCOMPARE(m_c->valores(u"select usuario from usuarios"_s), QStringList{u"AGENTE"_s});
-    QCOMPARE(m_c->valores(u"select codigo from unidades"_s), QStringList{u"5"_s});
-    QCOMPARE(m_c->valores(u"select count(*) from bairros"_s), QStringList{u"0"_s});
-    QCOMPARE(m_c->valores(u"select count(*) from log"_s), QStringList{u"0"_s});
-    QCOMPARE(m_c->valores(u"select count(*) from localidade"_s), QStringList{u"0"_s});
-    QCOMPARE(m_c->valores(u"select count(*) from cep"_s), QStringList{u"0"_s});
-    QCOMPARE(m_c->valores(u"select count(*) from profissionais"_s), QStringList{u"1"_s});
+    QCOMPARE(m_c->valoresModelo(u"select codigo from domicilios"_s), QStringList{u"1"_s});
+    QCOMPARE(m_c->valoresModelo(u"select NumFaa from faa"_s), QStringList{u"20240100001"_s});
+    QCOMPARE(m_c->valoresModelo(u"select CodMotivo from FaaMotVisitas"_s), QStringList{u"3"_s});
+    QCOMPARE(m_c->valoresModelo(u"select usuario from usuarios"_s), QStringList{u"AGENTE"_s});
+    QCOMPARE(m_c->valoresModelo(u"select codigo from unidades"_s), QStringList{u"5"_s});
+    QCOMPARE(m_c->valoresModelo(u"select count(*) from bairros"_s), QStringList{u"0"_s});
+    QCOMPARE(m_c->valoresModelo(u"select count(*) from log"_s), QStringList{u"0"_s});
+    QCOMPARE(m_c->valoresModelo(u"select count(*) from localidade"_s), QStringList{u"0"_s});
+    QCOMPARE(m_c->valoresModelo(u"select count(*) from cep"_s), QStringList{u"0"_s});
+    QCOMPARE(m_c->valoresModelo(u"select count(*) from profissionais"_s), QStringList{u"1"_s});
 }
 
 void TstExportacao::prefeituraVazia()
@@ -319,10 +306,10 @@ void TstExportacao::prefeituraVazia()
     m_c->executa(u"delete from prefeitura"_s);
     m_c->pessoa(1, u"Alguém"_s);
     QCOMPARE(m_c->exporta(), u"ok"_s);
-    QCOMPARE(m_c->valor(u"select quote(Cnpj) from profissionais"_s), u"''"_s);
-    QCOMPARE(m_c->valor(u"select quote(cep) from usuarios"_s), u"''"_s);
-    QVERIFY(QFile::exists(
-        m_c->servidor().caminho(u"Quelo/AgenteSaude/_"_s + CenarioExportacao::Cns + u".db"_s)));
+    QCOMPARE(m_c->valorModelo(u"select quote(Cnpj) from profissionais"_s), u"''"_s);
+    QCOMPARE(m_c->valorModelo(u"select quote(cep) from usuarios"_s), u"''"_s);
+    QVERIFY(QFile::exists(m_c->servidor().caminho(ServidorFtp::naPastaAgentes(u"_"_s) +
+                                                  CenarioExportacao::Cns + u".db"_s)));
 }
 
 void TstExportacao::falhaNoEnvio()
@@ -335,7 +322,7 @@ void TstExportacao::falhaNoEnvio()
     QCOMPARE(m_c->painel.mensagens.size(), 1);
     QCOMPARE(m_c->painel.mensagens.first().texto, u"Problemas ao enviar Base de Dados!"_s);
     QVERIFY(m_c->dm().FDConnection1.connected());
-    QCOMPARE(m_c->valores(u"select codigo from pessoas"_s), QStringList{u"1"_s});
+    QCOMPARE(m_c->valoresModelo(u"select codigo from pessoas"_s), QStringList{u"1"_s});
 }
 
 void TstExportacao::conexaoRecusada()
@@ -347,7 +334,7 @@ void TstExportacao::conexaoRecusada()
     QVERIFY(!m_c->dm().FDConnection1.connected());
     QVERIFY(!m_c->enviado());
     QCOMPARE(m_c->painel.lftp, QStringList{u"Conectando site FTP"_s});
-    QCOMPARE(m_c->valores(u"select codigo from pessoas"_s), QStringList{u"1"_s});
+    QCOMPARE(m_c->valoresModelo(u"select codigo from pessoas"_s), QStringList{u"1"_s});
 }
 
 void TstExportacao::erroNoMeioGuardaOQueFoiGravado_data()
@@ -380,13 +367,13 @@ void TstExportacao::erroNoMeioGuardaOQueFoiGravado()
                  qPrintable(e.mensagem()));
     }
     // The rows written before the error are in the file, as another program sees it.
-    QCOMPARE(m_c->valores(u"select codigo from pessoas order by codigo"_s),
+    QCOMPARE(m_c->valoresModelo(u"select codigo from pessoas order by codigo"_s),
              noModelo ? (QStringList{u"1"_s, u"2"_s})
                       : (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
-    QCOMPARE(m_c->valores(u"select count(*) from pessoasSitRua"_s).first(),
+    QCOMPARE(m_c->valoresModelo(u"select count(*) from pessoasSitRua"_s).first(),
              noModelo ? u"2"_s : u"4"_s);
-    QCOMPARE(m_c->valores(u"select nome from bairros"_s), QStringList{u"Centro"_s});
-    QCOMPARE(m_c->valores(u"select count(*) from profissionais"_s), QStringList{u"1"_s});
+    QCOMPARE(m_c->valoresModelo(u"select nome from bairros"_s), QStringList{u"Centro"_s});
+    QCOMPARE(m_c->valoresModelo(u"select count(*) from profissionais"_s), QStringList{u"1"_s});
     QVERIFY(!m_c->enviado());
     QVERIFY(m_c->painel.mensagens.isEmpty());
 }
@@ -396,11 +383,11 @@ void TstExportacao::segundaOperacaoRecusadaDuranteAExportacao()
     m_c->municipio();
     m_c->pessoa(1, u"Ana"_s);
     m_c->pessoa(2, u"Bia"_s);
-    auto painel = std::make_unique<PainelComClique>();
+    auto painel = std::make_unique<PainelGravado>();
     painel->conta = m_c->servidor().conta();
     QString recusa;
     bool marcada = false;
-    painel->clique = [&] {
+    painel->aoProcessarEventos = UmaVez([&] {
         marcada = OperacaoEmAndamento::ativa();
         try {
             ExportaParaMobile(m_c->dm(), *painel, u"10"_s, CenarioExportacao::Cns, u"01/01/2024"_s,
@@ -408,7 +395,7 @@ void TstExportacao::segundaOperacaoRecusadaDuranteAExportacao()
         } catch (const Erro &e) {
             recusa = e.mensagem();
         }
-    };
+    });
     QCOMPARE(ExportaParaMobile(m_c->dm(), *painel, u"10"_s, CenarioExportacao::Cns, u"01/01/2024"_s,
                                u"31/01/2024"_s, CenarioExportacao::todosOsCartoes())
                  .texto(),
@@ -417,7 +404,7 @@ void TstExportacao::segundaOperacaoRecusadaDuranteAExportacao()
     QCOMPARE(recusa, u"Aguarde: já há uma operação em andamento (exportação)."_s);
     // The refused one touched nothing: the first run went on to its end.
     QCOMPARE(painel->log, (QStringList{u"insere pessoa 1 - Ana"_s, u"insere pessoa 2 - Bia"_s}));
-    QCOMPARE(m_c->valores(u"select codigo from pessoas order by codigo"_s),
+    QCOMPARE(m_c->valoresModelo(u"select codigo from pessoas order by codigo"_s),
              (QStringList{u"1"_s, u"2"_s}));
     QVERIFY(!OperacaoEmAndamento::ativa());
 }

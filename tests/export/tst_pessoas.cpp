@@ -125,7 +125,7 @@ void TstPessoas::selecao()
 
     QCOMPARE(m_c->exporta(opcoes(marcas + u'T')), u"ok"_s);
     QCOMPARE(exportadas(m_c->painel), esperadas);
-    QCOMPARE(m_c->valores(u"select count(*) from pessoas"_s).first(),
+    QCOMPARE(m_c->valoresModelo(u"select count(*) from pessoas"_s).first(),
              QString::number(esperadas.size()));
 }
 
@@ -156,17 +156,18 @@ void TstPessoas::filtroDoCartao()
     QCOMPARE(m_c->exporta(opcoes(marcas)), u"ok"_s);
     QVERIFY(m_c->painel.mensagens.isEmpty());
     QCOMPARE(exportadas(m_c->painel), esperadas);
-    QCOMPARE(m_c->valores(u"select codigo from pessoas order by codigo"_s), esperadas);
-    QCOMPARE(m_c->valores(u"select codigo from pessoasSitRua order by codigo"_s), esperadas);
-    QCOMPARE(m_c->valores(u"select codigo from pessoasSocioDem order by codigo"_s), esperadas);
+    QCOMPARE(m_c->valoresModelo(u"select codigo from pessoas order by codigo"_s), esperadas);
+    QCOMPARE(m_c->valoresModelo(u"select codigo from pessoasSitRua order by codigo"_s), esperadas);
+    QCOMPARE(m_c->valoresModelo(u"select codigo from pessoasSocioDem order by codigo"_s),
+             esperadas);
     // The gauge counts every selected row; each exported one sets it to its own number,
     // and the window is answered once per exported person.
     QCOMPARE(m_c->painel.gauge1Maximos.first(), 8);
     QStringList sequencia;
     for (const QString &c : esperadas)
         sequencia << u"insere pessoa %1 - P%1"_s.arg(c) << u'=' + c << u"*"_s;
-    QCOMPARE(m_c->painel.sequencia.mid(0, sequencia.size()), sequencia);
-    QVERIFY(!m_c->painel.sequencia.value(sequencia.size()).startsWith(u"insere pessoa"));
+    QCOMPARE(m_c->sequencia.mid(0, sequencia.size()), sequencia);
+    QVERIFY(!m_c->sequencia.value(sequencia.size()).startsWith(u"insere pessoa"));
 }
 
 void TstPessoas::ninguemPeloCartao_data()
@@ -195,7 +196,8 @@ void TstPessoas::ninguemPeloCartao()
     m_c->pessoa(2, u"P2"_s, {{u"cartaosus"_s, QString()}});
     m_c->visita(u"11"_s, 1, u"2024-01-10"_s);
     QCOMPARE(m_c->exporta(), u"ok"_s);
-    const QString noServidor = m_c->servidor().caminho(CenarioExportacao::NomeNoServidor);
+    const QString noServidor =
+        m_c->servidor().caminho(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns));
     const auto conteudo = [&] {
         QFile f(noServidor);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -266,22 +268,22 @@ void TstPessoas::todasAsColunas()
 
     QCOMPARE(m_c->exporta(), u"ok"_s);
 
-    QCOMPARE(m_c->linhas(u"pessoas"_s),
+    QCOMPARE(m_c->linhasModelo(u"pessoas"_s),
              QStringList{u"1|1|2|4|'01310100'|'3'|'AV.'|'Av. Brasil'|'10'|'700000000000001'|"
                          u"'José da Silva'|'%1'|'1199999'|'12345678900'|'12345678901234'|"
                          u"'1980/03/05'|'Feminino'|700000000000001|'Sim'|'Parda'|'123'|'Maria'|"
                          u"'João'|'Brasileira'|'Brasil'|'Campinas'|'13000000'|'SP'|"
                          u"'jose@exemplo'|'-23.5,-46.6'|''|NULL|NULL|NULL|NULL"_s.arg(
                              NormalizaTexto(u"José da Silva"_s))});
-    QCOMPARE(m_c->linhas(u"pessoasSocioDem"_s),
+    QCOMPARE(m_c->linhasModelo(u"pessoasSocioDem"_s),
              QStringList{u"1|'Titular'|'Pedreiro'|'Ensino Médio'|'Sim'|'Sim'|'Não'|'Sim'|'Não'|"
                          u"'Não'|'Não'"_s});
     QStringList condicoes(37, u"''"_s);
     condicoes[0] = u"'Não'"_s;  // GESTANTE
     condicoes[6] = u"'Sim'"_s;  // HIPERTENSO
     condicoes[36] = u"'obs'"_s; // CONDICOESSAUDE3
-    QCOMPARE(m_c->linhas(u"pessoasCondSaude"_s), QStringList{u"1|"_s + condicoes.join(u'|')});
-    QCOMPARE(m_c->linhas(u"pessoasSitRua"_s), QStringList{u"1"_s});
+    QCOMPARE(m_c->linhasModelo(u"pessoasCondSaude"_s), QStringList{u"1|"_s + condicoes.join(u'|')});
+    QCOMPARE(m_c->linhasModelo(u"pessoasSitRua"_s), QStringList{u"1"_s});
     QCOMPARE(m_c->painel.log.first(), u"insere pessoa 1 - José da Silva"_s);
 }
 
@@ -382,8 +384,8 @@ void TstPessoas::regrasDasColunas()
         m_c->insere(u"pessoasgeral"_s, g);
     }
     QCOMPARE(m_c->exporta(), u"ok"_s);
-    QCOMPARE(m_c->valor(u"select %1 from pessoas p left outer join pessoasSocioDem s "
-                        u"on s.codigo = p.codigo where p.codigo = 2"_s.arg(expressao)),
+    QCOMPARE(m_c->valorModelo(u"select %1 from pessoas p left outer join pessoasSocioDem s "
+                              u"on s.codigo = p.codigo where p.codigo = 2"_s.arg(expressao)),
              esperado);
 }
 
@@ -393,9 +395,9 @@ void TstPessoas::condicoesDeSaudeSoComLinhaNoQuelo()
     m_c->pessoa(2, u"Sem linha"_s);
     m_c->insere(u"pessoascondsaude"_s, {{u"codigo"_s, u"1"_s}});
     QCOMPARE(m_c->exporta(), u"ok"_s);
-    QCOMPARE(m_c->linhas(u"pessoasCondSaude"_s),
+    QCOMPARE(m_c->linhasModelo(u"pessoasCondSaude"_s),
              QStringList{u"1|"_s + QStringList(37, u"''"_s).join(u'|')});
-    QCOMPARE(m_c->valores(u"select codigo from pessoasSitRua order by codigo"_s),
+    QCOMPARE(m_c->valoresModelo(u"select codigo from pessoasSitRua order by codigo"_s),
              (QStringList{u"1"_s, u"2"_s}));
 }
 
@@ -443,7 +445,7 @@ void TstPessoas::domiciliosDosResponsaveisExportados()
     o.CartaoSus7 = true;
     QCOMPARE(m_c->exporta(o), u"ok"_s);
 
-    QCOMPARE(m_c->linhas(u"domicilios"_s),
+    QCOMPARE(m_c->linhasModelo(u"domicilios"_s),
              (QStringList{u"1|'1'|'2'|'01310100'|'Centro'|'RUA'|'Rua Nova'|'5'|'N'|'apto 1'|"
                           u"'praça'|'2'|'Sim'|'Não'|'N'|''|''|'Própria'|'Urbana'|'Casa'|'3'|'5'|"
                           u"'x'|'Pavimento'|'Sim'|'Alvenaria'|'Rede'|'Filtrada'|'Esgoto'|"

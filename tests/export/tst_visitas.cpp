@@ -49,10 +49,11 @@ void TstVisitas::janelaEEspecie()
     m_c->visita(u"consulta"_s, 1, u"2024-01-12"_s, {{u"especieatend"_s, u"CONSULTA"_s}});
 
     QCOMPARE(m_c->exporta(), u"ok"_s);
-    QCOMPARE(m_c->valores(u"select Lancamento || ' ' || NumFaa || ' ' || EspecieAtend || ' ' || "
-                          u"Data from faa order by Lancamento"_s),
-             (QStringList{u"1 inicio VISITA 2024/01/01"_s, u"2 misturada Visita 2024/01/10"_s,
-                          u"3 minusculas visita 2024/01/15"_s, u"4 fim VISITA 2024/01/31"_s}));
+    QCOMPARE(
+        m_c->valoresModelo(u"select Lancamento || ' ' || NumFaa || ' ' || EspecieAtend || ' ' || "
+                           u"Data from faa order by Lancamento"_s),
+        (QStringList{u"1 inicio VISITA 2024/01/01"_s, u"2 misturada Visita 2024/01/10"_s,
+                     u"3 minusculas visita 2024/01/15"_s, u"4 fim VISITA 2024/01/31"_s}));
 }
 
 void TstVisitas::territorio_data()
@@ -93,7 +94,7 @@ void TstVisitas::territorio()
     o.CartaoSus7 = marcas.contains(u'7');
     // Fia is there for the visits alone: the people select may stop the run without her.
     QCOMPARE(m_c->exporta(o), u"ok"_s);
-    QCOMPARE(m_c->valores(u"select NumFaa from faa order by Lancamento"_s), esperadas);
+    QCOMPARE(m_c->valoresModelo(u"select NumFaa from faa order by Lancamento"_s), esperadas);
 }
 
 void TstVisitas::numeracaoEMotivos()
@@ -135,18 +136,18 @@ void TstVisitas::numeracaoEMotivos()
     o.CartaoSus7 = true;
     QCOMPARE(m_c->exporta(o), u"ok"_s);
 
-    QCOMPARE(m_c->linhas(u"faa"_s),
+    QCOMPARE(m_c->linhasModelo(u"faa"_s),
              (QStringList{u"1|'5'|'A'|1|'VISITA'|'2024/01/05'|'10:20:00'|'dor'|'Domiciliar'|10|"
                           u"'Sim'|'Realizada'|72.5|1.68|'AGENTE'|'05/01/2024 10:30:00'|'g1'|''|"
                           u"NULL"_s,
                           u"2|'5'|'B'|1|'VISITA'|'2024/01/07'|NULL|''|''|NULL|''|''|NULL|NULL|"
                           u"''|'07/01/2024'|''|''|NULL"_s}));
-    QCOMPARE(m_c->linhas(u"FaaMotVisitas"_s),
+    QCOMPARE(m_c->linhasModelo(u"FaaMotVisitas"_s),
              (QStringList{u"1|1|'5'|'A'|1"_s, u"2|1|'5'|'A'|2"_s, u"3|1|'5'|'A'|3"_s,
                           u"4|2|'5'|'B'|4"_s, u"5|2|'5'|'B'|5"_s}));
     // Gauge and window per exported visit, by its number among the three selected.
     QCOMPARE(m_c->painel.gauge1Maximos.mid(0, 2), (QList<qint64>{2, 3}));
-    const QStringList sequencia = m_c->painel.sequencia;
+    const QStringList sequencia = m_c->sequencia;
     const qsizetype inicio =
         sequencia.indexOf(u"=1"_s, sequencia.indexOf(u"insere pessoa 1 - Ana"_s) + 3);
     QCOMPARE(

@@ -255,7 +255,7 @@ void TstHistorico::reimportarAcertaOsSeparados()
     ArquivoSqlite(copia).executa(
         u"update pessoas set MicroArea = '3' where nome = 'RUIM DA BIA'"_s);
     QVERIFY(ImportaArquivo(c.dm(), c.painel, CnsBia, copia).ok());
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome = 'RUIM DA BIA'"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome = 'RUIM DA BIA'"_s),
              QStringList{u"RUIM DA BIA"_s});
     QCOMPARE(historico.separadosPendentes(CnsBia), 0);
     const std::optional<Execucao> ultima = historico.ultima(CnsBia, TipoExecucao::Recebimento);
@@ -317,7 +317,7 @@ void TstHistorico::historicoQueNaoAbreNaoParaOsRuns()
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
 
     // The agent was received and sent as without a history.
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome = 'NOVA DA ANA'"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome = 'NOVA DA ANA'"_s),
              QStringList{u"NOVA DA ANA"_s});
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     QCOMPARE(log.size(), linhas);

@@ -71,7 +71,7 @@ void TstComandoImportar::saida()
         if (QByteArray(QTest::currentDataTag()).startsWith("registro separado"))
             tablet.pessoa({{u"nome"_s, u"BIA"_s}, {u"DtNascimentoT"_s, u"1990/02/30"_s}});
     }
-    const QString remoto = u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo();
+    const QString remoto = ServidorFtp::arquivoDoAgente(ImportacaoTeste::Cns());
     QFile::remove(m_servidor->caminho(remoto));
     if (noServidor) {
         QFile f(t.arquivoTablet());
@@ -103,7 +103,7 @@ void TstComandoImportar::reimportaCopiaRecebida()
         tablet.domicilio(ana, {{u"Nomelogradouro"_s, u"das Flores"_s}, {u"bairro"_s, u"Centro"_s}});
         tablet.visita(ana, {{u"Data"_s, u"2024/03/02"_s}}, {1});
     }
-    const QString remoto = u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo();
+    const QString remoto = ServidorFtp::arquivoDoAgente(ImportacaoTeste::Cns());
     QFile f(t.arquivoTablet());
     QVERIFY(f.open(QIODevice::ReadOnly));
     m_servidor->grava(remoto, f.readAll());
@@ -126,11 +126,11 @@ void TstComandoImportar::reimportaCopiaRecebida()
 
     LeitorHost leitor(t.ambiente().host().caminho());
     RetratoHost retratos[3];
-    retratos[0] = leitor.retrato();
+    retratos[0] = RetratoHost::de(leitor);
     QCOMPARE(importar({u"--arquivo"_s, copia}), 1);
-    retratos[1] = leitor.retrato();
+    retratos[1] = RetratoHost::de(leitor);
     QCOMPARE(importar({u"--arquivo"_s, copia}), 1);
-    retratos[2] = leitor.retrato();
+    retratos[2] = RetratoHost::de(leitor);
 
     // The first one finds everyone already there (a household updated takes the agent as its
     // professional, as an update does); the second one has nothing left to change.

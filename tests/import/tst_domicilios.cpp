@@ -95,20 +95,20 @@ void TstDomicilios::inclusaoEAlteracao()
                             "Alvenaria com revestimento|Rede encanada|Filtração|Rede coletora|"
                             "Coletado|05/03/2024|-23.1 -46.1|Localização"_s;
     // Only an update names the professional in the household.
-    QCOMPARE(t.linhas(u"select codigo, profissionalresponsavel, "_s + colunas +
-                      u" from familias order by codigo"_s),
+    QCOMPARE(t.linhasHost(u"select codigo, profissionalresponsavel, "_s + colunas +
+                          u" from familias order by codigo"_s),
              (QStringList{u"10|"_s + ImportacaoTeste::CodProfissional() + u'|' + valores,
                           u"11||"_s + valores}));
     const QString p = ImportacaoTeste::CodProfissional();
-    QCOMPARE(t.linhas(u"select * from familiastransmissao order by codigo"_s),
+    QCOMPARE(t.linhasHost(u"select * from familiastransmissao order by codigo"_s),
              (QStringList{u"10|Sim|"_s + p, u"11|Sim|"_s + p}));
-    QCOMPARE(t.linhas(u"select profissionalresponsavel from pessoas order by codigo"_s),
+    QCOMPARE(t.linhasHost(u"select profissionalresponsavel from pessoas order by codigo"_s),
              (QStringList{p, p}));
-    QCOMPARE(t.linhas(u"select usuario, tabela, situacao, outrasinfo from logs order by 4"_s),
+    QCOMPARE(t.linhasHost(u"select usuario, tabela, situacao, outrasinfo from logs order by 4"_s),
              (QStringList{TrabalhoTablet::usuario() + u"|Domicilios|U|10"_s,
                           TrabalhoTablet::usuario() + u"|Domicilios|I|11"_s}));
-    QCOMPARE(t.linhas(u"select codpessoa, tipo, operacao, posicao from gps "
-                      "order by codpessoa, operacao"_s),
+    QCOMPARE(t.linhasHost(u"select codpessoa, tipo, operacao, posicao from gps "
+                          "order by codpessoa, operacao"_s),
              (QStringList{u"10|Cad. Domiciliar|Atualização|-- --"_s,
                           u"10|Cad. Domiciliar|Inserção|-23.1 -46.1"_s,
                           u"11|Cad. Domiciliar|Atualização|-- --"_s,
@@ -144,9 +144,9 @@ void TstDomicilios::enderecoDoResponsavelEDependentes()
     const QString endereco = u"01|02|01001-00|12-A|Não|fundos, casa 2|perto da 'padaria'|3|"
                              "RUA SÃO JOÃO|"_s +
                              ImportacaoTeste::CodProfissional() + u"|05/03/2024"_s;
-    QCOMPARE(t.linhas(u"select codigo, area, microarea, cepresidencia, endnum, stsemnumero, "
-                      "complementoendereco, pontoreferencia, codbairro, endereco, "
-                      "profissionalresponsavel, dtcadastro from pessoas order by codigo"_s),
+    QCOMPARE(t.linhasHost(u"select codigo, area, microarea, cepresidencia, endnum, stsemnumero, "
+                          "complementoendereco, pontoreferencia, codbairro, endereco, "
+                          "profissionalresponsavel, dtcadastro from pessoas order by codigo"_s),
              (QStringList{u"10|"_s + endereco, u"12|"_s + endereco, u"13|4||||||||RUA B||"_s}));
 }
 
@@ -186,8 +186,8 @@ void TstDomicilios::bairro()
 
     QCOMPARE(t.importa(), u"ok"_s);
 
-    QCOMPARE(t.valor(u"select codbairro from pessoas"_s), codbairro);
-    QCOMPARE(t.linhas(u"select codigo, nome from bairros order by codigo"_s), bairros);
+    QCOMPARE(t.valorHost(u"select codbairro from pessoas"_s), codbairro);
+    QCOMPARE(t.linhasHost(u"select codigo, nome from bairros order by codigo"_s), bairros);
 }
 
 void TstDomicilios::bairroCriadoUmaVezPorImportacao()
@@ -205,8 +205,9 @@ void TstDomicilios::bairroCriadoUmaVezPorImportacao()
 
     QCOMPARE(t.importa(), u"ok"_s);
 
-    QCOMPARE(t.linhas(u"select codigo, nome from bairros"_s), QStringList{u"1|Vila Nova"_s});
-    QCOMPARE(t.linhas(u"select codbairro from pessoas"_s), (QStringList{u"1"_s, u"1"_s, u"1"_s}));
+    QCOMPARE(t.linhasHost(u"select codigo, nome from bairros"_s), QStringList{u"1|Vila Nova"_s});
+    QCOMPARE(t.linhasHost(u"select codbairro from pessoas"_s),
+             (QStringList{u"1"_s, u"1"_s, u"1"_s}));
 }
 
 void TstDomicilios::logradouro_data()
@@ -239,7 +240,7 @@ void TstDomicilios::logradouro()
 
     QCOMPARE(t.importa(), u"ok"_s);
 
-    QCOMPARE(t.valor(u"select endereco from pessoas"_s), endereco);
+    QCOMPARE(t.valorHost(u"select endereco from pessoas"_s), endereco);
 }
 
 void TstDomicilios::domicilioSemResponsavelNoHost()
@@ -262,7 +263,7 @@ void TstDomicilios::domicilioSemResponsavelNoHost()
         (QStringList{u"Domicílio não importado, responsável não encontrado: 898999  -  SUMIDA"_s,
                      u"inserindo domicilios RESP"_s,
                      u"Domicílio não importado, sem pessoa responsável no tablet: código 500"_s}));
-    QCOMPARE(t.linhas(u"select codigo from familias"_s), QStringList{u"10"_s});
+    QCOMPARE(t.linhasHost(u"select codigo from familias"_s), QStringList{u"10"_s});
     QCOMPARE(t.conta(u"familiastransmissao"_s), 1);
     QCOMPARE(t.conta(u"logs"_s), 1);
 }

@@ -80,12 +80,12 @@ void TstGps::posicoesDoCadastro()
                                {u"usuario"_s, usuario}});
     QCOMPARE(t.importa(), u"ok"_s);
 
-    QCOMPARE(t.linhas(u"select codprofissional, operacao, posicao, posicao1, posicao2 from gps "
-                      "order by 1, 2, 3"_s),
+    QCOMPARE(t.linhasHost(u"select codprofissional, operacao, posicao, posicao1, posicao2 from gps "
+                          "order by 1, 2, 3"_s),
              linhas);
     // Of the one person, on the day of the record.
     if (!linhas.isEmpty())
-        QCOMPARE(t.linhas(u"select distinct codpessoa, data, tipo from gps"_s),
+        QCOMPARE(t.linhasHost(u"select distinct codpessoa, data, tipo from gps"_s),
                  QStringList{u"0|05/03/2024|Cad. Pessoa"_s});
 }
 

@@ -1,8 +1,7 @@
-#include "db/HostDatabase.h"
-#include "db/HostQuery.h"
-#include "db/HostTransaction.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioExportacao.h"
 #include "fixtures/CenarioLote.h"
+#include "fixtures/LeitorHost.h"
 #include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
@@ -44,12 +43,6 @@ OpcoesExportacao todos()
     return o;
 }
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool soDoDono(const QString &caminho)
 {
     const QFileDevice::Permissions outros = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
@@ -80,20 +73,11 @@ public:
     {
         ambiente().gravaConfig(u"GERAL"_s, u"DatabaseMobile"_s, ambiente().arquivo(u"quelo.db"_s));
         municipio();
-        m_host = std::make_unique<HostDatabase>();
-        m_host->setDatabaseName(ambiente().host().caminho());
-        m_host->setParam(u"user_name"_s, BancoHostTeste::usuario());
-        m_host->open();
-        m_transacao = std::make_unique<HostTransaction>(m_host.get());
-    }
-    ~IdaEVolta()
-    {
-        m_transacao.reset();
-        m_host.reset();
+        m_host = std::make_unique<LeitorHost>(ambiente().host().caminho());
     }
 
     // The agent's file on the server, as the tablet works on it and uploads it again.
-    QString arquivoTablet() { return servidor().caminho(NomeNoServidor); }
+    QString arquivoTablet() { return servidor().caminho(ServidorFtp::arquivoDoAgente(Cns)); }
     // What the program keeps of the last file it sent to the tablet.
     QString copiaEnviada()
     {
@@ -136,23 +120,7 @@ public:
     }
 
     // Rows of a select on the host, each its values (null as "").
-    QList<QStringList> linhasHost(const QString &sql)
-    {
-        HostQuery q(m_host.get(), m_transacao.get());
-        q.sql() << sql;
-        q.open();
-        q.fetchAll();
-        QList<QStringList> linhas;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.fieldNames().size(); ++i)
-                valores << q.field(i);
-            linhas << valores;
-        }
-        q.close();
-        m_transacao->commit();
-        return linhas;
-    }
+    QList<QStringList> linhasHost(const QString &sql) { return m_host->registros(sql); }
     QString valorHost(const QString &sql)
     {
         const QList<QStringList> l = linhasHost(sql);
@@ -189,8 +157,7 @@ public:
     }
 
 private:
-    std::unique_ptr<HostDatabase> m_host;
-    std::unique_ptr<HostTransaction> m_transacao;
+    std::unique_ptr<LeitorHost> m_host;
 };
 
 // The import writes back only what the agent changed, by comparing the tablet's file with the
@@ -232,17 +199,17 @@ void TstIdaEVolta::copiaDoQueFoiEnviado()
     IdaEVolta c;
     c.pessoa(1, u"MARIA DA SILVA"_s);
     QCOMPARE(c.exporta(todos()), u"ok"_s);
-    const QByteArray primeiro = le(c.arquivoTablet());
+    const QByteArray primeiro = LeArquivo(c.arquivoTablet());
     QVERIFY(QFileInfo::exists(c.copiaEnviada()));
-    QVERIFY(le(c.copiaEnviada()) == primeiro);
+    QVERIFY(LeArquivo(c.copiaEnviada()) == primeiro);
     QVERIFY(soDoDono(c.copiaEnviada()));
 
     // The next upload replaces it.
     c.pessoa(2, u"JOSÉ PEREIRA"_s);
     QCOMPARE(c.exporta(todos()), u"ok"_s);
-    const QByteArray segundo = le(c.arquivoTablet());
+    const QByteArray segundo = LeArquivo(c.arquivoTablet());
     QVERIFY(segundo != primeiro);
-    QVERIFY(le(c.copiaEnviada()) == segundo);
+    QVERIFY(LeArquivo(c.copiaEnviada()) == segundo);
     QVERIFY(soDoDono(c.copiaEnviada()));
 }
 
@@ -260,7 +227,7 @@ void TstIdaEVolta::copiaDoQueFoiEnviadoEmLote()
     const QString copia =
         QDir(c.ambiente().pasta()).filePath(u"Enviados/12345678_"_s + cns + u".db"_s);
     QVERIFY(QFileInfo::exists(copia));
-    QVERIFY(le(copia) == c.servidor().le(CenarioLote::NoServidor(cns)));
+    QVERIFY(LeArquivo(copia) == c.servidor().le(ServidorFtp::arquivoDoAgente(cns)));
     QVERIFY(soDoDono(copia));
 }
 
@@ -521,7 +488,7 @@ void TstIdaEVolta::copiaRecebidaComOQueTinhaSidoEnviado()
     const QStringList copias = recebidos.entryList({u"*.db"_s}, QDir::Files);
     QCOMPARE(copias.size(), 1);
     const QString copia = recebidos.filePath(copias.first());
-    QVERIFY(le(copia + u".enviado"_s) == le(c.copiaEnviada()));
+    QVERIFY(LeArquivo(copia + u".enviado"_s) == LeArquivo(c.copiaEnviada()));
     QVERIFY(soDoDono(copia + u".enviado"_s));
 
     // The health unit corrects the name; the next file carries it.
@@ -652,13 +619,13 @@ void TstIdaEVolta::tabletNoArquivoAnterior()
     c.pessoa(1, u"MARIA DA SILVA"_s,
              {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"fone"_s, u"11 1111-1111"_s}});
     QCOMPARE(c.exporta(todos()), u"ok"_s);
-    const QByteArray primeiro = le(c.arquivoTablet());
+    const QByteArray primeiro = LeArquivo(c.arquivoTablet());
     c.executa(u"update pessoas set fone = '11 2222-2222' where codigo = 1"_s);
     QCOMPARE(c.exporta(todos()), u"ok"_s);
-    QVERIFY(le(c.arquivoTablet()) != primeiro);
+    QVERIFY(LeArquivo(c.arquivoTablet()) != primeiro);
 
     // The tablet never took the second file: it sends its work on the first.
-    c.servidor().grava(CenarioExportacao::NomeNoServidor, primeiro);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns), primeiro);
     TrabalhoTablet(c.arquivoTablet())
         .alteraPessoa(1, IdaEVolta::salvo({{u"nome"_s, u"MARIA DA SILVA SOUZA"_s}}));
 
@@ -703,34 +670,34 @@ void TstIdaEVolta::loteComTabletNoArquivoAnterior()
     c.arquivoTablet(1, cns, u"NOVA DA ANA"_s);
     c.controles.opcoes.CartaoSusTodos = true;
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
-    const QString noServidor = c.servidor().caminho(CenarioLote::NoServidor(cns));
-    const QByteArray primeiro = le(noServidor);
+    const QString noServidor = c.servidor().caminho(ServidorFtp::arquivoDoAgente(cns));
+    const QByteArray primeiro = LeArquivo(noServidor);
     // The agent's registered person, in the file sent.
     const QString codigo = ArquivoSqlite(noServidor).valor(u"select min(codigo) from pessoas"_s);
     QVERIFY(!codigo.isEmpty());
 
     c.executa(u"update pessoas set fone = '11 2222-2222' where codigo = %1"_s.arg(codigo));
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
-    QVERIFY(le(noServidor) != primeiro);
+    QVERIFY(LeArquivo(noServidor) != primeiro);
 
-    c.servidor().grava(CenarioLote::NoServidor(cns), primeiro);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(cns), primeiro);
     TrabalhoTablet(noServidor)
         .alteraPessoa(codigo.toInt(), {{u"nome"_s, u"NOVA DA ANA SOUZA"_s},
                                        {u"DataLanc"_s, Lanc},
                                        {u"usuario"_s, CenarioLote::Login(1)}});
-    const QByteArray trabalho = le(noServidor);
+    const QByteArray trabalho = LeArquivo(noServidor);
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
     const QString pessoa = u"select nome, fone from pessoas where codigo = %1"_s.arg(codigo);
-    QCOMPARE(c.linhas(pessoa), QStringList{u"NOVA DA ANA SOUZA|11 2222-2222"_s});
+    QCOMPARE(c.linhasHost(pessoa), QStringList{u"NOVA DA ANA SOUZA|11 2222-2222"_s});
     QVERIFY(c.painel.log.filter(u"Conflito"_s).isEmpty());
 
     // The same work again, after the host corrected the name.
     c.executa(u"update pessoas set nome = 'NOVA DA ANA DE SOUZA' where codigo = %1"_s.arg(codigo));
-    c.servidor().grava(CenarioLote::NoServidor(cns), trabalho);
-    const QString pessoas = c.valor(u"select count(*) from pessoas"_s);
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(cns), trabalho);
+    const QString pessoas = c.valorHost(u"select count(*) from pessoas"_s);
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
-    QCOMPARE(c.linhas(pessoa), QStringList{u"NOVA DA ANA DE SOUZA|11 2222-2222"_s});
-    QCOMPARE(c.valor(u"select count(*) from pessoas"_s), pessoas);
+    QCOMPARE(c.linhasHost(pessoa), QStringList{u"NOVA DA ANA DE SOUZA|11 2222-2222"_s});
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas"_s), pessoas);
 }
 
 // The server renamed the new file into place but its reply was lost: the program cannot tell
@@ -741,14 +708,14 @@ void TstIdaEVolta::respostaDaRenomeacaoPerdida()
     c.pessoa(1, u"MARIA DA SILVA"_s,
              {{u"dtnascimento"_s, u"1980-05-17"_s}, {u"fone"_s, u"11 1111-1111"_s}});
     QCOMPARE(c.exporta(todos()), u"ok"_s);
-    const QByteArray primeiro = le(c.copiaEnviada());
+    const QByteArray primeiro = LeArquivo(c.copiaEnviada());
     c.executa(u"update pessoas set fone = '11 2222-2222' where codigo = 1"_s);
     c.servidor().defineFalhas({u"perde-resposta=RNTO"_s});
     QCOMPARE(c.exporta(todos()), u"problemas ao enviar base de dados"_s);
     c.servidor().defineFalhas({});
-    const QByteArray segundo = le(c.arquivoTablet());
+    const QByteArray segundo = LeArquivo(c.arquivoTablet());
     QVERIFY(segundo != primeiro);
-    QVERIFY(le(c.copiaEnviada()) == primeiro);
+    QVERIFY(LeArquivo(c.copiaEnviada()) == primeiro);
 
     // The tablet took the second file; the host corrects the phone once more.
     TrabalhoTablet(c.arquivoTablet())
@@ -763,7 +730,7 @@ void TstIdaEVolta::respostaDaRenomeacaoPerdida()
         c.painel.log.first().contains(u"de cujo envio não se soube o fim, chegou ao servidor"_s),
         qPrintable(c.painel.log.first()));
     // Known now to have reached the tablet: the last file sent, and the first one goes.
-    QVERIFY(le(c.copiaEnviada()) == segundo);
+    QVERIFY(LeArquivo(c.copiaEnviada()) == segundo);
     QCOMPARE(QDir(QDir(c.ambiente().pasta()).filePath(u"Enviados"_s)).entryList(QDir::Files),
              QStringList{NomeArquivo});
     // The tablet's file was one the program sent, with work on it.
@@ -885,17 +852,17 @@ void TstIdaEVolta::exportacaoNaoSubstituiTrabalhoNaoRecebido()
     QCOMPARE(c.exporta(todos()), u"ok"_s);
     TrabalhoTablet(c.arquivoTablet())
         .alteraPessoa(1, IdaEVolta::salvo({{u"fone"_s, u"11 2222-2222"_s}}));
-    const QByteArray doTablet = le(c.arquivoTablet());
+    const QByteArray doTablet = LeArquivo(c.arquivoTablet());
 
     c.painel.mensagens.clear();
     QCOMPARE(c.exporta(todos()), TextoTrabalhoNaoRecebido);
-    QVERIFY(le(c.arquivoTablet()) == doTablet);
+    QVERIFY(LeArquivo(c.arquivoTablet()) == doTablet);
     QCOMPARE(c.painel.mensagens.size(), 1);
     QCOMPARE(c.painel.mensagens.first().texto, TextoTrabalhoNaoRecebido);
 
     QCOMPARE(c.importa(), u"ok"_s);
     QCOMPARE(c.exporta(todos()), u"ok"_s);
-    QVERIFY(le(c.arquivoTablet()) != doTablet);
+    QVERIFY(LeArquivo(c.arquivoTablet()) != doTablet);
     QCOMPARE(c.valorHost(u"select fone from pessoas where codigo = 1"_s), u"11 2222-2222"_s);
 }
 

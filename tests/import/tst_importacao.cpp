@@ -23,17 +23,6 @@ namespace {
 
 const QString Maria = u"MARIA DAS DORES"_s;
 
-// A painel that notes, among the log lines, each time the run lets the window answer.
-class PainelComEventos : public PainelGravado
-{
-public:
-    void processaEventos() override
-    {
-        PainelGravado::processaEventos();
-        log << u"(eventos)"_s;
-    }
-};
-
 QString mesAtual()
 {
     return QDate::currentDate().toString(u"yyyyMM"_s);
@@ -110,7 +99,7 @@ void TstImportacao::arquivoSemTrabalhoNaoEscreveNada()
 void TstImportacao::falhaNoDownloadNaoEscreveNada()
 {
     ImportacaoTeste t(*m_servidor);
-    QFile::remove(m_servidor->caminho(u"Quelo/AgenteSaude/"_s + ImportacaoTeste::NomeArquivo()));
+    QFile::remove(m_servidor->caminho(ServidorFtp::arquivoDoAgente(ImportacaoTeste::Cns())));
 
     QCOMPARE(ImportaDoMobile(t.dm(), t.painel, ImportacaoTeste::Cns()).texto(),
              u"Problemas ao baixar Base de Dados! "_s + ImportacaoTeste::NomeArquivo());
@@ -314,7 +303,9 @@ void TstImportacao::importacaoApagaCopiasAntigas()
 void TstImportacao::progressoPorRegistro()
 {
     ImportacaoTeste t(*m_servidor);
-    PainelComEventos painel;
+    PainelGravado painel;
+    // Each time the run lets the window answer, noted among the log lines.
+    painel.aoProcessarEventos = [&painel] { painel.log << u"(eventos)"_s; };
     painel.conta = t.painel.conta;
     {
         TrabalhoTablet tablet(t.arquivoTablet());
@@ -366,14 +357,16 @@ void TstImportacao::profissionalSemCadastroAvisaPorRegistro()
         QCOMPARE(m.titulo, QString());
     }
     // Written all the same, with no professional and no procedure.
-    QCOMPARE(t.valor(u"select profissionalresponsavel from pessoas"_s), QString());
-    QCOMPARE(t.linhas(u"select transmitiresus, profissionalresponsavel from pessoastransmissao"_s),
-             QStringList{u"Sim|"_s});
-    QCOMPARE(t.linhas(u"select transmitiresus, profissionalresponsavel from familiastransmissao"_s),
-             QStringList{u"Sim|"_s});
-    QCOMPARE(t.linhas(u"select codprocedunif, codprofissional from faaproced"_s),
+    QCOMPARE(t.valorHost(u"select profissionalresponsavel from pessoas"_s), QString());
+    QCOMPARE(
+        t.linhasHost(u"select transmitiresus, profissionalresponsavel from pessoastransmissao"_s),
+        QStringList{u"Sim|"_s});
+    QCOMPARE(
+        t.linhasHost(u"select transmitiresus, profissionalresponsavel from familiastransmissao"_s),
+        QStringList{u"Sim|"_s});
+    QCOMPARE(t.linhasHost(u"select codprocedunif, codprofissional from faaproced"_s),
              QStringList{u"|1"_s});
-    QCOMPARE(t.valor(u"select usuario from logs where tabela = 'Pessoas'"_s), desconhecido);
+    QCOMPARE(t.valorHost(u"select usuario from logs where tabela = 'Pessoas'"_s), desconhecido);
 }
 
 void TstImportacao::domicilioSeparadoNaoSegueOsOutros()
@@ -405,7 +398,7 @@ void TstImportacao::domicilioSeparadoNaoSegueOsOutros()
                          u"Data inválida na coluna DataLanc do tablet: \"2024/02/30\"."_s.arg(
                              ImportacaoTeste::Cns(), QString::number(b))});
     // BIA's household alone is undone, with its address copy; the others and the visit are in.
-    QCOMPARE(t.linhas(u"select nome, endereco from pessoas order by codigo"_s),
+    QCOMPARE(t.linhasHost(u"select nome, endereco from pessoas order by codigo"_s),
              (QStringList{u"DITO| BEIRA RIO"_s, u"ANA|RUA DAS FLORES"_s, u"BIA|"_s}));
     QCOMPARE(t.conta(u"familias"_s), 2);
     QCOMPARE(t.conta(u"familiastransmissao"_s), 2);
@@ -437,11 +430,11 @@ void TstImportacao::visitaSeparadaNaoSegueAsOutras()
              qPrintable(t.painel.problemas[0]));
     // The failing visit's number goes to the next one; none of its rows stays.
     const QString n1 = mesAtual() + u"00001"_s, n2 = mesAtual() + u"00002"_s;
-    QCOMPARE(t.linhas(u"select numfaa, data from faa order by numfaa"_s),
+    QCOMPARE(t.linhasHost(u"select numfaa, data from faa order by numfaa"_s),
              (QStringList{n1 + u"|10/01/2024"_s, n2 + u"|12/01/2024"_s}));
     for (const QString &tabela : {u"faaproced"_s, u"triagens"_s, u"logs where tabela = 'faa'"_s})
         QCOMPARE(t.conta(tabela), 2);
-    QCOMPARE(t.valor(u"select list(codmotivo) from faamotvisitas"_s), u"1"_s);
+    QCOMPARE(t.valorHost(u"select list(codmotivo) from faamotvisitas"_s), u"1"_s);
     // Only the visits the host keeps are numbered in the received file.
     ArquivoSqlite recebido(t.arquivoRecebido());
     QCOMPARE(recebido.valores(u"select coalesce(NumFaa, 'nulo') from faa order by Lancamento"_s),

@@ -96,9 +96,9 @@ void TstPessoas::encontraPessoaDoHost()
     QCOMPARE(t.importa(), u"ok"_s);
 
     QCOMPARE(t.painel.log, QStringList{linha});
-    QCOMPARE(t.valor(u"select nome from pessoas where codigo = "_s + codigo), nome);
+    QCOMPARE(t.valorHost(u"select nome from pessoas where codigo = "_s + codigo), nome);
     QCOMPARE(t.conta(u"pessoas"_s), codigo == u"12" ? 3 : 2);
-    QCOMPARE(t.linhas(u"select situacao, outrasinfo from logs"_s),
+    QCOMPARE(t.linhasHost(u"select situacao, outrasinfo from logs"_s),
              QStringList{(codigo == u"12" ? u"I|"_s : u"U|"_s) + codigo + u'-' + nome});
 }
 
@@ -113,7 +113,7 @@ void TstPessoas::codigosNovosAPartirDeZero()
 
     QCOMPARE(t.importa(), u"ok"_s);
 
-    QCOMPARE(t.linhas(u"select codigo, nome from pessoas order by codigo"_s),
+    QCOMPARE(t.linhasHost(u"select codigo, nome from pessoas order by codigo"_s),
              (QStringList{u"0|PRIMEIRA"_s, u"1|SEGUNDA"_s}));
     QCOMPARE(t.painel.log, (QStringList{u"insere pessoa PRIMEIRA"_s, u"insere pessoa SEGUNDA"_s}));
 }
@@ -213,13 +213,15 @@ void TstPessoas::inclusaoGravaCadaColuna()
         u"6"_s,
         u"3"_s,
     };
-    QCOMPARE(t.valor(u"select "_s + colunas.join(u", "_s) + u" from pessoas where codigo = 41"_s)
-                 .split(u'|'),
-             esperado);
+    QCOMPARE(
+        t.valorHost(u"select "_s + colunas.join(u", "_s) + u" from pessoas where codigo = 41"_s)
+            .split(u'|'),
+        esperado);
     // An empty text is stored as empty, not as null.
-    QCOMPARE(t.valor(u"select count(*) from pessoas where nomepai = '' and cepmunicnasc = ''"_s),
-             u"1"_s);
-    QCOMPARE(t.linhas(u"select usuario, tabela, situacao, outrasinfo from logs"_s),
+    QCOMPARE(
+        t.valorHost(u"select count(*) from pessoas where nomepai = '' and cepmunicnasc = ''"_s),
+        u"1"_s);
+    QCOMPARE(t.linhasHost(u"select usuario, tabela, situacao, outrasinfo from logs"_s),
              QStringList{TrabalhoTablet::usuario() + u"|Pessoas|I|41-"_s + nome.left(20)});
 }
 
@@ -248,13 +250,13 @@ void TstPessoas::alteracaoMantemOQueNaoVeio()
     QCOMPARE(t.importa(), u"ok"_s);
 
     QCOMPARE(
-        t.linhas(u"select nome, dtnascimento, raca, nacionalidade, cepmunicnasc, codtitular, "
-                 "grauinstrucao, coddeficiencia, dtcadastro, dtatualizacao, area, "
-                 "frequentaescola, profissionalresponsavel from pessoas"_s),
+        t.linhasHost(u"select nome, dtnascimento, raca, nacionalidade, cepmunicnasc, codtitular, "
+                     "grauinstrucao, coddeficiencia, dtcadastro, dtatualizacao, area, "
+                     "frequentaescola, profissionalresponsavel from pessoas"_s),
         QStringList{u"Pedro Alves|06/06/1971|02|045|01001000|99|4|2|01/01/2001|05/03/2024||N|"_s +
                     ImportacaoTeste::CodProfissional()});
     QCOMPARE(t.painel.log, QStringList{u"atualiza pessoa Pedro Alves"_s});
-    QCOMPARE(t.valor(u"select situacao || outrasinfo from logs"_s), u"U20-Pedro Alves"_s);
+    QCOMPARE(t.valorHost(u"select situacao || outrasinfo from logs"_s), u"U20-Pedro Alves"_s);
 }
 
 void TstPessoas::obito_data()
@@ -303,7 +305,7 @@ void TstPessoas::obito()
 
     QCOMPARE(t.importa(), u"ok"_s);
 
-    QCOMPARE(t.linhas(u"select dtobito, datadesativado, motivodesativado from pessoas"_s),
+    QCOMPARE(t.linhasHost(u"select dtobito, datadesativado, motivodesativado from pessoas"_s),
              QStringList{depois});
 }
 
@@ -342,7 +344,7 @@ void TstPessoas::deficiencia()
 
     QCOMPARE(t.importa(), u"ok"_s);
 
-    QCOMPARE(t.valor(u"select coddeficiencia from pessoas"_s), codigo);
+    QCOMPARE(t.valorHost(u"select coddeficiencia from pessoas"_s), codigo);
 }
 
 void TstPessoas::titularNovoDepoisDoDependente()
@@ -364,7 +366,7 @@ void TstPessoas::titularNovoDepoisDoDependente()
     QCOMPARE(t.importa(), u"ok"_s);
 
     // The titular was not yet in the host when the first dependant was written.
-    QCOMPARE(t.linhas(u"select nome, codtitular from pessoas order by codigo"_s),
+    QCOMPARE(t.linhasHost(u"select nome, codtitular from pessoas order by codigo"_s),
              (QStringList{u"FILHO|"_s, u"MAE|"_s, u"FILHA|1"_s}));
 }
 
@@ -385,7 +387,7 @@ void TstPessoas::marcaDeTransmissao()
     QCOMPARE(t.importa(), u"ok"_s);
 
     const QString p = ImportacaoTeste::CodProfissional();
-    QCOMPARE(t.linhas(u"select * from pessoastransmissao order by codigo"_s),
+    QCOMPARE(t.linhasHost(u"select * from pessoastransmissao order by codigo"_s),
              (QStringList{u"3|Sim|"_s + p, u"4|Sim|"_s + p}));
 }
 
@@ -418,10 +420,11 @@ void TstPessoas::condicoesDeSaude()
     QCOMPARE(t.importa(), u"ok"_s);
 
     // A tablet row replaces all the person's conditions; no row leaves the host's alone.
-    QCOMPARE(t.linhas(u"select codigo, fumante, diabetes, gestante, hipertenso, condicoessaude3 "
-                      "from pessoascondsaude order by codigo"_s),
-             (QStringList{u"1|Não||Sim||Asma leve; usa bombinha 'às vezes'"_s, u"2|Sim|Sim|||"_s,
-                          u"3||||Sim|"_s}));
+    QCOMPARE(
+        t.linhasHost(u"select codigo, fumante, diabetes, gestante, hipertenso, condicoessaude3 "
+                     "from pessoascondsaude order by codigo"_s),
+        (QStringList{u"1|Não||Sim||Asma leve; usa bombinha 'às vezes'"_s, u"2|Sim|Sim|||"_s,
+                     u"3||||Sim|"_s}));
 }
 
 void TstPessoas::arquivoAntigoNaoApagaColunas_data()
@@ -462,10 +465,10 @@ void TstPessoas::arquivoAntigoNaoApagaColunas()
     QVERIFY(f.open(QIODevice::ReadOnly));
 
     QCOMPARE(t.importa(f.readAll()), u"ok"_s);
-    QCOMPARE(t.linhas(u"select fone, cepmunicnasc, ufnaturalidade, complementoendereco, "
-                      "pontoreferencia, stsemnumero from pessoas where codigo = 30"_s),
+    QCOMPARE(t.linhasHost(u"select fone, cepmunicnasc, ufnaturalidade, complementoendereco, "
+                          "pontoreferencia, stsemnumero from pessoas where codigo = 30"_s),
              QStringList{u"2222|30110000|MG|Casa 2|Praça|Não"_s});
-    QCOMPARE(t.valor(u"select destinolixo from familias where codigo = 30"_s), u"Queimado"_s);
+    QCOMPARE(t.valorHost(u"select destinolixo from familias where codigo = 30"_s), u"Queimado"_s);
 }
 
 QTEST_GUILESS_MAIN(TstPessoas)

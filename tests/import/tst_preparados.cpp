@@ -1,6 +1,7 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
+#include "fixtures/LeitorHost.h"
 #include "fixtures/PainelGravado.h"
 #include "import/Importacao.h"
 #include "sql/Construtores.h"
@@ -97,11 +98,7 @@ QStringList TstPreparados::linha(const QString &sql)
     q.clearSql();
     q.sql() << sql;
     q.open();
-    QStringList valores;
-    if (!q.eof()) {
-        for (const QString &campo : q.fieldNames())
-            valores << q.fieldByName(campo);
-    }
+    const QStringList valores = q.eof() ? QStringList() : ValoresDaLinha(q);
     q.close();
     return valores;
 }
@@ -313,12 +310,9 @@ void TstPreparados::linhasDaImportacao()
     q.fetchAll();
     QCOMPARE(q.recordCount(), 2 * triagens.size());
     for (int n = 0; n < triagens.size(); ++n) {
-        QStringList porLiteral, preparada;
-        for (const QString &campo : q.fieldNames())
-            porLiteral << q.fieldByName(campo);
+        const QStringList porLiteral = ValoresDaLinha(q);
         q.next();
-        for (const QString &campo : q.fieldNames())
-            preparada << q.fieldByName(campo);
+        const QStringList preparada = ValoresDaLinha(q);
         q.next();
         QCOMPARE(preparada, porLiteral);
     }
@@ -386,13 +380,9 @@ void TstPreparados::log()
     QCOMPARE(q.recordCount(), porLiteral.isEmpty() ? 2 : 0);
     if (q.isEmpty())
         return;
-    QStringList primeira;
-    for (const QString &campo : q.fieldNames())
-        primeira << q.fieldByName(campo);
+    const QStringList primeira = ValoresDaLinha(q);
     q.next();
-    QStringList segunda;
-    for (const QString &campo : q.fieldNames())
-        segunda << q.fieldByName(campo);
+    const QStringList segunda = ValoresDaLinha(q);
     QCOMPARE(segunda, primeira);
 }
 

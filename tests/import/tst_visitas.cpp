@@ -86,31 +86,32 @@ void TstVisitas::gravaAsQuatroTabelas()
     QCOMPARE(t.painel.log,
              (QStringList{u"insere faa "_s + n1, u"insere faamotvisitas motivo = 3"_s,
                           u"insere faamotvisitas motivo = 17"_s, u"insere faa "_s + n2}));
-    QCOMPARE(t.linhas(u"select codunidade, numfaa, codpessoa, especieatend, data, hora, motivo, "
-                      "tipoconsulta, codprofissional, atendido, desfechovisita, usuario, "
-                      "datalanc, gpsinsert, gpsupdate from faa where codpessoa = 30 "
-                      "order by numfaa"_s),
-             (QStringList{u"2|"_s + n1 +
-                              u"|30|VISITA|04/03/2024|14:05:00|Acompanhamento; 'rotina'|"
-                              "Domiciliar|12|Sim|Visita realizada|"_s +
-                              TrabalhoTablet::usuario() + u"|05/03/2024|-23.5 -46.6|-23.6 -46.7"_s,
-                          u"2|"_s + n2 + u"|30|VISITA|06/03/2024|09:30:00|||1|||"_s +
-                              TrabalhoTablet::usuario() + u"|07/03/2024||"_s}));
+    QCOMPARE(
+        t.linhasHost(u"select codunidade, numfaa, codpessoa, especieatend, data, hora, motivo, "
+                     "tipoconsulta, codprofissional, atendido, desfechovisita, usuario, "
+                     "datalanc, gpsinsert, gpsupdate from faa where codpessoa = 30 "
+                     "order by numfaa"_s),
+        (QStringList{u"2|"_s + n1 +
+                         u"|30|VISITA|04/03/2024|14:05:00|Acompanhamento; 'rotina'|"
+                         "Domiciliar|12|Sim|Visita realizada|"_s +
+                         TrabalhoTablet::usuario() + u"|05/03/2024|-23.5 -46.6|-23.6 -46.7"_s,
+                     u"2|"_s + n2 + u"|30|VISITA|06/03/2024|09:30:00|||1|||"_s +
+                         TrabalhoTablet::usuario() + u"|07/03/2024||"_s}));
     // The procedure of the professional who recorded it, the visit's own professional code.
-    QCOMPARE(t.linhas(u"select numfaa, codunidade, data, codprofissional, codprocedunif, "
-                      "quantidade from faaproced order by numfaa"_s),
+    QCOMPARE(t.linhasHost(u"select numfaa, codunidade, data, codprofissional, codprocedunif, "
+                          "quantidade from faaproced order by numfaa"_s),
              (QStringList{n1 + u"|2|04/03/2024|12|"_s + ImportacaoTeste::Procedimento() + u"|1"_s,
                           n2 + u"|2|06/03/2024|1|"_s + ImportacaoTeste::Procedimento() + u"|1"_s}));
-    QCOMPARE(t.linhas(u"select numfaa, data, peso, altura, codunidade, codpessoa from triagens "
-                      "order by numfaa"_s),
+    QCOMPARE(t.linhasHost(u"select numfaa, data, peso, altura, codunidade, codpessoa from triagens "
+                          "order by numfaa"_s),
              (QStringList{n1 + u"|04/03/2024|61,5|1,62|2|30"_s, n2 + u"|06/03/2024|||2|30"_s}));
-    QCOMPARE(t.linhas(u"select codunidade, numfaa, codmotivo from faamotvisitas order by 3"_s),
+    QCOMPARE(t.linhasHost(u"select codunidade, numfaa, codmotivo from faamotvisitas order by 3"_s),
              (QStringList{u"2|"_s + n1 + u"|3"_s, u"2|"_s + n1 + u"|17"_s}));
-    QCOMPARE(t.linhas(u"select tabela, situacao, outrasinfo from logs"_s),
+    QCOMPARE(t.linhasHost(u"select tabela, situacao, outrasinfo from logs"_s),
              (QStringList{u"faa|I|30"_s, u"faa|I|30"_s}));
     // Positions: tested by the visit's login, written with the visit's professional.
-    QCOMPARE(t.linhas(u"select codprofissional, codpessoa, data, tipo, operacao, posicao "
-                      "from gps order by operacao"_s),
+    QCOMPARE(t.linhasHost(u"select codprofissional, codpessoa, data, tipo, operacao, posicao "
+                          "from gps order by operacao"_s),
              (QStringList{u"12|30|05/03/2024|Visita Domiciliar|Atualização|-23.6 -46.7"_s,
                           u"12|30|05/03/2024|Visita Domiciliar|Inserção|-23.5 -46.6"_s}));
 
@@ -164,9 +165,10 @@ void TstVisitas::numeracaoSaltaAsNaoGravadas()
                           u"insere faa "_s + n1, u"insere faa "_s + n2,
                           u"Faa já lançada para a pessoa: 898030  -  ANA"_s, u"insere faa "_s + n2,
                           u"Faa não importada, pessoa ausente do tablet: lançamento 6"_s}));
-    QCOMPARE(t.linhas(u"select numfaa, codunidade, data from faa where numfaa starting with '%1' "
-                      "order by numfaa"_s.arg(numero(0).left(6))),
-             (QStringList{n1 + u"|1|02/03/2024"_s, n2 + u"|2|02/03/2024"_s}));
+    QCOMPARE(
+        t.linhasHost(u"select numfaa, codunidade, data from faa where numfaa starting with '%1' "
+                     "order by numfaa"_s.arg(numero(0).left(6))),
+        (QStringList{n1 + u"|1|02/03/2024"_s, n2 + u"|2|02/03/2024"_s}));
     ArquivoSqlite recebido(t.arquivoRecebido());
     QCOMPARE(recebido.valores(u"select coalesce(NumFaa, '-') from faa order by Lancamento"_s),
              (QStringList{QString(), QString(), n1, QString(), n2, QString()}));
@@ -242,7 +244,7 @@ void TstVisitas::numeracaoPeloRelogioDaImportacao()
     agora = QDateTime(QDate(2024, 4, 1), QTime(0, 10));
     QCOMPARE(importa(), u"ok"_s);
 
-    QCOMPARE(t.linhas(u"select numfaa, data from faa order by numfaa"_s),
+    QCOMPARE(t.linhasHost(u"select numfaa, data from faa order by numfaa"_s),
              (QStringList{u"20240399998|01/02/2024"_s, u"20240400001|02/03/2024"_s,
                           u"20240400002|03/03/2024"_s}));
     ArquivoSqlite arquivo(recebido);
@@ -265,7 +267,7 @@ void TstVisitas::numeroTomadoNoMeioDaImportacao()
                                        {u"DataLanc"_s, QVariant()}});
         tablet.visita(ana, {{u"Data"_s, u"2024/03/02"_s}}, {3});
     }
-    PainelLote painel;
+    PainelGravado painel;
     painel.conta = t.painel.conta;
     bool tomado = false;
     painel.aoRegistrar = [&](const QString &linha) {
@@ -278,10 +280,11 @@ void TstVisitas::numeroTomadoNoMeioDaImportacao()
 
     QCOMPARE(t.importa(painel), u"ok"_s);
     QVERIFY(tomado);
-    QCOMPARE(t.linhas(u"select numfaa, data from faa order by numfaa"_s),
+    QCOMPARE(t.linhasHost(u"select numfaa, data from faa order by numfaa"_s),
              (QStringList{numero(1) + u"|01/01/2024"_s, numero(2) + u"|02/03/2024"_s}));
-    QCOMPARE(t.valor(u"select count(*) from faamotvisitas where numfaa = '%1'"_s.arg(numero(2))),
-             u"1"_s);
+    QCOMPARE(
+        t.valorHost(u"select count(*) from faamotvisitas where numfaa = '%1'"_s.arg(numero(2))),
+        u"1"_s);
     ArquivoSqlite recebido(t.arquivoRecebido());
     QCOMPARE(recebido.valores(u"select NumFaa from faa"_s), QStringList{numero(2)});
 }

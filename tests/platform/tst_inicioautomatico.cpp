@@ -1,3 +1,4 @@
+#include "fixtures/Arquivos.h"
 #include "platform/InicioAutomatico.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,6 @@ namespace {
 
 const QString Nome = u"Quelo Integrador Mobile"_s;
 const QString Arquivo = u"QueloIntegradorMobile.exe"_s;
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The arguments of an Exec value as a launcher reads them: first the string escapes of the
 // desktop entry format, then the quoting (a backslash before ", `, $ and itself), "%%" for "%".
@@ -86,7 +81,7 @@ void TstInicioAutomatico::gravaDuasVezesApagaDuasVezes()
     QVERIFY(!QFile::exists(pasta));
 
     IniciarComWindows(Nome, Arquivo);
-    const QByteArray primeira = le(entrada);
+    const QByteArray primeira = LeArquivo(entrada);
     QVERIFY(QDir(pasta).mkpath(u"."_s));
     QFile outro(QDir(pasta).filePath(u"outro.desktop"_s));
     QVERIFY(outro.open(QIODevice::WriteOnly));
@@ -94,7 +89,7 @@ void TstInicioAutomatico::gravaDuasVezesApagaDuasVezes()
     IniciarComWindows(Nome, Arquivo);
 
     // One entry, the same both times, running the program's folder's executable.
-    QCOMPARE(le(entrada), primeira);
+    QCOMPARE(LeArquivo(entrada), primeira);
     QCOMPARE(QDir(pasta).entryList(QDir::Files),
              (QStringList{u"outro.desktop"_s, u"quelo-integrador-mobile.desktop"_s}));
     const QString programa = QCoreApplication::applicationDirPath() + u"/QueloIntegradorMobile"_s;
@@ -141,7 +136,8 @@ void TstInicioAutomatico::caminhoDoPrograma()
     QTemporaryDir pasta;
     IniciarComWindows(Nome, Arquivo, pasta.path(), pastaPrograma, pastaConfig);
     const QStringList linhas =
-        QString::fromUtf8(le(QDir(pasta.path()).filePath(u"quelo-integrador-mobile.desktop"_s)))
+        QString::fromUtf8(
+            LeArquivo(QDir(pasta.path()).filePath(u"quelo-integrador-mobile.desktop"_s)))
             .split(u'\n');
     const QStringList execs = linhas.filter(QRegularExpression(u"^Exec="_s));
     QCOMPARE(execs, QStringList{exec});

@@ -62,7 +62,8 @@ void TstComandoSincronizar::saida()
     QCOMPARE(c.agenteNoArquivo(u"700000000000011"_s), enviado ? u"1"_s : u""_s);
     if (enviado) {
         // The options as saved in the host.
-        ArquivoSqlite arquivo(c.servidor().caminho(CenarioLote::NoServidor(u"700000000000011"_s)));
+        ArquivoSqlite arquivo(
+            c.servidor().caminho(ServidorFtp::arquivoDoAgente(u"700000000000011"_s)));
         QCOMPARE(arquivo.valor(u"select SusBloqInc from profissionais"_s), u"Sim"_s);
     }
 }

@@ -118,9 +118,9 @@ void TstLote::tresAgentesOSegundoSemCartao()
     QVERIFY(c.painel.mensagens.isEmpty());
 
     // Received: the tablets' work is in the host, and the flags were committed.
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome starting with 'NOVA' order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome starting with 'NOVA' order by 1"_s),
              (QStringList{u"NOVA DA ANA"_s, u"NOVA DA CARLA"_s}));
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Sim"_s, u"2|Não"_s, u"3|Sim"_s, u"4|"_s}));
     QVERIFY(!c.dm().IBTransaction.inTransaction());
 
@@ -128,9 +128,9 @@ void TstLote::tresAgentesOSegundoSemCartao()
     // visits of the 90 days before today. The unmarked agent's file was not touched.
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     QCOMPARE(c.agenteNoArquivo(CnsCarla), u"3"_s);
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsDavi)), davi);
-    ArquivoSqlite ana(c.servidor().caminho(CenarioLote::NoServidor(CnsAna)));
-    ArquivoSqlite carla(c.servidor().caminho(CenarioLote::NoServidor(CnsCarla)));
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CnsDavi)), davi);
+    ArquivoSqlite ana(c.servidor().caminho(ServidorFtp::arquivoDoAgente(CnsAna)));
+    ArquivoSqlite carla(c.servidor().caminho(ServidorFtp::arquivoDoAgente(CnsCarla)));
     QCOMPARE(ana.valor(u"select SusBloqInc from profissionais"_s), u"Não"_s);
     QCOMPARE(carla.valor(u"select SusBloqInc from profissionais"_s), u"Sim"_s);
     QCOMPARE(ana.valores(u"select NumFaa from faa"_s), (QStringList{u"20000000001"_s}));
@@ -171,7 +171,7 @@ void TstLote::arquivoAusenteNoServidor()
                           u"     -->> Problemas ao baixar Base de Dados! 12345678_"_s + CnsCarla +
                               u".db"_s,
                           u"ENVIANDO ARQUIVOS"_s, final_()}));
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Sim"_s, u"3|Não"_s}));
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     QVERIFY(c.agenteNoArquivo(CnsCarla).isNull());
@@ -195,7 +195,7 @@ void TstLote::loginRecusadoAoEnviar()
     const PainelGravado::Mensagem &m = c.painel.mensagens.first();
     QCOMPARE(m.titulo, u"Problema encontrado ao enviar arquivos para o ACS\rAna"_s);
     QVERIFY2(m.texto.contains(u"recusou o usuário"_s), qPrintable(m.texto));
-    QCOMPARE(c.linhas(u"select count(*) from pessoas where nome = 'NOVA DA ANA'"_s),
+    QCOMPARE(c.linhasHost(u"select count(*) from pessoas where nome = 'NOVA DA ANA'"_s),
              QStringList{u"1"_s});
 }
 
@@ -222,11 +222,11 @@ void TstLote::loginRecusadoAoReceber()
     QCOMPARE(c.controles.botao, (QList<bool>{false, true}));
 
     // Nothing received, nothing sent; the flags set before the error stay, the rest untouched.
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsAna)), ana);
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsCarla)), carla);
-    QCOMPARE(c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CnsAna)), ana);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CnsCarla)), carla);
+    QCOMPARE(c.linhasHost(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"0"_s});
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Não"_s, u"2|Não"_s, u"3|Sim"_s}));
     QVERIFY(!c.dm().IBTransaction.inTransaction());
 }
@@ -249,7 +249,7 @@ void TstLote::tabletEnviaDuranteAExecucao()
     c.controles.opcoes.CartaoSusTodos = true;
 
     // Ana's tablet uploads again after the run received her file, before it sends her one.
-    const QString caminhoAna = c.servidor().caminho(CenarioLote::NoServidor(CnsAna));
+    const QString caminhoAna = c.servidor().caminho(ServidorFtp::arquivoDoAgente(CnsAna));
     QByteArray novo;
     c.painel.aoMudarSituacao = [&](const QString &texto) {
         if (texto != u"Enviando para: Ana")
@@ -263,7 +263,7 @@ void TstLote::tabletEnviaDuranteAExecucao()
         QVERIFY(f.setFileTime(f.fileTime(QFileDevice::FileModificationTime).addSecs(3600),
                               QFileDevice::FileModificationTime));
         f.close();
-        novo = c.servidor().le(CenarioLote::NoServidor(CnsAna));
+        novo = c.servidor().le(ServidorFtp::arquivoDoAgente(CnsAna));
     };
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
@@ -272,12 +272,12 @@ void TstLote::tabletEnviaDuranteAExecucao()
              (QStringList{inicio(), u"BAIXANDO ARQUIVOS"_s, u"ENVIANDO ARQUIVOS"_s,
                           CnsAna + u"Ana"_s, u"     -->> "_s + TextoTabletEnviouNovo, final_()}));
     QVERIFY(!novo.isEmpty());
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsAna)), novo);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CnsAna)), novo);
     QCOMPARE(c.agenteNoArquivo(CnsCarla), u"3"_s);
     // Held back quietly: no box, and nothing left on the server from the upload.
     QVERIFY(c.painel.mensagens.isEmpty());
     QCOMPARE(
-        QDir(c.servidor().caminho(u"Quelo/AgenteSaude"_s)).entryList(QDir::Files),
+        QDir(c.servidor().caminho(ServidorFtp::PastaAgentes)).entryList(QDir::Files),
         (QStringList{u"12345678_"_s + CnsAna + u".db"_s, u"12345678_"_s + CnsCarla + u".db"_s}));
 }
 
@@ -298,7 +298,7 @@ void TstLote::cartaoQueNaoServeDeNomeDeArquivo()
                           u"de arquivo: \"../7000\""_s,
                           u"ENVIANDO ARQUIVOS"_s, final_()}));
     QVERIFY(c.painel.mensagens.isEmpty());
-    QCOMPARE(c.linhas(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s),
              (QStringList{u"1|Não"_s, u"3|Sim"_s}));
     QCOMPARE(c.agenteNoArquivo(CnsCarla), u"3"_s);
 }
@@ -314,9 +314,9 @@ void TstLote::registroSeparadoNaoSeguraOAgente()
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
 
-    QCOMPARE(c.linhas(u"select nome from pessoas where nome containing 'DA ANA' order by 1"_s),
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome containing 'DA ANA' order by 1"_s),
              QStringList{u"NOVA DA ANA"_s});
-    QCOMPARE(c.linhas(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
+    QCOMPARE(c.linhasHost(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
              QStringList{u"Sim"_s});
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     const QString separado =

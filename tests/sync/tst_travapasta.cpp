@@ -1,6 +1,7 @@
 #include "app/LinhaComando.h"
 #include "context/OperacaoEmAndamento.h"
 #include "context/TravaPasta.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioLote.h"
 #include "transfer/ContaConexao.h"
 
@@ -35,12 +36,6 @@ Execucao roda(const QString &pasta, const QStringList &argumentos)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // One agent with work on its tablet, the FTP account saved: a run of any command here would
 // log in to the server, replace the agent's file and write the new person into the host.
 void prepara(CenarioLote &c)
@@ -55,7 +50,7 @@ void prepara(CenarioLote &c)
 
 QString novas(CenarioLote &c)
 {
-    return c.valor(u"select count(*) from pessoas where nome starting with 'NOVA'"_s);
+    return c.valorHost(u"select count(*) from pessoas where nome starting with 'NOVA'"_s);
 }
 
 } // namespace
@@ -97,14 +92,14 @@ void TstTravaPasta::outroProcessoRecusado()
     prepara(c);
     const QString pasta = c.ambiente().pasta();
     const QString copia = c.ambiente().arquivo(u"copia.db"_s);
-    QVERIFY(QFile::copy(c.servidor().caminho(CenarioLote::NoServidor(Cns)), copia));
+    QVERIFY(QFile::copy(c.servidor().caminho(ServidorFtp::arquivoDoAgente(Cns)), copia));
     argumentos.replaceInStrings(u"COPIA"_s, copia);
-    const QByteArray noServidor = c.servidor().le(CenarioLote::NoServidor(Cns));
+    const QByteArray noServidor = c.servidor().le(ServidorFtp::arquivoDoAgente(Cns));
 
     // This test process exports on the folder, as the window would.
     TravaPasta::definePasta(pasta);
     const OperacaoEmAndamento exportacao(u"exportação"_s, OperacaoEmAndamento::Alcance::Pasta);
-    const QByteArray trava = le(TravaPasta::arquivo(pasta));
+    const QByteArray trava = LeArquivo(TravaPasta::arquivo(pasta));
     QCOMPARE(trava, u"exportação\n%1\n"_s.arg(QCoreApplication::applicationPid()).toUtf8());
 
     QElapsedTimer relogio;
@@ -121,10 +116,10 @@ void TstTravaPasta::outroProcessoRecusado()
     // Nothing started: no connection to the server, its file as it was, nothing in the host,
     // and the holder's line still the holder's.
     QCOMPARE(c.servidor().comandos(), QStringList());
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(Cns)), noServidor);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(Cns)), noServidor);
     QCOMPARE(novas(c), u"0"_s);
     QVERIFY(!QFile::exists(c.ambiente().arquivo(u"TabletsConexao.txt"_s)));
-    QCOMPARE(le(TravaPasta::arquivo(pasta)), trava);
+    QCOMPARE(LeArquivo(TravaPasta::arquivo(pasta)), trava);
 }
 
 void TstTravaPasta::processoMortoLibera()
@@ -133,7 +128,7 @@ void TstTravaPasta::processoMortoLibera()
     CenarioLote c({ServidorFtp::lento(1)});
     prepara(c);
     const QString pasta = c.ambiente().pasta();
-    const QByteArray noServidor = c.servidor().le(CenarioLote::NoServidor(Cns));
+    const QByteArray noServidor = c.servidor().le(ServidorFtp::arquivoDoAgente(Cns));
 
     QProcess primeiro;
     primeiro.start(Programa, {u"--config"_s, pasta, u"publicar-conexao"_s});
@@ -141,10 +136,10 @@ void TstTravaPasta::processoMortoLibera()
     const QByteArray linha =
         u"envio do arquivo de conexão\n%1\n"_s.arg(primeiro.processId()).toUtf8();
     QDeadlineTimer prazo(60000);
-    while (le(TravaPasta::arquivo(pasta)) != linha && !prazo.hasExpired() &&
+    while (LeArquivo(TravaPasta::arquivo(pasta)) != linha && !prazo.hasExpired() &&
            primeiro.state() == QProcess::Running)
         QTest::qWait(20);
-    QCOMPARE(le(TravaPasta::arquivo(pasta)), linha);
+    QCOMPARE(LeArquivo(TravaPasta::arquivo(pasta)), linha);
     // Still under way: its upload has not ended.
     QTest::qWait(200);
     QCOMPARE(primeiro.state(), QProcess::Running);
@@ -154,7 +149,7 @@ void TstTravaPasta::processoMortoLibera()
     QCOMPARE(recusado.erros,
              u"Aguarde: já há uma operação em andamento (envio do arquivo de conexão, processo "
              u"%1).\n"_s.arg(primeiro.processId()));
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(Cns)), noServidor);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(Cns)), noServidor);
     QCOMPARE(novas(c), u"0"_s);
 
     // Killed in the middle, with no chance to clean up: its lock goes with it.
@@ -172,7 +167,7 @@ void TstTravaPasta::processoMortoLibera()
     QCOMPARE(novas(c), u"1"_s);
     QCOMPARE(c.agenteNoArquivo(Cns), u"1"_s);
     // A run that ended leaves no holder's line behind.
-    QCOMPARE(le(TravaPasta::arquivo(pasta)), QByteArray());
+    QCOMPARE(LeArquivo(TravaPasta::arquivo(pasta)), QByteArray());
 }
 
 void TstTravaPasta::mesmoProcessoTomaDeNovo()
@@ -190,7 +185,7 @@ void TstTravaPasta::mesmoProcessoTomaDeNovo()
         QCOMPARE(e.status, 2);
         QVERIFY2(e.erros.contains(u"(sincronização, processo"_s), qPrintable(e.erros));
     }
-    QCOMPARE(le(TravaPasta::arquivo(pasta)), QByteArray());
+    QCOMPARE(LeArquivo(TravaPasta::arquivo(pasta)), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TstTravaPasta)

@@ -1,4 +1,3 @@
-#include "app/LinhaComando.h"
 #include "base/Criptografia.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
@@ -6,6 +5,8 @@
 #include "context/DM.h"
 #include "context/SenhaImplantacao.h"
 #include "fixtures/AmbienteTeste.h"
+#include "fixtures/Arquivos.h"
+#include "fixtures/Captura.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/SenhasDificeis.h"
 #include "fixtures/ServidorFtp.h"
@@ -13,24 +14,14 @@
 #include "transfer/ContaConexao.h"
 #include "transfer/FtpClient.h"
 
-#include <cstdio>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The sections of an INI text in order, each with its key names in order.
 QList<QPair<QString, QStringList>> estrutura(const QByteArray &texto)
@@ -44,23 +35,6 @@ QList<QPair<QString, QStringList>> estrutura(const QByteArray &texto)
             secoes.last().second.append(l.left(l.indexOf(u'=')));
     }
     return secoes;
-}
-
-// Standard error of this process while `acao` runs.
-QByteArray erroPadraoDe(const std::function<void()> &acao)
-{
-    QTemporaryFile captura;
-    if (!captura.open())
-        return "captura indisponível";
-    std::fflush(stderr);
-    const int original = dup(STDERR_FILENO);
-    dup2(captura.handle(), STDERR_FILENO);
-    acao();
-    std::fflush(stderr);
-    dup2(original, STDERR_FILENO);
-    close(original);
-    captura.seek(0);
-    return captura.readAll();
 }
 
 } // namespace
@@ -136,7 +110,7 @@ void TstConexao::contaGravadaELida()
              Criptografa(senha, cfg.chaveCriptografia()));
     QCOMPARE(LeIni(arquivo, u"Tablets"_s, u"Host"_s, u"ausente"_s), host);
     if (!senha.isEmpty())
-        QVERIFY(!le(arquivo).contains(senha.toLatin1()));
+        QVERIFY(!LeArquivo(arquivo).contains(senha.toLatin1()));
     const ContaFtp lida = LeContaFtp(cfg);
     QCOMPARE(lida.usuario, usuario);
     QCOMPARE(lida.senha, senha);
@@ -185,7 +159,7 @@ void TstConexao::arquivoDeConexaoDuasVezes()
     }
 
     // One copy of each section and key; the hand-made section where it was put.
-    const QByteArray texto = le(arquivo);
+    const QByteArray texto = LeArquivo(arquivo);
     const auto secoes = estrutura(texto);
     QCOMPARE(secoes.size(), 6);
     QCOMPARE(secoes[0].first, u"Conexao6"_s);
@@ -287,17 +261,15 @@ void TstConexao::linhaDeComando()
     const QString senha = senhaGravada.isEmpty() ? conta.senha : senhaGravada;
     GravaContaFtp(amb.configuracao(), conta.usuario, senha, conta.host);
 
-    int codigo = -1;
-    const QByteArray erros = erroPadraoDe([&] {
-        codigo = LinhaComando::executa(
-            {u"QueloIntegradorMobile"_s, u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
-    });
+    const Execucao e = ExecutaComando({u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
+    const int codigo = e.status;
+    const QByteArray erros = e.erros.toUtf8();
 
     QCOMPARE(codigo, saida);
     QVERIFY2(!erros.contains(senha.toUtf8()), erros.constData());
     if (saida == 0) {
         QCOMPARE(servidor.le(u"downloads/TabletsConexao.txt"_s),
-                 le(QDir(amb.pasta()).filePath(u"TabletsConexao.txt"_s)));
+                 LeArquivo(QDir(amb.pasta()).filePath(u"TabletsConexao.txt"_s)));
     } else {
         QVERIFY2(!erros.isEmpty(), "a falha deve ser dita no erro padrão");
     }
@@ -329,7 +301,7 @@ void TstConexao::contaRecusadaNaoMudaNada()
     const Configuracao cfg(pasta.path());
     GravaContaFtp(cfg, u"velho"_s, u"velha"_s, u"ftp.velho"_s);
     GravaIni(cfg.arquivoConfig(), u"GERAL"_s, u"Database"_s, u"host.fdb"_s);
-    const QByteArray antes = le(cfg.arquivoConfig());
+    const QByteArray antes = LeArquivo(cfg.arquivoConfig());
 
     try {
         GravaContaFtp(cfg, usuario, senha, host);
@@ -337,7 +309,7 @@ void TstConexao::contaRecusadaNaoMudaNada()
     } catch (const Erro &e) {
         QVERIFY2(e.mensagem().contains(motivo), qPrintable(e.mensagem()));
     }
-    QCOMPARE(le(cfg.arquivoConfig()), antes);
+    QCOMPARE(LeArquivo(cfg.arquivoConfig()), antes);
     const ContaFtp conta = LeContaFtp(cfg);
     QCOMPARE(conta.usuario, u"velho"_s);
     QCOMPARE(conta.senha, u"velha"_s);
@@ -393,7 +365,7 @@ void TstConexao::configAntigo()
     QCOMPARE(conta.host, u"ftp.exemplo"_s);
     // Saved again unchanged, the file is the same, line end and all.
     GravaContaFtp(cfg, conta.usuario, conta.senha, conta.host);
-    QCOMPARE(le(cfg.arquivoConfig()), config);
+    QCOMPARE(LeArquivo(cfg.arquivoConfig()), config);
 }
 
 void TstConexao::senhaPadraoSemContaPropria_data()
@@ -440,7 +412,8 @@ void TstConexao::arquivoDeConexaoComSenhasDificeis()
     if (ValorIniLiteral(paraOsTablets)) {
         QCOMPARE(GravaArquivoConexao(cfg), arquivo);
         const QByteArray linha = "\r\nPassword2=" + paraWindows1252(paraOsTablets) + "\r\n";
-        QVERIFY2(le(arquivo).contains(linha), le(arquivo).toPercentEncoding().constData());
+        QVERIFY2(LeArquivo(arquivo).contains(linha),
+                 LeArquivo(arquivo).toPercentEncoding().constData());
         QCOMPARE(Criptografa(LeIni(arquivo, u"Conexao2"_s, u"Password2"_s, QString()), chave),
                  senha);
         return;
@@ -453,7 +426,7 @@ void TstConexao::arquivoDeConexaoComSenhasDificeis()
         QVERIFY2(e.mensagem().contains(u"Escolha outra senha"_s), qPrintable(e.mensagem()));
         QVERIFY(!e.mensagem().contains(senha));
     }
-    QCOMPARE(le(arquivo), antes);
+    QCOMPARE(LeArquivo(arquivo), antes);
 }
 
 void TstConexao::senhaRecusadaNaoChegaAoServidor()
@@ -486,15 +459,13 @@ void TstConexao::senhaRecusadaNaoChegaAoServidor()
     QVERIFY(!FtpClient::emAndamento());
 
     // The command.
-    int codigo = -1;
-    const QByteArray erros = erroPadraoDe([&] {
-        codigo = LinhaComando::executa(
-            {u"QueloIntegradorMobile"_s, u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
-    });
+    const Execucao e = ExecutaComando({u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
+    const int codigo = e.status;
+    const QByteArray erros = e.erros.toUtf8();
     QCOMPARE(codigo, 2);
     QVERIFY2(erros.contains("Tablet3") && erros.contains("Escolha outra senha"), erros.constData());
 
-    QCOMPARE(le(arquivo), anterior);
+    QCOMPARE(LeArquivo(arquivo), anterior);
     QCOMPARE(servidor.le(u"downloads/TabletsConexao.txt"_s), anterior);
     // Not even a connection was made.
     QCOMPARE(servidor.comandos(), QStringList());

@@ -1,4 +1,5 @@
 #include "base/Erro.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
 #include "transfer/FtpClient.h"
@@ -46,11 +47,6 @@ private:
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(dados), dados.size());
     }
-    static QByteArray le(const QString &caminho)
-    {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 };
 
 void TstFtpClient::idaEVoltaBytePorByte_data()
@@ -77,16 +73,16 @@ void TstFtpClient::idaEVoltaBytePorByte()
     ftp.changeDir(u"Quelo"_s);
     ftp.changeDir(u"AgenteSaude"_s);
     ftp.put(local.filePath(u"envio.db"_s), u"a.db"_s);
-    QCOMPARE(servidor.le(u"Quelo/AgenteSaude/a.db"_s), dados);
+    QCOMPARE(servidor.le(ServidorFtp::naPastaAgentes(u"a.db"_s)), dados);
     QCOMPARE(ftp.size(u"a.db"_s), dados.size());
     ftp.get(u"a.db"_s, local.filePath(u"volta.db"_s));
-    QCOMPARE(le(local.filePath(u"volta.db"_s)), dados);
+    QCOMPARE(LeArquivo(local.filePath(u"volta.db"_s)), dados);
 
     ftp.rename(u"a.db"_s, u"b.db"_s);
-    QVERIFY(!QFile::exists(servidor.caminho(u"Quelo/AgenteSaude/a.db"_s)));
-    QCOMPARE(servidor.le(u"Quelo/AgenteSaude/b.db"_s), dados);
+    QVERIFY(!QFile::exists(servidor.caminho(ServidorFtp::naPastaAgentes(u"a.db"_s))));
+    QCOMPARE(servidor.le(ServidorFtp::naPastaAgentes(u"b.db"_s)), dados);
     ftp.remove(u"b.db"_s);
-    QVERIFY(!QFile::exists(servidor.caminho(u"Quelo/AgenteSaude/b.db"_s)));
+    QVERIFY(!QFile::exists(servidor.caminho(ServidorFtp::naPastaAgentes(u"b.db"_s))));
     ftp.quit();
     QVERIFY(!ftp.connected());
     QVERIFY(!FtpClient::emAndamento());
@@ -166,7 +162,7 @@ void TstFtpClient::conexaoRecusada()
 void TstFtpClient::pastaInexistenteNaoMudaAPasta()
 {
     ServidorFtp servidor;
-    servidor.grava(u"Quelo/AgenteSaude/x.db"_s, "12345"_ba);
+    servidor.grava(ServidorFtp::naPastaAgentes(u"x.db"_s), "12345"_ba);
     PainelGravado painel;
     FtpClient ftp(painel, false);
     ftp.connect(servidor.conta());
@@ -184,7 +180,7 @@ void TstFtpClient::pastaInexistenteNaoMudaAPasta()
     // A name that would leave the folder or add a command is refused before it is sent.
     QVERIFY_THROWS_EXCEPTION(Erro, ftp.changeDir(u"../downloads"_s));
     QVERIFY_THROWS_EXCEPTION(Erro, ftp.remove(u"x.db\r\nDELE y"_s));
-    QVERIFY(QFile::exists(servidor.caminho(u"Quelo/AgenteSaude/x.db"_s)));
+    QVERIFY(QFile::exists(servidor.caminho(ServidorFtp::naPastaAgentes(u"x.db"_s))));
 }
 
 void TstFtpClient::dataDeModificacao()
@@ -295,7 +291,7 @@ void TstFtpClient::gaugeSegueATransferencia()
         QVERIFY(std::is_sorted(painel.gauge1Posicoes.cbegin(), painel.gauge1Posicoes.cend() - 1));
         QVERIFY(painel.eventosProcessados > eventosAntes);
     }
-    QCOMPARE(le(local.filePath(u"volta.db"_s)), dados);
+    QCOMPARE(LeArquivo(local.filePath(u"volta.db"_s)), dados);
 
     // A transfer that breaks off brings the gauge back to 0 too.
     ftp.quit();

@@ -4,6 +4,7 @@
 #include "context/OperacaoEmAndamento.h"
 #include "export/ExportaParaMobile.h"
 #include "fixtures/AmbienteTeste.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioLote.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
@@ -32,12 +33,6 @@ const QString Conexao = u"downloads/TabletsConexao.txt"_s;
 const QString AvisoPassivo = u"FTP com TLS no modo passivo: "_s;
 // A well-formed pin of no key of the test server.
 const QString OutraChave = u"sha256//"_s + QString::fromLatin1(QByteArray(32, 'x').toBase64());
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The message of the Erro that `execucao` raised ("" when none).
 QString erroDe(const std::function<void()> &execucao)
@@ -194,22 +189,23 @@ void TstFtpTls::operacoes()
     for (const auto &m : std::as_const(c.painel.mensagens))
         QFAIL(qPrintable(m.texto));
     QCOMPARE(c.painel.problemas.filter(u"     -->> "_s), QStringList());
-    QCOMPARE(c.valor(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)), u"1"_s);
+    QCOMPARE(c.valorHost(u"select count(*) from pessoas where nome = '%1'"_s.arg(NovaDaAna)),
+             u"1"_s);
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     const qsizetype avisosDoLote = avisos.size();
 
     const Resultado importado = ImportaDoMobile(c.dm(), c.painel, CnsAna);
     QVERIFY2(importado.ok(), qPrintable(importado.texto()));
     // As a file this deployment sent: the export may replace it.
-    c.servidor().grava(CenarioLote::NoServidor(CnsAna), "substituído pela exportação"_ba);
-    c.ambiente().guardaEnviado(QFileInfo(CenarioLote::NoServidor(CnsAna)).fileName(),
+    c.servidor().grava(ServidorFtp::arquivoDoAgente(CnsAna), "substituído pela exportação"_ba);
+    c.ambiente().guardaEnviado(QFileInfo(ServidorFtp::arquivoDoAgente(CnsAna)).fileName(),
                                "substituído pela exportação"_ba);
     const Resultado exportado = ExportaParaMobile(c.dm(), c.painel, u"1"_s, CnsAna, u"01/01/2024"_s,
                                                   u"31/01/2024"_s, c.controles.opcoes);
     QVERIFY2(exportado.ok(), qPrintable(exportado.texto()));
     QCOMPARE(c.agenteNoArquivo(CnsAna), u"1"_s);
     QVERIFY(PublicaArquivoConexao(c.dm(), c.painel));
-    QCOMPARE(c.servidor().le(Conexao), le(amb.arquivo(u"TabletsConexao.txt"_s)));
+    QCOMPARE(c.servidor().le(Conexao), LeArquivo(amb.arquivo(u"TabletsConexao.txt"_s)));
     QVERIFY(c.painel.mensagens.isEmpty());
 
     // Five sessions: the batch run's download and upload, the import, the export, the file.
@@ -294,7 +290,7 @@ void TstFtpTls::recusadoAntesDoLogin()
     } else if (confianca == u"arquivo binário") {
         QFile der(amb.arquivo(u"servidor.cer"_s));
         QVERIFY(der.open(QIODevice::WriteOnly));
-        der.write(QByteArray::fromBase64(le(servidor->certificadoServidor())
+        der.write(QByteArray::fromBase64(LeArquivo(servidor->certificadoServidor())
                                              .replace("-----BEGIN CERTIFICATE-----", "")
                                              .replace("-----END CERTIFICATE-----", "")));
         der.close();
@@ -343,11 +339,12 @@ void TstFtpTls::tlsDesconhecidoEncerraNoInicio()
     QVERIFY2(c.painel.mensagens[0].texto.contains(aceitos),
              qPrintable(c.painel.mensagens[0].texto));
     QCOMPARE(c.painel.lsituacao, QStringList());
-    QCOMPARE(c.valor(u"select PodeEnviarTablet from profissionais where codigo = 1"_s), u"Sim"_s);
+    QCOMPARE(c.valorHost(u"select PodeEnviarTablet from profissionais where codigo = 1"_s),
+             u"Sim"_s);
 
     QCOMPARE(c.painel.logsLimpos, 0);
     QCOMPARE(c.servidor().comandos(), QStringList());
-    QCOMPARE(c.servidor().le(CenarioLote::NoServidor(CnsAna)), doTablet);
+    QCOMPARE(c.servidor().le(ServidorFtp::arquivoDoAgente(CnsAna)), doTablet);
 }
 
 QTEST_GUILESS_MAIN(TstFtpTls)

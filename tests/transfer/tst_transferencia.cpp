@@ -1,6 +1,7 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/PainelGravado.h"
 #include "fixtures/ServidorFtp.h"
 #include "transfer/EnvioSubstituindo.h"
@@ -23,14 +24,8 @@ namespace {
 const QString Cns = u"700000000000001"_s;
 // From the municipality's "12.345.678/0001-90" and the card above.
 const QString NomeAgente = u"12345678_700000000000001.db"_s;
-const QString NoServidor = u"Quelo/AgenteSaude/"_s + NomeAgente;
-const QString Enviando = u"Quelo/AgenteSaude/"_s + NomeAgente + u".enviando"_s;
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+const QString NoServidor = ServidorFtp::naPastaAgentes(NomeAgente);
+const QString Enviando = ServidorFtp::naPastaAgentes(NomeAgente + u".enviando"_s);
 
 // A mobile database file with one table of `marca` rows and some bulk, so that a transfer
 // takes many blocks.
@@ -46,20 +41,6 @@ void criaBanco(const QString &caminho, int marca)
         c.executaDireto("insert into t values (1, randomblob(40000))");
     c.close();
 }
-
-// A painel that does something of its own the first time the window would answer events,
-// as a click or the timer arriving in the middle of a transfer.
-class PainelComClique : public PainelGravado
-{
-public:
-    std::function<void()> clique;
-    void processaEventos() override
-    {
-        PainelGravado::processaEventos();
-        if (clique)
-            std::exchange(clique, nullptr)();
-    }
-};
 
 } // namespace
 
@@ -96,7 +77,7 @@ private:
 
     std::unique_ptr<AmbienteTeste> m_amb;
     std::unique_ptr<ServidorFtp> m_servidor;
-    std::unique_ptr<PainelComClique> m_painel;
+    std::unique_ptr<PainelGravado> m_painel;
 };
 
 void TstTransferencia::init()
@@ -107,7 +88,7 @@ void TstTransferencia::init()
     dm.IBQuery1.sql() << u"insert into prefeitura (cgc, cep) values ('12.345.678/0001-90', '1')"_s;
     dm.IBQuery1.execSql();
     dm.IBTransaction.commit();
-    m_painel = std::make_unique<PainelComClique>();
+    m_painel = std::make_unique<PainelGravado>();
 }
 
 void TstTransferencia::cleanup()
@@ -149,7 +130,7 @@ void TstTransferencia::enviaSubstituiOArquivoDoServidor()
     m_servidor->grava(NoServidor, "o arquivo da semana passada"_ba);
     m_amb->guardaEnviado(NomeAgente, "o arquivo da semana passada"_ba);
     preparaLocal(20);
-    const QByteArray enviado = le(mobile());
+    const QByteArray enviado = LeArquivo(mobile());
 
     const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
@@ -175,13 +156,13 @@ void TstTransferencia::baixaSubstituiOArquivoRecebido()
     preparaServidor();
     const QString outro = m_amb->arquivo(u"do_tablet.db"_s);
     criaBanco(outro, 30);
-    m_servidor->grava(NoServidor, le(outro));
+    m_servidor->grava(NoServidor, LeArquivo(outro));
     preparaLocal(2);
 
     const Resultado baixado = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns);
 
     QVERIFY(baixado.ok());
-    QCOMPARE(le(mobile()), le(outro));
+    QCOMPARE(LeArquivo(mobile()), LeArquivo(outro));
     TDM &dm = m_amb->dm();
     QVERIFY(dm.FDConnection1.connected());
     dm.FDQuery1.sql() << u"select count(*) as n from t"_s;
@@ -191,7 +172,7 @@ void TstTransferencia::baixaSubstituiOArquivoRecebido()
     // The import clears the label itself, once it goes on.
     QCOMPARE(m_painel->lftp, (QStringList{u"Conectando site FTP"_s, u"Baixando arquivo do FTP"_s}));
     QVERIFY(m_painel->mensagens.isEmpty());
-    QCOMPARE(m_painel->gauge1Maximos, QList<qint64>{le(outro).size()});
+    QCOMPARE(m_painel->gauge1Maximos, QList<qint64>{LeArquivo(outro).size()});
     QCOMPARE(m_painel->gauge1Posicoes.last(), 0);
     QCOMPARE(m_servidor->comandos().last(), u"QUIT"_s);
 }
@@ -207,9 +188,9 @@ void TstTransferencia::semPastaAgenteSaude()
 {
     QFETCH(bool, envio);
     preparaServidor();
-    QVERIFY(QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).removeRecursively());
+    QVERIFY(QDir(m_servidor->caminho(ServidorFtp::PastaAgentes)).removeRecursively());
     preparaLocal(2);
-    const QByteArray antes = le(mobile());
+    const QByteArray antes = LeArquivo(mobile());
 
     QString texto;
     if (envio)
@@ -221,16 +202,16 @@ void TstTransferencia::semPastaAgenteSaude()
         // A fresh server: sending makes the folders and the file arrives.
         QCOMPARE(texto, u"ok"_s);
         QVERIFY(m_painel->mensagens.isEmpty());
-        QCOMPARE(le(m_servidor->caminho(u"Quelo/AgenteSaude/"_s + NomeAgente)), antes);
+        QCOMPARE(LeArquivo(m_servidor->caminho(NoServidor)), antes);
     } else {
         QCOMPARE(texto, u"Problemas ao baixar Base de Dados! "_s + NomeAgente);
         QVERIFY(m_painel->mensagens.isEmpty());
         QCOMPARE(m_painel->lftp.last(), u"Baixando arquivo do FTP"_s);
         // Receiving makes nothing on the server.
-        QVERIFY(!QDir(m_servidor->caminho(u"Quelo/AgenteSaude"_s)).exists());
+        QVERIFY(!QDir(m_servidor->caminho(ServidorFtp::PastaAgentes)).exists());
     }
     // The folder is the first thing that failed: the local file was not touched.
-    QCOMPARE(le(mobile()), antes);
+    QCOMPARE(LeArquivo(mobile()), antes);
     QVERIFY(m_amb->dm().FDConnection1.connected());
     QCOMPARE(m_servidor->comandos().last(), u"QUIT"_s);
 }
@@ -272,7 +253,7 @@ void TstTransferencia::senhaErradaChegaAoChamador()
     m_amb->guardaEnviado(NomeAgente, "o arquivo do servidor"_ba);
     m_painel->conta.senha = u"não é esta"_s;
     preparaLocal(2);
-    const QByteArray antes = le(mobile());
+    const QByteArray antes = LeArquivo(mobile());
 
     QString texto;
     try {
@@ -288,7 +269,7 @@ void TstTransferencia::senhaErradaChegaAoChamador()
     QVERIFY(m_painel->mensagens.isEmpty());
     QCOMPARE(m_painel->lftp, QStringList{u"Conectando site FTP"_s});
     QVERIFY(!m_amb->dm().FDConnection1.connected());
-    QCOMPARE(le(mobile()), antes);
+    QCOMPARE(LeArquivo(mobile()), antes);
     QCOMPARE(m_servidor->le(NoServidor), "o arquivo do servidor"_ba);
 }
 
@@ -336,7 +317,7 @@ void TstTransferencia::servidorQueNaoRenomeiaSobreArquivo()
 
     QCOMPARE(resultado, u"ok"_s);
     QVERIFY(m_painel->mensagens.isEmpty());
-    QCOMPARE(m_servidor->le(NoServidor), le(mobile()));
+    QCOMPARE(m_servidor->le(NoServidor), LeArquivo(mobile()));
     QVERIFY(!QFile::exists(m_servidor->caminho(Enviando)));
     // Refused once, then room made and renamed.
     QStringList comandos = m_servidor->comandos();
@@ -352,7 +333,7 @@ void TstTransferencia::downloadQuebrado()
     preparaServidor({ServidorFtp::quebraDownload(65536)});
     const QString outro = m_amb->arquivo(u"do_tablet.db"_s);
     criaBanco(outro, 10);
-    m_servidor->grava(NoServidor, le(outro));
+    m_servidor->grava(NoServidor, LeArquivo(outro));
     preparaLocal(2);
 
     const QString erro = BaixaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
@@ -375,11 +356,11 @@ void TstTransferencia::segundaTransferenciaRecusada()
     QFETCH(bool, segundaEnvia);
     preparaServidor();
     preparaLocal(20);
-    const QByteArray enviado = le(mobile());
+    const QByteArray enviado = LeArquivo(mobile());
 
     QString recusa;
     QString textoDaSegunda;
-    m_painel->clique = [&] {
+    m_painel->aoProcessarEventos = UmaVez([&] {
         try {
             if (segundaEnvia)
                 textoDaSegunda = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
@@ -388,14 +369,14 @@ void TstTransferencia::segundaTransferenciaRecusada()
         } catch (const Erro &e) {
             recusa = e.mensagem();
         }
-    };
+    });
     const QString resultado = EnviaArquivoMobile(m_amb->dm(), *m_painel, Cns).texto();
 
     QVERIFY2(recusa.contains(u"em andamento"_s), qPrintable(recusa));
     QCOMPARE(textoDaSegunda, QString());
     QCOMPARE(resultado, u"ok"_s);
     QCOMPARE(m_servidor->le(NoServidor), enviado);
-    QCOMPARE(le(mobile()), enviado);
+    QCOMPARE(LeArquivo(mobile()), enviado);
     QVERIFY(m_amb->dm().FDConnection1.connected());
     QCOMPARE(m_servidor->comandos().filter(QRegularExpression(u"^USER "_s)).size(), 1);
 }

@@ -117,7 +117,7 @@ void TstComandos::exportacaoCompleta()
     // The options on screen were kept before the export.
     QCOMPARE(c.linhasHost(u"select * from ParametrosMobile"_s),
              QStringList{u"1||||Não|Não|Sim|Sim|Sim|Não|Não|Não"_s});
-    QCOMPARE(c.valor(u"select SusTodos from profissionais"_s), u"Sim"_s);
+    QCOMPARE(c.valorModelo(u"select SusTodos from profissionais"_s), u"Sim"_s);
 }
 
 // A long export: every line of the run reaches the log pane, once and in the run's order, the
@@ -220,8 +220,9 @@ void TstComandos::agenteConferidoNoInicio()
     QTest::mouseClick(transferir, Qt::LeftButton);
     QCOMPARE(t.caixas.textos(), QStringList{u"Processo concluído!"_s});
     QVERIFY(!c.enviado());
-    QVERIFY(QFile::exists(c.servidor().caminho(
-        QString(CenarioExportacao::NomeNoServidor).replace(CenarioExportacao::Cns, novoCartao))));
+    QVERIFY(QFile::exists(
+        c.servidor().caminho(QString(ServidorFtp::arquivoDoAgente(CenarioExportacao::Cns))
+                                 .replace(CenarioExportacao::Cns, novoCartao))));
 
     // The import likewise, for a name changed.
     c.executa(u"update profissionais set nome = 'ANA RENOMEADA' where codigo = 10"_s);

@@ -1,5 +1,6 @@
 #include "JanelaTeste.h"
 #include "base/Ini.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioJanela.h"
 #include "fixtures/SenhasDificeis.h"
 #include "fixtures/ServidorFtp.h"
@@ -15,15 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QByteArray le(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-} // namespace
+namespace {} // namespace
 
 // The "Conexão" page saving the FTP account, through the real window, logged in with the service
 // password: every password the boxes take is saved whole and comes back into them; one the file
@@ -142,7 +135,7 @@ void TstConexaoJanela::gravarRecusado()
     QFETCH(QString, usuario);
     QFETCH(QString, senha);
     QFETCH(QString, motivo);
-    const QByteArray antes = le(m_config);
+    const QByteArray antes = LeArquivo(m_config, ArquivoAusente);
 
     grava(usuario, senha, u"ftp.novo"_s);
     if (QTest::currentTestFailed())
@@ -152,7 +145,7 @@ void TstConexaoJanela::gravarRecusado()
     QVERIFY2(m_janela->caixas.mensagens[0].texto.contains(motivo),
              qPrintable(m_janela->caixas.mensagens[0].texto));
     QCOMPARE(m_janela->caixas.mensagens[0].icone, Painel::Icone::Erro);
-    QCOMPARE(le(m_config), antes);
+    QCOMPARE(LeArquivo(m_config, ArquivoAusente), antes);
 }
 
 // The deployment checked with the account as typed, before it is saved: a wrong password is
@@ -160,7 +153,7 @@ void TstConexaoJanela::gravarRecusado()
 void TstConexaoJanela::testarConexao()
 {
     const ContaFtp conta = m_cenario->servidor().conta();
-    const QByteArray antes = le(m_config);
+    const QByteArray antes = LeArquivo(m_config, ArquivoAusente);
     auto *testar = controle<QPushButton>(m_janela->janela(), "BTestarConexao");
     digita("EUser", conta.usuario);
     digita("EHost", conta.host);
@@ -183,7 +176,7 @@ void TstConexaoJanela::testarConexao()
     QVERIFY2(certo.startsWith(u"Tudo certo."_s), qPrintable(certo));
     QVERIFY(certo.contains(u"OK     Pasta Quelo/AgenteSaude do FTP"_s));
     QVERIFY(!certo.contains(conta.senha));
-    QCOMPARE(le(m_config), antes);
+    QCOMPARE(LeArquivo(m_config, ArquivoAusente), antes);
 }
 
 QTEST_MAIN(TstConexaoJanela)

@@ -138,10 +138,10 @@ void TstLoteJanela::botaoSincronizaSemLogin()
     QCOMPARE(l.problemas(), l.linhasEsperadas());
     QCOMPARE(controle<QLabel>(j, "LSituacao")->text(), u"Enviando para: Ana"_s);
     QVERIFY(l.t->caixas.mensagens.isEmpty());
-    QCOMPARE(l.c.linhas(u"select nome from pessoas where nome starting with 'NOVA'"_s),
+    QCOMPARE(l.c.linhasHost(u"select nome from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"NOVA DA ANA"_s});
     QCOMPARE(l.c.agenteNoArquivo(CnsAna), u"1"_s);
-    ArquivoSqlite ana(l.c.servidor().caminho(CenarioLote::NoServidor(CnsAna)));
+    ArquivoSqlite ana(l.c.servidor().caminho(ServidorFtp::arquivoDoAgente(CnsAna)));
     QCOMPARE(ana.valor(u"select SusBloqInc from profissionais"_s), u"Sim"_s);
 }
 
@@ -166,7 +166,7 @@ void TstLoteJanela::comandoDaBandejaDuranteUmaExecucao()
              QStringList{u"Aguarde: já há uma operação em andamento (sincronização)."_s});
     QCOMPARE(caixasNoTick, 1);
     QCOMPARE(l.problemas(), l.linhasEsperadas());
-    QCOMPARE(l.c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
+    QCOMPARE(l.c.linhasHost(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"1"_s});
 
     // The scheduled time it missed comes at the next free tick, and says so.
@@ -221,7 +221,7 @@ void TstLoteJanela::outroProcessoNaMesmaPasta()
              QStringList{u"Aguarde: já há uma operação em andamento (envio do arquivo de conexão, "
                          u"processo %1)."_s.arg(comando.processId())});
     QCOMPARE(l.c.agenteNoArquivo(CnsAna), u""_s);
-    QCOMPARE(l.c.linhas(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
+    QCOMPARE(l.c.linhasHost(u"select count(*) from pessoas where nome starting with 'NOVA'"_s),
              QStringList{u"0"_s});
 
     // Once that process is gone, killed, the schedule's missed time goes through.

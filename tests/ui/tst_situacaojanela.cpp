@@ -293,7 +293,7 @@ void TstSituacaoJanela::reimportacao()
     QVERIFY2(s.t->caixas.textos().last().contains(QFileInfo(copia).fileName()),
              qPrintable(s.t->caixas.textos().last()));
     QCOMPARE(execucoes->rowCount(), 2);
-    QCOMPARE(s.c.linhas(u"select nome from pessoas where nome = '%1'"_s.arg(RuimDoBruno)),
+    QCOMPARE(s.c.linhasHost(u"select nome from pessoas where nome = '%1'"_s.arg(RuimDoBruno)),
              QStringList());
 
     // With the micro-area corrected in the kept copy, the re-import writes the person: the
@@ -302,7 +302,7 @@ void TstSituacaoJanela::reimportacao()
         u"update pessoas set MicroArea = 3 where nome = '%1'"_s.arg(RuimDoBruno));
     QTest::mouseClick(reimportar, Qt::LeftButton);
     QCOMPARE(s.t->caixas.textos().last(), u"Processo concluído!"_s);
-    QCOMPARE(s.c.linhas(u"select nome from pessoas where nome = '%1'"_s.arg(RuimDoBruno)),
+    QCOMPARE(s.c.linhasHost(u"select nome from pessoas where nome = '%1'"_s.arg(RuimDoBruno)),
              QStringList{RuimDoBruno});
     QCOMPARE(execucoes->rowCount(), 3);
     QCOMPARE(execucoes->item(0, 2)->text(), u"recebimento"_s);
