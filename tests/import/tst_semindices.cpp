@@ -53,7 +53,7 @@ Importado importa(ServidorFtp &servidor, bool soChaves)
     if (t.dm().IBTransaction.inTransaction())
         t.dm().IBTransaction.commit();
     LeitorHost leitor(t.ambiente().host().caminho());
-    const RetratoHost retrato = leitor.retrato();
+    const RetratoHost retrato = RetratoHost::de(leitor);
     r.linhas = retrato.linhas;
     const qsizetype momento = retrato.colunas.value(u"logs"_s).indexOf(u"datahora"_s);
     for (QStringList &linha : r.linhas[u"logs"_s])
@@ -102,9 +102,9 @@ Exportado exporta(bool soChaves)
     o.CartaoSus7 = true;
     Exportado r;
     r.resultado = c.exporta(o);
-    r.faa = c.linhas(u"faa"_s);
-    r.motivos = c.linhas(u"FaaMotVisitas"_s);
-    r.sequencia = c.painel.sequencia;
+    r.faa = c.linhasModelo(u"faa"_s);
+    r.motivos = c.linhasModelo(u"FaaMotVisitas"_s);
+    r.sequencia = c.sequencia;
     return r;
 }
 

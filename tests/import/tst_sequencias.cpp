@@ -76,8 +76,8 @@ void TstSequencias::entreDuasImportacoes()
     }
     QCOMPARE(t.importa(), u"ok"_s);
     const QString prefixo = PrefixoNumFaa(QDate::currentDate());
-    QCOMPARE(t.linhas(u"select codigo from pessoas where nome = 'ANA'"_s), QStringList{u"10"_s});
-    QCOMPARE(t.linhas(u"select numfaa from faa"_s), QStringList{prefixo + u"00001"_s});
+    QCOMPARE(t.linhasHost(u"select codigo from pessoas where nome = 'ANA'"_s), QStringList{u"10"_s});
+    QCOMPARE(t.linhasHost(u"select numfaa from faa"_s), QStringList{prefixo + u"00001"_s});
 
     for (const QString &sql : entre)
         t.executa(sql);
@@ -90,8 +90,8 @@ void TstSequencias::entreDuasImportacoes()
     t.painel.problemas.clear();
     const QString resultado = t.importa();
     QVERIFY2(resultado == u"ok", qPrintable(resultado + t.painel.problemas.join(u'\n')));
-    QCOMPARE(t.linhas(u"select codigo from pessoas where nome = 'BIA'"_s), QStringList{codigo});
-    QCOMPARE(t.linhas(u"select f.numfaa from faa f join pessoas p on p.codigo = f.codpessoa "
+    QCOMPARE(t.linhasHost(u"select codigo from pessoas where nome = 'BIA'"_s), QStringList{codigo});
+    QCOMPARE(t.linhasHost(u"select f.numfaa from faa f join pessoas p on p.codigo = f.codpessoa "
                       u"where p.nome = 'BIA'"_s),
              QStringList{prefixo + sequencia});
 }
@@ -141,8 +141,8 @@ void TstSequencias::primeiraDoPrograma()
         tablet.visita(ana, {});
     }
     QCOMPARE(t.importa(), u"ok"_s);
-    QCOMPARE(t.linhas(u"select codigo from pessoas where nome = 'ANA'"_s), QStringList{codigo});
-    QCOMPARE(t.linhas(u"select f.numfaa from faa f join pessoas p on p.codigo = f.codpessoa "
+    QCOMPARE(t.linhasHost(u"select codigo from pessoas where nome = 'ANA'"_s), QStringList{codigo});
+    QCOMPARE(t.linhasHost(u"select f.numfaa from faa f join pessoas p on p.codigo = f.codpessoa "
                       u"where p.nome = 'ANA'"_s),
              QStringList{prefixo + sequencia});
 }
