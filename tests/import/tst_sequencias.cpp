@@ -76,7 +76,8 @@ void TstSequencias::entreDuasImportacoes()
     }
     QCOMPARE(t.importa(), u"ok"_s);
     const QString prefixo = PrefixoNumFaa(QDate::currentDate());
-    QCOMPARE(t.linhasHost(u"select codigo from pessoas where nome = 'ANA'"_s), QStringList{u"10"_s});
+    QCOMPARE(t.linhasHost(u"select codigo from pessoas where nome = 'ANA'"_s),
+             QStringList{u"10"_s});
     QCOMPARE(t.linhasHost(u"select numfaa from faa"_s), QStringList{prefixo + u"00001"_s});
 
     for (const QString &sql : entre)
@@ -92,7 +93,7 @@ void TstSequencias::entreDuasImportacoes()
     QVERIFY2(resultado == u"ok", qPrintable(resultado + t.painel.problemas.join(u'\n')));
     QCOMPARE(t.linhasHost(u"select codigo from pessoas where nome = 'BIA'"_s), QStringList{codigo});
     QCOMPARE(t.linhasHost(u"select f.numfaa from faa f join pessoas p on p.codigo = f.codpessoa "
-                      u"where p.nome = 'BIA'"_s),
+                          u"where p.nome = 'BIA'"_s),
              QStringList{prefixo + sequencia});
 }
 
@@ -143,7 +144,7 @@ void TstSequencias::primeiraDoPrograma()
     QCOMPARE(t.importa(), u"ok"_s);
     QCOMPARE(t.linhasHost(u"select codigo from pessoas where nome = 'ANA'"_s), QStringList{codigo});
     QCOMPARE(t.linhasHost(u"select f.numfaa from faa f join pessoas p on p.codigo = f.codpessoa "
-                      u"where p.nome = 'ANA'"_s),
+                          u"where p.nome = 'ANA'"_s),
              QStringList{prefixo + sequencia});
 }
 
