@@ -1,20 +1,9 @@
 #pragma once
 
-#include <QDateTime>
+#include "transfer/FtpClient.h"
+
 #include <QHash>
 #include <QString>
-
-class FtpClient;
-
-// What a file on the FTP server looked like: its size and when it was last written.
-struct CarimboRemoto
-{
-    qint64 tamanho = -1;
-    // Invalid when the server does not tell; the size alone then tells a change.
-    QDateTime modificado;
-
-    bool operator==(const CarimboRemoto &) const = default;
-};
 
 // Reads both of a file of the client's current folder; a file that is not there raises Erro.
 CarimboRemoto LeCarimboRemoto(FtpClient &ftp, const QString &nome);

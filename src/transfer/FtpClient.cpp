@@ -19,12 +19,17 @@
 #include <future>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QUrl>
 
 static_assert(CURL_ERROR_SIZE <= 256, "the error buffer must hold CURL_ERROR_SIZE bytes");
 
 namespace {
+
+// Binary from the login on: servers answer SIZE only in binary mode, and libcurl would say so
+// only before its own first transfer.
+const QString TipoBinario = QStringLiteral("TYPE I");
 
 // The one mark of a session under way, for the whole program.
 bool sessaoAberta = false;
@@ -135,8 +140,12 @@ struct ChamadasCurl
         // For FTP these are the server's reply lines; the last full one is kept.
         auto *self = static_cast<FtpClient *>(cliente);
         const QString linha = QString::fromUtf8(dados, qsizetype(tamanho * n)).trimmed();
-        if (linha.size() >= 3 && linha[0].isDigit() && linha[1].isDigit() && linha[2].isDigit())
+        if (linha.size() >= 3 && linha[0].isDigit() && linha[1].isDigit() && linha[2].isDigit()) {
             self->m_resposta = linha;
+            // "213-" opens an answer of several lines; its last line counts.
+            if (linha.size() == 3 || linha[3] == u' ')
+                self->m_respostas.append(linha);
+        }
         return tamanho * n;
     }
 
@@ -248,9 +257,18 @@ void FtpClient::connect(const ContaFtp &conta)
 
     // Logging in with nothing to do after it leaves the control connection open for the
     // steps that follow.
-    const int codigo = executa(Pedido::Pasta, url({}));
-    if (codigo == CURLE_OK)
+    const int codigo = executa(Pedido::Pasta, url({}), {TipoBinario});
+    if (codigo == CURLE_OK) {
+        // Asked by libcurl at the login (PWD); a server that names no absolute folder has its
+        // folders entered from wherever the connection stands.
+        char *entrada = nullptr;
+        if (curl_easy_getinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entrada) == CURLE_OK && entrada &&
+            entrada[0] == '/') {
+            m_entrada = QString::fromUtf8(entrada).split(u'/', Qt::SkipEmptyParts);
+            m_entradaAbsoluta = true;
+        }
         return;
+    }
     const QString servidor = QString::fromLatin1(m_endereco);
     const QString oQue =
         codigo == CURLE_LOGIN_DENIED
@@ -282,7 +300,7 @@ void FtpClient::reconnect(int segundos)
         throw Erro(QStringLiteral("Não há conexão com o servidor FTP."));
     if (connected())
         return;
-    const int codigo = executa(Pedido::Pasta, url(m_pastas), {}, segundos);
+    const int codigo = executa(Pedido::Pasta, url(m_pastas), {TipoBinario}, segundos);
     if (codigo != CURLE_OK)
         falha(QStringLiteral("Não foi possível reconectar ao servidor FTP %1")
                   .arg(QString::fromLatin1(m_endereco)),
@@ -298,29 +316,79 @@ void FtpClient::exigeConexao() const
 
 void FtpClient::changeDir(const QString &pasta, SeFaltar seFaltar)
 {
-    exigeNome(pasta);
+    entra({pasta}, seFaltar);
+}
+
+void FtpClient::changeDir(const QStringList &pastas, SeFaltar seFaltar)
+{
+    entra(pastas, seFaltar);
+}
+
+void FtpClient::entra(const QStringList &novas, SeFaltar seFaltar)
+{
+    for (const QString &pasta : novas)
+        exigeNome(pasta);
     exigeConexao();
-    QStringList pastas = m_pastas;
-    pastas.append(pasta);
-    const int codigo =
-        executa(seFaltar == SeFaltar::Cria ? Pedido::CriaPasta : Pedido::Pasta, url(pastas));
-    if (codigo != CURLE_OK)
-        falha(QStringLiteral("Não foi possível entrar na pasta \"%1\" do servidor FTP").arg(pasta),
-              QStringLiteral("ao entrar na pasta \"%1\"").arg(pasta), codigo);
+    const QStringList pastas = m_pastas + novas;
+    int codigo = executa(Pedido::Pasta, url(pastas));
+    // Made one at a time (a server makes no folder inside one that is not there yet), on the
+    // rare run that meets a fresh server.
+    if (codigo == CURLE_REMOTE_ACCESS_DENIED && seFaltar == SeFaltar::Cria)
+        codigo = executa(Pedido::CriaPasta, url(pastas));
+    if (codigo != CURLE_OK) {
+        const QString nome = novas.join(u'/');
+        falha(QStringLiteral("Não foi possível entrar na pasta \"%1\" do servidor FTP").arg(nome),
+              QStringLiteral("ao entrar na pasta \"%1\"").arg(nome), codigo);
+    }
     m_pastas = pastas;
 }
+
+int FtpClient::pergunta(const QStringList &comandos, QStringList &respostas)
+{
+    // Sent after the folder is entered, with nothing else around them: no size query, no REST,
+    // no data connection.
+    const int codigo = executa(Pedido::Pasta, url(m_pastas), comandos);
+    respostas = m_respostas.mid(qMax(qsizetype(0), m_respostas.size() - comandos.size()));
+    return codigo;
+}
+
+namespace {
+
+// The number of an answer "213 <number>"; -1 for anything else.
+qint64 numeroDaResposta(const QString &resposta)
+{
+    if (!resposta.startsWith(u"213 "))
+        return -1;
+    bool ok = false;
+    const qint64 n = QStringView(resposta).mid(4).trimmed().toLongLong(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+
+// The time of an answer "213 YYYYMMDDHHMMSS[.sss]", in UTC; invalid for anything else.
+QDateTime dataDaResposta(const QString &resposta)
+{
+    if (!resposta.startsWith(u"213 ") || resposta.size() < 18)
+        return {};
+    QDateTime quando = QDateTime::fromString(resposta.mid(4, 14), QStringLiteral("yyyyMMddHHmmss"));
+    if (!quando.isValid())
+        return {};
+    quando.setTimeSpec(Qt::UTC);
+    return quando;
+}
+
+} // namespace
 
 qint64 FtpClient::size(const QString &nome)
 {
     exigeNome(nome);
     exigeConexao();
-    const int codigo = executa(Pedido::Tamanho, url(m_pastas, nome));
+    QStringList respostas;
+    const int codigo = pergunta({QStringLiteral("SIZE ") + nome}, respostas);
     const QString oQue =
         QStringLiteral("O servidor FTP não informou o tamanho de \"%1\"").arg(nome);
     if (codigo != CURLE_OK)
         falha(oQue, QStringLiteral("ao informar o tamanho de \"%1\"").arg(nome), codigo);
-    curl_off_t tamanho = -1;
-    curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &tamanho);
+    const qint64 tamanho = respostas.isEmpty() ? -1 : numeroDaResposta(respostas.last());
     if (tamanho < 0)
         throw Erro(oQue + u'.');
     return tamanho;
@@ -330,18 +398,49 @@ QDateTime FtpClient::modificationTime(const QString &nome)
 {
     exigeNome(nome);
     exigeConexao();
-    const int codigo = executa(Pedido::Data, url(m_pastas, nome));
-    if (codigo != CURLE_OK)
+    QStringList respostas;
+    const int codigo = pergunta({QStringLiteral("MDTM ") + nome}, respostas);
+    if (codigo != CURLE_OK) {
+        // A server without MDTM (500, 502, 504) does not tell; "not there" (550) and a broken
+        // connection are failures.
+        const bool semMdtm = codigo == CURLE_QUOTE_ERROR && m_resposta.startsWith(u'5') &&
+                             !m_resposta.startsWith(u"55") && connected();
+        if (semMdtm)
+            return {};
         falha(QStringLiteral("O servidor FTP não informou a data de \"%1\"").arg(nome),
               QStringLiteral("ao informar a data de \"%1\"").arg(nome), codigo);
-    curl_off_t segundos = -1;
-    curl_easy_getinfo(m_curl, CURLINFO_FILETIME_T, &segundos);
-    if (segundos < 0)
-        return {};
-    return QDateTime::fromSecsSinceEpoch(qint64(segundos), Qt::UTC);
+    }
+    return respostas.isEmpty() ? QDateTime() : dataDaResposta(respostas.last());
+}
+
+CarimboRemoto FtpClient::carimbo(const QString &nome)
+{
+    exigeNome(nome);
+    exigeConexao();
+    QStringList respostas;
+    // The time may fail alone (a server without MDTM): the size then tells a change by itself.
+    const int codigo =
+        pergunta({QStringLiteral("SIZE ") + nome, QStringLiteral("*MDTM ") + nome}, respostas);
+    const QString oQue =
+        QStringLiteral("O servidor FTP não informou o tamanho de \"%1\"").arg(nome);
+    if (codigo != CURLE_OK)
+        falha(oQue, QStringLiteral("ao informar o tamanho de \"%1\"").arg(nome), codigo);
+    CarimboRemoto carimbo;
+    if (respostas.size() == 2) {
+        carimbo.tamanho = numeroDaResposta(respostas.first());
+        carimbo.modificado = dataDaResposta(respostas.last());
+    }
+    if (carimbo.tamanho < 0)
+        throw Erro(oQue + u'.');
+    return carimbo;
 }
 
 void FtpClient::get(const QString &nome, const QString &arquivoLocal)
+{
+    get(nome, arquivoLocal, -1);
+}
+
+void FtpClient::get(const QString &nome, const QString &arquivoLocal, qint64 tamanho)
 {
     exigeNome(nome);
     exigeConexao();
@@ -349,7 +448,8 @@ void FtpClient::get(const QString &nome, const QString &arquivoLocal)
     // send leaves nothing behind.
     m_arquivo.setFileName(arquivoLocal);
     const auto fecha = qScopeGuard([this] { m_arquivo.close(); });
-    const int codigo = executa(Pedido::Baixa, url(m_pastas, nome));
+    const int codigo =
+        executa(tamanho >= 0 ? Pedido::BaixaSemTamanho : Pedido::Baixa, url(m_pastas, nome));
     if (codigo == CURLE_OK && !m_arquivo.isOpen() &&
         !AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate))
         m_erroArquivo = m_arquivo.errorString();
@@ -362,6 +462,13 @@ void FtpClient::get(const QString &nome, const QString &arquivoLocal)
     if (codigo != CURLE_OK)
         falha(QStringLiteral("Falha ao baixar \"%1\" do servidor FTP").arg(nome),
               QStringLiteral("ao baixar o arquivo \"%1\"").arg(nome), codigo);
+    // libcurl checks this itself only when it asked the size.
+    if (tamanho >= 0 && QFileInfo(arquivoLocal).size() < tamanho)
+        throw Erro(QStringLiteral("Falha ao baixar \"%1\" do servidor FTP: chegaram %2 de %3 "
+                                  "bytes.")
+                       .arg(nome)
+                       .arg(QFileInfo(arquivoLocal).size())
+                       .arg(tamanho));
 }
 
 void FtpClient::put(const QString &arquivoLocal, const QString &nome)
@@ -445,11 +552,20 @@ void FtpClient::encerra()
     }
     m_senha.clear();
     m_pastas.clear();
+    m_entrada.clear();
+    m_entradaAbsoluta = false;
 }
 
 QString FtpClient::url(const QStringList &pastas, const QString &arquivo) const
 {
     QString caminho;
+    // "%2F" makes the path absolute: one CWD reaches the folder whatever folder the connection
+    // was left in.
+    if (m_entradaAbsoluta) {
+        caminho = QStringLiteral("%2F");
+        for (const QString &p : m_entrada)
+            caminho += QString::fromLatin1(QUrl::toPercentEncoding(p)) + u'/';
+    }
     for (const QString &p : pastas)
         caminho += QString::fromLatin1(QUrl::toPercentEncoding(p)) + u'/';
     if (!arquivo.isEmpty())
@@ -486,7 +602,10 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(m_tempoLimite));
     }
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    // One CWD to the whole path; making folders goes one at a time.
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD,
+                     pedido == Pedido::CriaPasta ? long(CURLFTPMETHOD_MULTICWD)
+                                                 : long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
     if (!m_passivo)
         curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
@@ -531,14 +650,12 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
         break;
     case Pedido::Pasta:
-    case Pedido::Tamanho:
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
         break;
-    case Pedido::Data:
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-        // Asks MDTM before the size query; a server without MDTM leaves the time unknown.
-        curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
-        break;
+    case Pedido::BaixaSemTamanho:
+        // Straight to RETR: the caller asked the size already.
+        curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        [[fallthrough]];
     case Pedido::Baixa:
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ChamadasCurl::gravaLocal);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
@@ -554,9 +671,11 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
 
     m_erroCurl[0] = '\0';
     m_resposta.clear();
+    m_respostas.clear();
     m_erroArquivo.clear();
     m_excecao = nullptr;
-    m_transferindo = pedido == Pedido::Baixa || pedido == Pedido::Envia;
+    m_transferindo =
+        pedido == Pedido::Baixa || pedido == Pedido::BaixaSemTamanho || pedido == Pedido::Envia;
     m_enviando = pedido == Pedido::Envia;
     m_iniciouTrabalho = false;
     m_contagem = -1;

@@ -15,6 +15,16 @@
 
 class Painel;
 
+// What a file on the FTP server looks like: its size and when it was last written.
+struct CarimboRemoto
+{
+    qint64 tamanho = -1;
+    // Invalid when the server does not tell; the size alone then tells a change.
+    QDateTime modificado;
+
+    bool operator==(const CarimboRemoto &) const = default;
+};
+
 // How the client reaches the server (LeOpcoesFtp: the deployment's settings).
 struct OpcoesFtp
 {
@@ -33,7 +43,9 @@ struct OpcoesFtp
 // The FTP client every transfer goes through, over libcurl: binary transfers, IPv4, no
 // proxy, no keep-alive probes, the standard port unless the host is given as "host:port",
 // and active mode unless passive is asked for. Between connect() and quit() it keeps one
-// logged-in control connection that every step reuses; folders are entered one at a time.
+// logged-in control connection that every step reuses. A folder is entered with one CWD to its
+// whole path from the folder the login started in, and only when a step needs another folder
+// than the last one: over a link of 100 ms every command costs a round trip.
 // Each request runs on a thread of its own while the window's thread shows its progress and
 // keeps answering (Painel::processaEventos, at least every tenth of a second however slow the
 // server), and during a transfer the progress of records follows the bytes moved. Failures raise
@@ -80,6 +92,8 @@ public:
     };
     // Enters a folder of the current one.
     void changeDir(const QString &pasta, SeFaltar seFaltar = SeFaltar::Falha);
+    // Enters a path of folders of the current one ("Quelo", "AgenteSaude"), in one command.
+    void changeDir(const QStringList &pastas, SeFaltar seFaltar = SeFaltar::Falha);
     // Back to the folder the login started in; nothing is sent.
     void voltaAoInicio() { m_pastas.clear(); }
     // The size in bytes of a file of the current folder.
@@ -87,8 +101,13 @@ public:
     // When a file of the current folder was last written (MDTM), in UTC to the second; an
     // invalid value when the server does not tell. A file that is not there raises Erro.
     QDateTime modificationTime(const QString &nome);
+    // Both in one exchange (SIZE, then MDTM); a file that is not there raises Erro.
+    CarimboRemoto carimbo(const QString &nome);
     // Downloads a file of the current folder over `arquivoLocal`, from its start.
     void get(const QString &nome, const QString &arquivoLocal);
+    // The same for a file whose size was just asked: the server is not asked again, and fewer
+    // bytes than `tamanho` are a failed download.
+    void get(const QString &nome, const QString &arquivoLocal, qint64 tamanho);
     // Uploads `arquivoLocal` as `nome` in the current folder, replacing a file there.
     void put(const QString &arquivoLocal, const QString &nome);
     void rename(const QString &de, const QString &para);
@@ -107,9 +126,8 @@ private:
     {
         Pasta,
         CriaPasta,
-        Tamanho,
-        Data,
         Baixa,
+        BaixaSemTamanho,
         Envia
     };
 
@@ -125,6 +143,10 @@ private:
     // Lets the window answer, and notes when.
     void respondeJanela();
     QString url(const QStringList &pastas, const QString &arquivo = QString()) const;
+    // Runs commands in the current folder; returns libcurl's code and the server's answers to
+    // them, in order (a command starting with "*" may fail without failing the request).
+    int pergunta(const QStringList &comandos, QStringList &respostas);
+    void entra(const QStringList &pastas, SeFaltar seFaltar);
     QString motivo(int codigo) const;
     // Raises the failure of a step: "what failed: why", or, when the server stayed silent past
     // the time limit, that it did not answer during `passo` ("ao baixar o arquivo ...").
@@ -150,11 +172,17 @@ private:
     QByteArray m_usuario;
     QByteArray m_senha;
     QStringList m_pastas;
+    // The folder the login started in, as the server names it (PWD): the folders are entered
+    // from there in one command. Empty when the server did not tell.
+    QStringList m_entrada;
+    bool m_entradaAbsoluta = false;
     qint64 m_tamanhoLembrado = 0;
 
     // One request's state.
     char m_erroCurl[256] = {};
     QString m_resposta;
+    // Every final answer of the request, in order.
+    QStringList m_respostas;
     QFile m_arquivo;
     QString m_erroArquivo;
     bool m_transferindo = false;

@@ -23,8 +23,7 @@ namespace {
 // Sending makes the folders a fresh server lacks; receiving needs them there.
 void entraNaPastaDosAgentes(FtpClient &ftp, FtpClient::SeFaltar seFaltar)
 {
-    ftp.changeDir(QStringLiteral("Quelo"), seFaltar);
-    ftp.changeDir(QStringLiteral("AgenteSaude"), seFaltar);
+    ftp.changeDir(QStringList{QStringLiteral("Quelo"), QStringLiteral("AgenteSaude")}, seFaltar);
 }
 
 void apagaArquivoLocal(const QString &arquivo)
@@ -136,24 +135,15 @@ Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
         painel.setPosicaoTransferencia(QStringLiteral("Baixando arquivo do FTP"));
         entraNaPastaDosAgentes(ftp, FtpClient::SeFaltar::Falha);
         apagaArquivoLocal(local);
-        CarimboRemoto carimbo;
-        carimbo.tamanho = ftp.size(nome);
+        // A server that does not tell the time still gives the file.
+        const CarimboRemoto carimbo = ftp.carimbo(nome);
         ftp.lembraTamanho(carimbo.tamanho);
-        if (conferencia) {
-            carimbo.modificado = ftp.modificationTime(nome);
-        } else if (baixado) {
-            // Only for the history: a server that does not tell still gives the file.
-            try {
-                carimbo.modificado = ftp.modificationTime(nome);
-            } catch (const Erro &) {
-            }
-        }
         // Noted before the download: a file replaced in between then counts as changed.
         if (conferencia)
             conferencia->anota(nome, carimbo);
         if (baixado)
             *baixado = carimbo;
-        ftp.get(nome, local);
+        ftp.get(nome, local, carimbo.tamanho);
     } catch (const std::exception &e) {
         painel.adicionaLog(QString::fromUtf8(e.what()));
         resultado = Resultado::falha(QStringLiteral("Problemas ao baixar Base de Dados! ") + nome);

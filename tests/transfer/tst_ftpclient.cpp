@@ -93,10 +93,11 @@ void TstFtpClient::idaEVoltaBytePorByte()
     QVERIFY_THROWS_EXCEPTION(Erro, ftp.size(u"a.db"_s));
 
     const QStringList comandos = servidor.comandos();
-    // One login for the whole session, the folders one at a time, and a clean logout.
+    // One login for the whole session, each folder by its whole path in one command, and a
+    // clean logout.
     QCOMPARE(comandos.filter(QRegularExpression(u"^USER "_s)).size(), 1);
-    QVERIFY(comandos.contains(u"CWD Quelo"_s));
-    QVERIFY(comandos.contains(u"CWD AgenteSaude"_s));
+    QCOMPARE(comandos.filter(QRegularExpression(u"^CWD "_s)),
+             (QStringList{u"CWD /Quelo"_s, u"CWD /Quelo/AgenteSaude"_s}));
     QVERIFY(comandos.contains(u"TYPE I"_s));
     QVERIFY(!comandos.contains(u"TYPE A"_s));
     QCOMPARE(comandos.last(), u"QUIT"_s);
