@@ -203,8 +203,13 @@ struct ChamadasCurl
     }
 };
 
-FtpClient::FtpClient(Painel &painel, const OpcoesFtp &opcoes)
-    : m_painel(painel), m_passivo(opcoes.passivo), m_tempoLimite(qMax(opcoes.tempoLimite, 0)),
+FtpClient::FtpClient(Painel &painel, const OpcoesFtp &opcoes) : FtpClient(opcoes)
+{
+    m_painel = &painel;
+}
+
+FtpClient::FtpClient(const OpcoesFtp &opcoes)
+    : m_passivo(opcoes.passivo), m_tempoLimite(qMax(opcoes.tempoLimite, 0)),
       m_tls(opcoes.tls == TlsFtp::Exigir), m_certificadoCA(QFile::encodeName(opcoes.certificadoCA)),
       m_chavePublica(opcoes.chavePublica.toLatin1())
 {}
@@ -230,9 +235,22 @@ void FtpClient::recusaSeEmAndamento()
                                   "aguarde o fim dela e tente de novo."));
 }
 
-void FtpClient::connect(const ContaFtp &conta)
+void FtpClient::ocupaPrograma()
 {
     recusaSeEmAndamento();
+    sessaoAberta = true;
+}
+
+void FtpClient::liberaPrograma()
+{
+    sessaoAberta = false;
+}
+
+void FtpClient::connect(const ContaFtp &conta)
+{
+    // A client of a transfer thread belongs to a pool that holds the program's mark.
+    if (m_painel)
+        recusaSeEmAndamento();
     if (temControle(conta.usuario) || temControle(conta.senha))
         throw Erro(QStringLiteral("O usuário ou a senha do FTP contém caracteres de controle."));
     m_endereco = endereco(conta.host);
@@ -240,7 +258,9 @@ void FtpClient::connect(const ContaFtp &conta)
     m_curl = curl_easy_init();
     if (!m_curl)
         throw Erro(QStringLiteral("Não foi possível iniciar o cliente FTP."));
-    sessaoAberta = m_sessao = true;
+    m_sessao = true;
+    if (m_painel)
+        sessaoAberta = m_marcaPrograma = true;
     m_usuario = conta.usuario.toUtf8();
     m_senha = conta.senha.toUtf8();
     m_pastas.clear();
@@ -251,8 +271,10 @@ void FtpClient::connect(const ContaFtp &conta)
             QStringLiteral("FTP com TLS no modo passivo: a libcurl %1 deste computador não usa "
                            "TLS nas conexões de dados do modo ativo.")
                 .arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->version));
-        if (OperacaoEmAndamento::primeiraVez(aviso))
-            m_painel.adicionaLog(aviso);
+        if (!m_painel)
+            m_aviso = aviso;
+        else if (OperacaoEmAndamento::primeiraVez(aviso))
+            m_painel->adicionaLog(aviso);
     }
 
     // Logging in with nothing to do after it leaves the control connection open for the
@@ -546,8 +568,9 @@ void FtpClient::encerra()
         curl_easy_cleanup(m_curl);
         m_curl = nullptr;
     }
-    if (m_sessao) {
-        m_sessao = false;
+    m_sessao = false;
+    if (m_marcaPrograma) {
+        m_marcaPrograma = false;
         sessaoAberta = false;
     }
     m_senha.clear();
@@ -695,12 +718,12 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
             soquete != CURL_SOCKET_BAD)
             abandona(soquete);
     }
-    if (m_transferindo) {
+    if (m_transferindo && m_painel) {
         if (codigo == CURLE_OK && !m_iniciouTrabalho)
-            IdFTP1WorkBegin(m_painel, 0, m_tamanhoLembrado);
-        IdFTP1WorkEnd(m_painel);
-        m_transferindo = false;
+            IdFTP1WorkBegin(*m_painel, 0, m_tamanhoLembrado);
+        IdFTP1WorkEnd(*m_painel);
     }
+    m_transferindo = false;
     if (m_excecao)
         std::rethrow_exception(std::exchange(m_excecao, nullptr));
     return codigo;
@@ -708,8 +731,11 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
 
 int FtpClient::realiza(const std::function<int()> &pedido)
 {
-    // The handle is used by one thread at a time: the request's, until it ends.
     m_desiste = false;
+    // A transfer thread's client waits where it is: there is no window to answer.
+    if (!m_painel)
+        return pedido();
+    // The handle is used by one thread at a time: the request's, until it ends.
     std::future<int> fim = std::async(std::launch::async, pedido);
     m_ultimaResposta.start();
     const auto intervalo = std::chrono::milliseconds(IntervaloJanela);
@@ -740,7 +766,7 @@ int FtpClient::realiza(const std::function<int()> &pedido)
 
 void FtpClient::mostraProgresso()
 {
-    if (!m_transferindo)
+    if (!m_transferindo || !m_painel)
         return;
     const qint64 total = m_total;
     const qint64 agora = m_feito;
@@ -749,19 +775,19 @@ void FtpClient::mostraProgresso()
         // file's when sending); until then there is nothing to show.
         if (total <= 0 && agora <= 0)
             return;
-        IdFTP1WorkBegin(m_painel, total, m_tamanhoLembrado);
+        IdFTP1WorkBegin(*m_painel, total, m_tamanhoLembrado);
         m_iniciouTrabalho = true;
     }
     if (agora != m_contagem) {
         m_contagem = agora;
-        IdFTP1Work(m_painel, agora);
+        IdFTP1Work(*m_painel, agora);
         m_ultimaResposta.start();
     }
 }
 
 void FtpClient::respondeJanela()
 {
-    m_painel.processaEventos();
+    m_painel->processaEventos();
     m_ultimaResposta.start();
 }
 

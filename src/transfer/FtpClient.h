@@ -58,13 +58,17 @@ struct OpcoesFtp
 //
 // Only one session may be under way in the whole program: the window answers clicks, the
 // tray and the timer in the middle of a transfer, and a second session started from there
-// is refused before it touches anything.
+// is refused before it touches anything. The batch run's sessions, on threads of their own,
+// are clients without a window (below) and hold that mark together (ocupaPrograma).
 class FtpClient
 {
 public:
     FtpClient(Painel &painel, const OpcoesFtp &opcoes);
     // `tempoLimite` in seconds; 0: no limit of its own.
     FtpClient(Painel &painel, bool passivo, int tempoLimite = 0);
+    // A client for a transfer thread: it shows no progress, lets no window answer (its
+    // requests run on the calling thread) and takes no part in the program's mark.
+    explicit FtpClient(const OpcoesFtp &opcoes);
     ~FtpClient();
     FtpClient(const FtpClient &) = delete;
     FtpClient &operator=(const FtpClient &) = delete;
@@ -73,6 +77,10 @@ public:
     static bool emAndamento();
     // Raises Erro when one is.
     static void recusaSeEmAndamento();
+    // The mark held by a pool of clients without a window, as long as it lives; ocupaPrograma
+    // raises Erro when a session is under way.
+    static void ocupaPrograma();
+    static void liberaPrograma();
 
     // Connects and logs in: an unreachable host, a refused login or, with TLS, a server that
     // does not offer it or whose certificate does not verify raises Erro, and the client is
@@ -96,6 +104,8 @@ public:
     void changeDir(const QStringList &pastas, SeFaltar seFaltar = SeFaltar::Falha);
     // Back to the folder the login started in; nothing is sent.
     void voltaAoInicio() { m_pastas.clear(); }
+    // The folders entered since the login.
+    const QStringList &pastas() const { return m_pastas; }
     // The size in bytes of a file of the current folder.
     qint64 size(const QString &nome);
     // When a file of the current folder was last written (MDTM), in UTC to the second; an
@@ -120,6 +130,13 @@ public:
     void lembraTamanho(qint64 tamanho) { m_tamanhoLembrado = tamanho; }
     // The same, from a local file; raises Erro when the file cannot be read.
     void lembraTamanhoArquivoLocal(const QString &arquivo);
+
+    // How far the transfer under way is: its size (0 while unknown) and the bytes moved so far.
+    // May be read from any thread.
+    qint64 totalTransferencia() const { return m_total; }
+    qint64 feitoTransferencia() const { return m_feito; }
+    // A client without a window: the line its connection had for the run's log, if any.
+    const QString &aviso() const { return m_aviso; }
 
 private:
     enum class Pedido
@@ -160,7 +177,7 @@ private:
     void exigeConexao() const;
     void encerra();
 
-    Painel &m_painel;
+    Painel *m_painel = nullptr;
     bool m_passivo;
     int m_tempoLimite;
     bool m_tls;
@@ -168,6 +185,8 @@ private:
     QByteArray m_chavePublica;
     void *m_curl = nullptr;
     bool m_sessao = false;
+    bool m_marcaPrograma = false;
+    QString m_aviso;
     QByteArray m_endereco;
     QByteArray m_usuario;
     QByteArray m_senha;
