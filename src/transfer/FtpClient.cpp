@@ -649,6 +649,10 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
         }
         if (!m_chavePublica.isEmpty())
             curl_easy_setopt(h, CURLOPT_PINNEDPUBLICKEY, m_chavePublica.constData());
+        // Every data connection resumes the control connection's TLS session where the server
+        // allows it: a full handshake per file costs round trips (and servers that insist on
+        // resumption refuse the data otherwise). The handle keeps the session across requests.
+        curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 1L);
     }
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_erroCurl);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ChamadasCurl::recebeResposta);
