@@ -38,6 +38,17 @@ Resultado ResultadoPendente::conclui()
     return *resultado;
 }
 
+ResultadoPendente::~ResultadoPendente()
+{
+    for (const auto &aoConcluir : std::exchange(m_aoConcluir, {})) {
+        try {
+            aoConcluir(Resultado::falha(QStringLiteral("O envio não terminou.")));
+        } catch (...) {
+            // Nothing may leave a destructor.
+        }
+    }
+}
+
 void ResultadoPendente::quandoConcluir(std::function<void(const Resultado &)> aoConcluir)
 {
     m_aoConcluir.push_back(std::move(aoConcluir));

@@ -13,7 +13,9 @@ class Resultado;
 class ResultadoPendente
 {
 public:
-    virtual ~ResultadoPendente() = default;
+    // One never concluded still tells whoever waits for it, as a failure: what waits after it
+    // (the history, in order) must not wait for good.
+    virtual ~ResultadoPendente();
     // Whether conclui() would not wait.
     virtual bool pronto() const = 0;
     // Waits for the work (the window answers meanwhile) and returns its result, once; raises

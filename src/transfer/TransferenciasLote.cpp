@@ -97,6 +97,9 @@ TransferenciasLote::~TransferenciasLote()
     {
         const std::lock_guard trava(m_estado->mutex);
         m_estado->parar = true;
+        // Only downloads started ahead can still wait here (a run that ended early): nobody
+        // will take them.
+        m_estado->fila.clear();
     }
     m_estado->mudou.notify_all();
     // Logging out waits for the server's answers: the window answers meanwhile.
