@@ -158,6 +158,13 @@ int Configuracao::tempoLimiteFtp() const
                          TempoLimiteFtpPadrao);
 }
 
+int Configuracao::transferenciasFtp() const
+{
+    const int valor = leNaoNegativo(QStringLiteral("Ftp"), QStringLiteral("Transferencias"),
+                                    TransferenciasFtpPadrao);
+    return valor >= 1 && valor <= MaximoTransferenciasFtp ? valor : TransferenciasFtpPadrao;
+}
+
 TlsFtp Configuracao::tlsFtp() const
 {
     const QString valor = leImplantacao(QStringLiteral("Ftp"), QStringLiteral("TLS"));

@@ -114,6 +114,14 @@ public:
     int tempoLimiteFtp() const;
     static constexpr int TempoLimiteFtpPadrao = 120;
 
+    // How many agent files the batch run moves at a time over the FTP server ([Ftp]
+    // Transferencias, 1 to MaximoTransferenciasFtp; a value outside that, the default): the
+    // next agents' files download while one is imported, and the fresh ones upload while the
+    // next are exported. 1: one at a time, in the agents' order.
+    int transferenciasFtp() const;
+    static constexpr int TransferenciasFtpPadrao = 4;
+    static constexpr int MaximoTransferenciasFtp = 16;
+
     // [Ftp] TLS: Nao or Não (also when absent) or Exigir, in any case. Anything else raises Erro
     // listing the accepted values: a deployment that asked for TLS and misspelt it must not
     // send in the clear.

@@ -61,6 +61,16 @@ public:
                      u"use um número inteiro de %1, 0 ou mais."_s.arg(unidade));
     }
 
+    void entre(const QString &secao, const QString &chave, int minimo, int maximo)
+    {
+        const QString valor = le(secao, chave);
+        bool numero = false;
+        const int n = valor.trimmed().toInt(&numero);
+        if (!valor.isEmpty() && (!numero || n < minimo || n > maximo))
+            problema(secao, chave, valor,
+                     u"use um número inteiro de %1 a %2."_s.arg(minimo).arg(maximo));
+    }
+
     void simNao(const QString &secao, const QString &chave)
     {
         const QString valor = le(secao, chave);
@@ -121,6 +131,7 @@ QList<ProblemaConfiguracao> Configuracao::problemas(Verificacao verificacao) con
     implantacao.naoNegativo(u"Banco"_s, u"EsperaBloqueio"_s, u"segundos"_s);
 
     implantacao.naoNegativo(u"Ftp"_s, u"TempoLimite"_s, u"segundos"_s);
+    implantacao.entre(u"Ftp"_s, u"Transferencias"_s, 1, MaximoTransferenciasFtp);
     implantacao.simNao(u"Ftp"_s, u"Passivo"_s);
     TlsFtp tls = TlsFtp::Nao;
     try {

@@ -1,6 +1,37 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QString>
+
+class Resultado;
+
+// A result still on its way: the batch run's upload of an agent's file goes on while the next
+// agent is exported. Everything about it is done on the thread that made it.
+class ResultadoPendente
+{
+public:
+    // One never concluded still tells whoever waits for it, as a failure: what waits after it
+    // (the history, in order) must not wait for good.
+    virtual ~ResultadoPendente();
+    // Whether conclui() would not wait.
+    virtual bool pronto() const = 0;
+    // Waits for the work (the window answers meanwhile) and returns its result, once; raises
+    // what the work raised. Then runs, in order, what was asked for the moment it is known.
+    Resultado conclui();
+    // `aoConcluir` hears the result (or, when the work raised, a failure with its text).
+    void quandoConcluir(std::function<void(const Resultado &)> aoConcluir);
+    // How long the work took, in milliseconds, once concluded.
+    virtual qint64 duracao() const = 0;
+
+protected:
+    virtual Resultado espera() = 0;
+
+private:
+    std::vector<std::function<void(const Resultado &)>> m_aoConcluir;
+};
 
 // How an export, an import or an agent file transfer ended: the kind of end, which callers
 // compare, and the text the operator is shown, which they show as it stands.
@@ -38,6 +69,17 @@ public:
                           .arg(separados)};
     }
 
+    // The result of work that goes on: it counts as a failure to whoever does not ask
+    // pendente() (only the batch run makes one, and concludes it).
+    static Resultado pendente(std::shared_ptr<ResultadoPendente> pendencia)
+    {
+        Resultado r(Tipo::Falha, QStringLiteral("em andamento"));
+        r.m_pendencia = std::move(pendencia);
+        return r;
+    }
+    bool pendente() const { return m_pendencia != nullptr; }
+    const std::shared_ptr<ResultadoPendente> &pendencia() const { return m_pendencia; }
+
     Tipo tipo() const { return m_tipo; }
     // Only a clean run.
     bool ok() const { return m_tipo == Tipo::Ok; }
@@ -48,4 +90,5 @@ public:
 private:
     Tipo m_tipo;
     QString m_texto;
+    std::shared_ptr<ResultadoPendente> m_pendencia;
 };

@@ -6,6 +6,9 @@
 #include "context/Painel.h"
 #include "historico/Historico.h"
 
+#include <deque>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -13,7 +16,49 @@ namespace {
 // Program-wide: everything runs on the main thread.
 ColetaExecucoes *g_coleta = nullptr;
 
+// A run to be kept, once its result is known.
+struct Conclusao
+{
+    const Configuracao &configuracao;
+    Painel &painel;
+    Relogio relogio;
+    Execucao execucao;
+    bool pronta = false;
+};
+
+// The runs whose keeping waits for an earlier one still pending, in the order they ended.
+std::deque<std::shared_ptr<Conclusao>> g_fila;
+
+void fecha(Execucao &execucao, const Resultado &resultado, const Relogio &relogio)
+{
+    execucao.fim = relogio();
+    execucao.situacao = SituacaoDe(resultado);
+    execucao.texto = resultado.texto();
+    // A run that did not go to its end is run again whole: its records are set aside anew then.
+    if (!execucao.bemSucedida())
+        execucao.separados.clear();
+}
+
 } // namespace
+
+void RegistroExecucao::guarda(const Configuracao &configuracao, Painel &painel,
+                              const Execucao &execucao)
+{
+    const QString linha = GravaNoHistorico(configuracao, execucao, execucao.fim);
+    if (!linha.isEmpty())
+        painel.adicionaLog(linha);
+    if (g_coleta)
+        g_coleta->m_execucoes.append(execucao);
+}
+
+void RegistroExecucao::esvaziaFila()
+{
+    while (!g_fila.empty() && g_fila.front()->pronta) {
+        const std::shared_ptr<Conclusao> c = g_fila.front();
+        g_fila.pop_front();
+        guarda(c->configuracao, c->painel, c->execucao);
+    }
+}
 
 ColetaExecucoes::ColetaExecucoes()
 {
@@ -38,17 +83,25 @@ RegistroExecucao::RegistroExecucao(const Configuracao &configuracao, Painel &pai
 
 void RegistroExecucao::conclui(const Resultado &resultado)
 {
-    m_execucao.fim = m_relogio();
-    m_execucao.situacao = SituacaoDe(resultado);
-    m_execucao.texto = resultado.texto();
-    // A run that did not go to its end is run again whole: its records are set aside anew then.
-    if (!m_execucao.bemSucedida())
-        m_execucao.separados.clear();
-    const QString linha = GravaNoHistorico(m_configuracao, m_execucao, m_execucao.fim);
-    if (!linha.isEmpty())
-        m_painel.adicionaLog(linha);
-    if (g_coleta)
-        g_coleta->m_execucoes.append(m_execucao);
+    fecha(m_execucao, resultado, m_relogio);
+    if (g_fila.empty()) {
+        guarda(m_configuracao, m_painel, m_execucao);
+        return;
+    }
+    g_fila.push_back(std::make_shared<Conclusao>(
+        Conclusao{m_configuracao, m_painel, m_relogio, m_execucao, true}));
+}
+
+void RegistroExecucao::adia(ResultadoPendente &pendencia)
+{
+    auto conclusao = std::make_shared<Conclusao>(
+        Conclusao{m_configuracao, m_painel, m_relogio, m_execucao, false});
+    g_fila.push_back(conclusao);
+    pendencia.quandoConcluir([conclusao](const Resultado &resultado) {
+        fecha(conclusao->execucao, resultado, conclusao->relogio);
+        conclusao->pronta = true;
+        esvaziaFila();
+    });
 }
 
 QString GravaNoHistorico(const Configuracao &configuracao, const Execucao &execucao,

@@ -27,12 +27,17 @@ public:
     Execucao &execucao() { return m_execucao; }
 
     // Runs `corpo` (which returns the run's Resultado) and keeps the run with its result; an
-    // error that leaves it is kept as a failure with its text, and goes on to the caller.
+    // error that leaves it is kept as a failure with its text, and goes on to the caller. A
+    // result still pending is kept once it concludes; runs that end meanwhile are kept after
+    // it, so the history has them in the order they were run.
     template <typename Corpo> Resultado registra(Corpo &&corpo)
     {
         try {
             const Resultado resultado = corpo();
-            conclui(resultado);
+            if (resultado.pendente())
+                adia(*resultado.pendencia());
+            else
+                conclui(resultado);
             return resultado;
         } catch (const std::exception &e) {
             conclui(Resultado::falha(MensagemDoErro(e)));
@@ -42,6 +47,9 @@ public:
 
 private:
     void conclui(const Resultado &resultado);
+    void adia(ResultadoPendente &pendencia);
+    static void guarda(const Configuracao &configuracao, Painel &painel, const Execucao &execucao);
+    static void esvaziaFila();
 
     const Configuracao &m_configuracao;
     Painel &m_painel;

@@ -15,9 +15,12 @@
 #include "sync/ControlesLote.h"
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/FtpClient.h"
+#include "transfer/TransferenciasLote.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QHash>
 #include <QList>
@@ -87,6 +90,15 @@ QString recusaDoCartao(const QString &cns)
     return u"O cartão SUS do profissional não pode ser usado como nome de arquivo."_s;
 }
 
+// An agent sent, whose upload may still be under way: listed, and his turn let go, once it
+// ended, in the order the agents were sent.
+struct EnvioEmCurso
+{
+    Agente agente;
+    Resultado resultado;
+    std::shared_ptr<TravaAgente> turno;
+};
+
 // What one batch run carries from agent to agent.
 struct Lote
 {
@@ -107,8 +119,11 @@ struct Lote
     int listados = 0;
     // The turns of the agents this run received, held until it sent them their fresh files.
     QHash<QString, std::shared_ptr<TravaAgente>> turnos;
+    // The run's FTP sessions, and how many transfers they may have under way.
+    TransferenciasLote *transferencias = nullptr;
+    std::deque<EnvioEmCurso> enviando;
     // Past the receiving half: an error that ends the run is told as one while sending.
-    bool enviando = false;
+    bool naFaseDeEnvio = false;
 
     TemposAgente &temposDe(const Agente &agente)
     {
@@ -161,6 +176,67 @@ QString momento(const QDateTime &agora)
     return dataParaTexto(agora.date()) + u" às "_s + agora.time().toString(u"hh:mm:ss"_s);
 }
 
+// With several transfers at a time, the files of this agent and of the next ones start
+// downloading now, while this one is imported; one at a time, each waits for its turn.
+void antecipaDownloads(Lote &l, const QList<Agente> &agentes, qsizetype de,
+                       std::vector<bool> &pedidos)
+{
+    const int quantas = l.transferencias->quantas();
+    if (quantas <= 1)
+        return;
+    for (qsizetype j = de; j < agentes.size() && j < de + quantas; ++j) {
+        if (pedidos[size_t(j)] || recusaDoAgente(agentes.at(j)))
+            continue;
+        pedidos[size_t(j)] = true;
+        try {
+            l.transferencias->antecipa(NomeArquivoMobile(l.dm, agentes.at(j).cns));
+        } catch (const Erro &) {
+            // Not ahead then: the agent's own turn meets the error.
+        }
+    }
+}
+
+// Lists the agents whose uploads ended, in the order they were sent, waiting for the first one
+// while more than `emCurso` are under way.
+void colheEnvios(Lote &l, qsizetype emCurso)
+{
+    while (!l.enviando.empty()) {
+        qsizetype pendentes = 0;
+        for (const EnvioEmCurso &e : l.enviando)
+            pendentes += e.resultado.pendente() ? 1 : 0;
+        EnvioEmCurso &primeiro = l.enviando.front();
+        if (primeiro.resultado.pendente() && pendentes <= emCurso &&
+            !primeiro.resultado.pendencia()->pronto())
+            return;
+        EnvioEmCurso e = std::move(primeiro);
+        l.enviando.pop_front();
+        if (e.resultado.pendente()) {
+            const std::shared_ptr<ResultadoPendente> pendencia = e.resultado.pendencia();
+            const QString atual = std::exchange(l.nomeAtual, e.agente.nome);
+            e.resultado = pendencia->conclui();
+            l.nomeAtual = atual;
+            l.temposDe(e.agente).fases.envio = pendencia->duracao();
+        }
+        if (!e.resultado.ok())
+            listaProblema(l.painel, e.agente, e.resultado.texto(), l.listados);
+    }
+}
+
+// After an error that ends the run: the uploads under way end as they would have, their
+// history kept, nothing more listed.
+void abandonaEnvios(Lote &l)
+{
+    for (EnvioEmCurso &e : std::exchange(l.enviando, {})) {
+        if (!e.resultado.pendente())
+            continue;
+        try {
+            e.resultado.pendencia()->conclui();
+        } catch (const std::exception &) {
+            // The error that ended the run is the one shown.
+        }
+    }
+}
+
 void recebe(Lote &l)
 {
     const QList<Agente> agentes = leAgentes(l.dm, false);
@@ -168,8 +244,10 @@ void recebe(Lote &l)
     l.painel.adicionaProblema(u"BAIXANDO ARQUIVOS"_s);
     // Once for the whole run, not at every agent's import: the folder holds every agent's copies.
     LimpaRecebidos(l.dm.configuracao(), l.painel);
+    std::vector<bool> antecipados(size_t(agentes.size()), false);
     for (qsizetype i = 0; i < agentes.size(); ++i) {
         const Agente &agente = agentes.at(i);
+        antecipaDownloads(l, agentes, i, antecipados);
         l.nomeAtual = agente.nome;
         l.painel.setProgressoAgentes(i + 1);
         // The agent's turn, across every integrator of the host; one another has is left to it,
@@ -210,6 +288,7 @@ void recebe(Lote &l)
             l.turnos.insert(agente.codigo, turno);
         turno.reset();
     }
+    l.transferencias->descartaAntecipados();
 }
 
 void envia(Lote &l)
@@ -242,9 +321,11 @@ void envia(Lote &l)
         TemposFases &fases = l.temposDe(agente).fases;
         fases.exportacao = l.dm.tempos.exportacao;
         fases.envio = l.dm.tempos.envio;
-        if (!resultado.ok())
-            listaProblema(l.painel, agente, resultado.texto(), l.listados);
+        // His upload goes on while the next agents are exported; one at a time, it ends first.
+        l.enviando.push_back({agente, resultado, std::move(turno)});
+        colheEnvios(l, l.transferencias->quantas() - 1);
     }
+    colheEnvios(l, 0);
 }
 
 QString segundos(qint64 ms)
@@ -299,7 +380,7 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
         painel.mensagem(e.mensagem(), TituloErro, Painel::Icone::Erro);
         return FimSincronizacao::Interrompida;
     }
-    Lote lote{dm, painel, controles, relogio, *marca, {}, {}, {}, {}, 0, {}};
+    Lote lote{dm, painel, controles, relogio, *marca, {}, {}, {}, {}, 0, {}, nullptr, {}};
 
     controles.limpaProblemas();
     painel.adicionaProblema(u"INÍCIO DO PROCESSAMENTO EM "_s + momento(relogio()));
@@ -309,16 +390,20 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
 
     FimSincronizacao fim = FimSincronizacao::Concluida;
     const ConexaoDoLote conexao(dm);
+    std::optional<TransferenciasLote> transferencias;
     try {
         // A wrong FTP setting ends the run before the first agent, not at each one.
-        LeOpcoesFtp(dm.configuracao());
+        transferencias.emplace(dm.configuracao(), painel, LeOpcoesFtp(dm.configuracao()),
+                               dm.configuracao().transferenciasFtp());
+        lote.transferencias = &*transferencias;
+        lote.conferencia.usaTransferencias(lote.transferencias);
         // The program runs all day: a host server that went away since the last run (stopped,
         // restarted, the network down) is reached again for this one.
         dm.IBDatabase.reopenIfLost();
         dm.IBTransaction.restart();
 
         recebe(lote);
-        lote.enviando = true;
+        lote.naFaseDeEnvio = true;
         envia(lote);
 
         dm.IBQProfissionais.close();
@@ -330,10 +415,13 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
         const QString mensagem = MensagemDoErro(e);
         // Rolled back before the box: while it is open the window answers timer ticks.
         dm.IBTransaction.rollbackQuietly();
-        painel.mensagem(mensagem,
-                        (lote.enviando ? TituloErroEnvio : TituloErro) + u'\r' + lote.nomeAtual,
-                        Painel::Icone::Erro);
+        abandonaEnvios(lote);
+        painel.mensagem(
+            mensagem, (lote.naFaseDeEnvio ? TituloErroEnvio : TituloErro) + u'\r' + lote.nomeAtual,
+            Painel::Icone::Erro);
     }
+    lote.conferencia.usaTransferencias(nullptr);
+    transferencias.reset();
 
     registraTempos(painel, lote.tempos);
     if (tempos)

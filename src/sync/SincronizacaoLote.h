@@ -50,6 +50,13 @@ inline const QString DescricaoSincronizacao = QStringLiteral("sincronização");
 // A file the tablet replaces on the server after this run downloaded it is not overwritten
 // by the sending phase: the agent is listed, and the next run receives the new work.
 //
+// Its FTP transfers go through sessions kept for the whole run ([Ftp] Transferencias at a time,
+// TransferenciasLote): while one agent is imported the next agents' files download, and while
+// one is exported the files already made upload; the imports and exports themselves run one
+// agent at a time in the list's order, and each agent is listed in that order once his upload
+// ended (his turn held until then). With [Ftp] Transferencias=1 every transfer ends before the
+// next step, as when each logged in for itself.
+//
 // The run keeps one host connection, and the statements prepared on it, for all its agents. At
 // its end it writes into the log the time of each agent's phases (download, import, export,
 // upload), and gives them in `tempos` when asked.

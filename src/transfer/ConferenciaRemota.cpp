@@ -4,10 +4,7 @@
 
 CarimboRemoto LeCarimboRemoto(FtpClient &ftp, const QString &nome)
 {
-    CarimboRemoto carimbo;
-    carimbo.tamanho = ftp.size(nome);
-    carimbo.modificado = ftp.modificationTime(nome);
-    return carimbo;
+    return ftp.carimbo(nome);
 }
 
 void ConferenciaRemota::anota(const QString &nome, const CarimboRemoto &carimbo)

@@ -1,20 +1,11 @@
 #pragma once
 
-#include <QDateTime>
+#include "transfer/FtpClient.h"
+
 #include <QHash>
 #include <QString>
 
-class FtpClient;
-
-// What a file on the FTP server looked like: its size and when it was last written.
-struct CarimboRemoto
-{
-    qint64 tamanho = -1;
-    // Invalid when the server does not tell; the size alone then tells a change.
-    QDateTime modificado;
-
-    bool operator==(const CarimboRemoto &) const = default;
-};
+class TransferenciasLote;
 
 // Reads both of a file of the client's current folder; a file that is not there raises Erro.
 CarimboRemoto LeCarimboRemoto(FtpClient &ftp, const QString &nome);
@@ -27,10 +18,19 @@ inline const QString TextoTabletEnviouNovo = QStringLiteral(
 // A tablet may upload new work between a batch run's download of its file and the run's upload
 // of a fresh one, and that upload would destroy the work. The batch run holds one and hands it
 // to every transfer: each agent file downloaded has its size and time noted in it, and an upload
-// over a noted file first checks that the server still holds the file that was downloaded.
+// over a noted file first checks that the server still holds the file that was downloaded. The
+// check may be asked from the pool's threads while the run notes nothing.
 class ConferenciaRemota
 {
 public:
+    // The batch run's sessions, which its transfers go through (none: each transfer logs in
+    // for itself).
+    void usaTransferencias(TransferenciasLote *transferencias)
+    {
+        m_transferencias = transferencias;
+    }
+    TransferenciasLote *transferencias() const { return m_transferencias; }
+
     void anota(const QString &nome, const CarimboRemoto &carimbo);
     // Whether `nome`, in the client's current folder, may be replaced: yes when nothing was
     // noted for it, or when it still has the noted size and time. Raises Erro when the server
@@ -40,4 +40,5 @@ public:
 
 private:
     QHash<QString, CarimboRemoto> m_carimbos;
+    TransferenciasLote *m_transferencias = nullptr;
 };

@@ -21,12 +21,17 @@
 #include <future>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QUrl>
 
 static_assert(CURL_ERROR_SIZE <= 256, "the error buffer must hold CURL_ERROR_SIZE bytes");
 
 namespace {
+
+// Binary from the login on: servers answer SIZE only in binary mode, and libcurl would say so
+// only before its own first transfer.
+const QString TipoBinario = QStringLiteral("TYPE I");
 
 // The one mark of a session under way, for the whole program.
 bool sessaoAberta = false;
@@ -137,8 +142,12 @@ struct ChamadasCurl
         // For FTP these are the server's reply lines; the last full one is kept.
         auto *self = static_cast<FtpClient *>(cliente);
         const QString linha = QString::fromUtf8(dados, qsizetype(tamanho * n)).trimmed();
-        if (linha.size() >= 3 && linha[0].isDigit() && linha[1].isDigit() && linha[2].isDigit())
+        if (linha.size() >= 3 && linha[0].isDigit() && linha[1].isDigit() && linha[2].isDigit()) {
             self->m_resposta = linha;
+            // "213-" opens an answer of several lines; its last line counts.
+            if (linha.size() == 3 || linha[3] == u' ')
+                self->m_respostas.append(linha);
+        }
         return tamanho * n;
     }
 
@@ -196,8 +205,13 @@ struct ChamadasCurl
     }
 };
 
-FtpClient::FtpClient(Painel &painel, const OpcoesFtp &opcoes)
-    : m_painel(painel), m_passivo(opcoes.passivo), m_tempoLimite(qMax(opcoes.tempoLimite, 0)),
+FtpClient::FtpClient(Painel &painel, const OpcoesFtp &opcoes) : FtpClient(opcoes)
+{
+    m_painel = &painel;
+}
+
+FtpClient::FtpClient(const OpcoesFtp &opcoes)
+    : m_passivo(opcoes.passivo), m_tempoLimite(qMax(opcoes.tempoLimite, 0)),
       m_tls(opcoes.tls == TlsFtp::Exigir), m_certificadoCA(QFile::encodeName(opcoes.certificadoCA)),
       m_chavePublica(opcoes.chavePublica.toLatin1())
 {}
@@ -223,9 +237,22 @@ void FtpClient::recusaSeEmAndamento()
                                   "aguarde o fim dela e tente de novo."));
 }
 
-void FtpClient::connect(const ContaFtp &conta)
+void FtpClient::ocupaPrograma()
 {
     recusaSeEmAndamento();
+    sessaoAberta = true;
+}
+
+void FtpClient::liberaPrograma()
+{
+    sessaoAberta = false;
+}
+
+void FtpClient::connect(const ContaFtp &conta)
+{
+    // A client of a transfer thread belongs to a pool that holds the program's mark.
+    if (m_painel)
+        recusaSeEmAndamento();
     if (temControle(conta.usuario) || temControle(conta.senha))
         throw Erro(QStringLiteral("O usuário ou a senha do FTP contém caracteres de controle."));
     m_endereco = endereco(conta.host);
@@ -233,7 +260,9 @@ void FtpClient::connect(const ContaFtp &conta)
     m_curl = curl_easy_init();
     if (!m_curl)
         throw Erro(QStringLiteral("Não foi possível iniciar o cliente FTP."));
-    sessaoAberta = m_sessao = true;
+    m_sessao = true;
+    if (m_painel)
+        sessaoAberta = m_marcaPrograma = true;
     m_usuario = conta.usuario.toUtf8();
     m_senha = conta.senha.toUtf8();
     m_pastas.clear();
@@ -244,15 +273,26 @@ void FtpClient::connect(const ContaFtp &conta)
             QStringLiteral("FTP com TLS no modo passivo: a libcurl %1 deste computador não usa "
                            "TLS nas conexões de dados do modo ativo.")
                 .arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->version));
-        if (OperacaoEmAndamento::primeiraVez(aviso))
-            m_painel.adicionaLog(aviso);
+        if (!m_painel)
+            m_aviso = aviso;
+        else if (OperacaoEmAndamento::primeiraVez(aviso))
+            m_painel->adicionaLog(aviso);
     }
 
     // Logging in with nothing to do after it leaves the control connection open for the
     // steps that follow.
-    const int codigo = executa(Pedido::Pasta, url({}));
-    if (codigo == CURLE_OK)
+    const int codigo = executa(Pedido::Pasta, url({}), {TipoBinario});
+    if (codigo == CURLE_OK) {
+        // Asked by libcurl at the login (PWD); a server that names no absolute folder has its
+        // folders entered from wherever the connection stands.
+        char *entrada = nullptr;
+        if (curl_easy_getinfo(m_curl, CURLINFO_FTP_ENTRY_PATH, &entrada) == CURLE_OK && entrada &&
+            entrada[0] == '/') {
+            m_entrada = QString::fromUtf8(entrada).split(u'/', Qt::SkipEmptyParts);
+            m_entradaAbsoluta = true;
+        }
         return;
+    }
     const QString servidor = QString::fromLatin1(m_endereco);
     const QString oQue =
         codigo == CURLE_LOGIN_DENIED
@@ -284,7 +324,7 @@ void FtpClient::reconnect(int segundos)
         throw Erro(QStringLiteral("Não há conexão com o servidor FTP."));
     if (connected())
         return;
-    const int codigo = executa(Pedido::Pasta, url(m_pastas), {}, segundos);
+    const int codigo = executa(Pedido::Pasta, url(m_pastas), {TipoBinario}, segundos);
     if (codigo != CURLE_OK)
         falha(QStringLiteral("Não foi possível reconectar ao servidor FTP %1")
                   .arg(QString::fromLatin1(m_endereco)),
@@ -300,29 +340,79 @@ void FtpClient::exigeConexao() const
 
 void FtpClient::changeDir(const QString &pasta, SeFaltar seFaltar)
 {
-    exigeNome(pasta);
+    entra({pasta}, seFaltar);
+}
+
+void FtpClient::changeDir(const QStringList &pastas, SeFaltar seFaltar)
+{
+    entra(pastas, seFaltar);
+}
+
+void FtpClient::entra(const QStringList &novas, SeFaltar seFaltar)
+{
+    for (const QString &pasta : novas)
+        exigeNome(pasta);
     exigeConexao();
-    QStringList pastas = m_pastas;
-    pastas.append(pasta);
-    const int codigo =
-        executa(seFaltar == SeFaltar::Cria ? Pedido::CriaPasta : Pedido::Pasta, url(pastas));
-    if (codigo != CURLE_OK)
-        falha(QStringLiteral("Não foi possível entrar na pasta \"%1\" do servidor FTP").arg(pasta),
-              QStringLiteral("ao entrar na pasta \"%1\"").arg(pasta), codigo);
+    const QStringList pastas = m_pastas + novas;
+    int codigo = executa(Pedido::Pasta, url(pastas));
+    // Made one at a time (a server makes no folder inside one that is not there yet), on the
+    // rare run that meets a fresh server.
+    if (codigo == CURLE_REMOTE_ACCESS_DENIED && seFaltar == SeFaltar::Cria)
+        codigo = executa(Pedido::CriaPasta, url(pastas));
+    if (codigo != CURLE_OK) {
+        const QString nome = novas.join(u'/');
+        falha(QStringLiteral("Não foi possível entrar na pasta \"%1\" do servidor FTP").arg(nome),
+              QStringLiteral("ao entrar na pasta \"%1\"").arg(nome), codigo);
+    }
     m_pastas = pastas;
 }
+
+int FtpClient::pergunta(const QStringList &comandos, QStringList &respostas)
+{
+    // Sent after the folder is entered, with nothing else around them: no size query, no REST,
+    // no data connection.
+    const int codigo = executa(Pedido::Pasta, url(m_pastas), comandos);
+    respostas = m_respostas.mid(qMax(qsizetype(0), m_respostas.size() - comandos.size()));
+    return codigo;
+}
+
+namespace {
+
+// The number of an answer "213 <number>"; -1 for anything else.
+qint64 numeroDaResposta(const QString &resposta)
+{
+    if (!resposta.startsWith(u"213 "))
+        return -1;
+    bool ok = false;
+    const qint64 n = QStringView(resposta).mid(4).trimmed().toLongLong(&ok);
+    return ok && n >= 0 ? n : -1;
+}
+
+// The time of an answer "213 YYYYMMDDHHMMSS[.sss]", in UTC; invalid for anything else.
+QDateTime dataDaResposta(const QString &resposta)
+{
+    if (!resposta.startsWith(u"213 ") || resposta.size() < 18)
+        return {};
+    QDateTime quando = QDateTime::fromString(resposta.mid(4, 14), QStringLiteral("yyyyMMddHHmmss"));
+    if (!quando.isValid())
+        return {};
+    quando.setTimeSpec(Qt::UTC);
+    return quando;
+}
+
+} // namespace
 
 qint64 FtpClient::size(const QString &nome)
 {
     exigeNome(nome);
     exigeConexao();
-    const int codigo = executa(Pedido::Tamanho, url(m_pastas, nome));
+    QStringList respostas;
+    const int codigo = pergunta({QStringLiteral("SIZE ") + nome}, respostas);
     const QString oQue =
         QStringLiteral("O servidor FTP não informou o tamanho de \"%1\"").arg(nome);
     if (codigo != CURLE_OK)
         falha(oQue, QStringLiteral("ao informar o tamanho de \"%1\"").arg(nome), codigo);
-    curl_off_t tamanho = -1;
-    curl_easy_getinfo(m_curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &tamanho);
+    const qint64 tamanho = respostas.isEmpty() ? -1 : numeroDaResposta(respostas.last());
     if (tamanho < 0)
         throw Erro(oQue + u'.');
     return tamanho;
@@ -332,18 +422,49 @@ QDateTime FtpClient::modificationTime(const QString &nome)
 {
     exigeNome(nome);
     exigeConexao();
-    const int codigo = executa(Pedido::Data, url(m_pastas, nome));
-    if (codigo != CURLE_OK)
+    QStringList respostas;
+    const int codigo = pergunta({QStringLiteral("MDTM ") + nome}, respostas);
+    if (codigo != CURLE_OK) {
+        // A server without MDTM (500, 502, 504) does not tell; "not there" (550) and a broken
+        // connection are failures.
+        const bool semMdtm = codigo == CURLE_QUOTE_ERROR && m_resposta.startsWith(u'5') &&
+                             !m_resposta.startsWith(u"55") && connected();
+        if (semMdtm)
+            return {};
         falha(QStringLiteral("O servidor FTP não informou a data de \"%1\"").arg(nome),
               QStringLiteral("ao informar a data de \"%1\"").arg(nome), codigo);
-    curl_off_t segundos = -1;
-    curl_easy_getinfo(m_curl, CURLINFO_FILETIME_T, &segundos);
-    if (segundos < 0)
-        return {};
-    return QDateTime::fromSecsSinceEpoch(qint64(segundos), Qt::UTC);
+    }
+    return respostas.isEmpty() ? QDateTime() : dataDaResposta(respostas.last());
+}
+
+CarimboRemoto FtpClient::carimbo(const QString &nome)
+{
+    exigeNome(nome);
+    exigeConexao();
+    QStringList respostas;
+    // The time may fail alone (a server without MDTM): the size then tells a change by itself.
+    const int codigo =
+        pergunta({QStringLiteral("SIZE ") + nome, QStringLiteral("*MDTM ") + nome}, respostas);
+    const QString oQue =
+        QStringLiteral("O servidor FTP não informou o tamanho de \"%1\"").arg(nome);
+    if (codigo != CURLE_OK)
+        falha(oQue, QStringLiteral("ao informar o tamanho de \"%1\"").arg(nome), codigo);
+    CarimboRemoto carimbo;
+    if (respostas.size() == 2) {
+        carimbo.tamanho = numeroDaResposta(respostas.first());
+        carimbo.modificado = dataDaResposta(respostas.last());
+    }
+    if (carimbo.tamanho < 0)
+        throw Erro(oQue + u'.');
+    return carimbo;
 }
 
 void FtpClient::get(const QString &nome, const QString &arquivoLocal)
+{
+    get(nome, arquivoLocal, -1);
+}
+
+void FtpClient::get(const QString &nome, const QString &arquivoLocal, qint64 tamanho)
 {
     exigeNome(nome);
     exigeConexao();
@@ -351,7 +472,8 @@ void FtpClient::get(const QString &nome, const QString &arquivoLocal)
     // send leaves nothing behind.
     m_arquivo.setFileName(arquivoLocal);
     const auto fecha = qScopeGuard([this] { m_arquivo.close(); });
-    const int codigo = executa(Pedido::Baixa, url(m_pastas, nome));
+    const int codigo =
+        executa(tamanho >= 0 ? Pedido::BaixaSemTamanho : Pedido::Baixa, url(m_pastas, nome));
     if (codigo == CURLE_OK && !m_arquivo.isOpen() &&
         !AbreArquivoPrivado(m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate))
         m_erroArquivo = m_arquivo.errorString();
@@ -364,6 +486,13 @@ void FtpClient::get(const QString &nome, const QString &arquivoLocal)
     if (codigo != CURLE_OK)
         falha(QStringLiteral("Falha ao baixar \"%1\" do servidor FTP").arg(nome),
               QStringLiteral("ao baixar o arquivo \"%1\"").arg(nome), codigo);
+    // libcurl checks this itself only when it asked the size.
+    if (tamanho >= 0 && QFileInfo(arquivoLocal).size() < tamanho)
+        throw Erro(QStringLiteral("Falha ao baixar \"%1\" do servidor FTP: chegaram %2 de %3 "
+                                  "bytes.")
+                       .arg(nome)
+                       .arg(QFileInfo(arquivoLocal).size())
+                       .arg(tamanho));
 }
 
 void FtpClient::put(const QString &arquivoLocal, const QString &nome)
@@ -441,17 +570,27 @@ void FtpClient::encerra()
         curl_easy_cleanup(m_curl);
         m_curl = nullptr;
     }
-    if (m_sessao) {
-        m_sessao = false;
+    m_sessao = false;
+    if (m_marcaPrograma) {
+        m_marcaPrograma = false;
         sessaoAberta = false;
     }
     m_senha.clear();
     m_pastas.clear();
+    m_entrada.clear();
+    m_entradaAbsoluta = false;
 }
 
 QString FtpClient::url(const QStringList &pastas, const QString &arquivo) const
 {
     QString caminho;
+    // "%2F" makes the path absolute: one CWD reaches the folder whatever folder the connection
+    // was left in.
+    if (m_entradaAbsoluta) {
+        caminho = QStringLiteral("%2F");
+        for (const QString &p : m_entrada)
+            caminho += QString::fromLatin1(QUrl::toPercentEncoding(p)) + u'/';
+    }
     for (const QString &p : pastas)
         caminho += QString::fromLatin1(QUrl::toPercentEncoding(p)) + u'/';
     if (!arquivo.isEmpty())
@@ -488,7 +627,10 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(m_tempoLimite));
     }
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_MULTICWD));
+    // One CWD to the whole path; making folders goes one at a time.
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD,
+                     pedido == Pedido::CriaPasta ? long(CURLFTPMETHOD_MULTICWD)
+                                                 : long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
     if (!m_passivo)
         curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
@@ -509,6 +651,10 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
         }
         if (!m_chavePublica.isEmpty())
             curl_easy_setopt(h, CURLOPT_PINNEDPUBLICKEY, m_chavePublica.constData());
+        // Every data connection resumes the control connection's TLS session where the server
+        // allows it: a full handshake per file costs round trips (and servers that insist on
+        // resumption refuse the data otherwise). The handle keeps the session across requests.
+        curl_easy_setopt(h, CURLOPT_SSL_SESSIONID_CACHE, 1L);
     }
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, m_erroCurl);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &ChamadasCurl::recebeResposta);
@@ -533,14 +679,12 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
         break;
     case Pedido::Pasta:
-    case Pedido::Tamanho:
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
         break;
-    case Pedido::Data:
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-        // Asks MDTM before the size query; a server without MDTM leaves the time unknown.
-        curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
-        break;
+    case Pedido::BaixaSemTamanho:
+        // Straight to RETR: the caller asked the size already.
+        curl_easy_setopt(h, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+        [[fallthrough]];
     case Pedido::Baixa:
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &ChamadasCurl::gravaLocal);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
@@ -556,9 +700,11 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
 
     m_erroCurl[0] = '\0';
     m_resposta.clear();
+    m_respostas.clear();
     m_erroArquivo.clear();
     m_excecao = nullptr;
-    m_transferindo = pedido == Pedido::Baixa || pedido == Pedido::Envia;
+    m_transferindo =
+        pedido == Pedido::Baixa || pedido == Pedido::BaixaSemTamanho || pedido == Pedido::Envia;
     m_enviando = pedido == Pedido::Envia;
     m_iniciouTrabalho = false;
     m_contagem = -1;
@@ -578,12 +724,12 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
             soquete != CURL_SOCKET_BAD)
             abandona(soquete);
     }
-    if (m_transferindo) {
+    if (m_transferindo && m_painel) {
         if (codigo == CURLE_OK && !m_iniciouTrabalho)
-            IdFTP1WorkBegin(m_painel, 0, m_tamanhoLembrado);
-        IdFTP1WorkEnd(m_painel);
-        m_transferindo = false;
+            IdFTP1WorkBegin(*m_painel, 0, m_tamanhoLembrado);
+        IdFTP1WorkEnd(*m_painel);
     }
+    m_transferindo = false;
     if (m_excecao)
         std::rethrow_exception(std::exchange(m_excecao, nullptr));
     return codigo;
@@ -591,8 +737,11 @@ int FtpClient::executa(Pedido pedido, const QString &endereco, const QStringList
 
 int FtpClient::realiza(const std::function<int()> &pedido)
 {
-    // The handle is used by one thread at a time: the request's, until it ends.
     m_desiste = false;
+    // A transfer thread's client waits where it is: there is no window to answer.
+    if (!m_painel)
+        return pedido();
+    // The handle is used by one thread at a time: the request's, until it ends.
     std::future<int> fim = std::async(std::launch::async, pedido);
     m_ultimaResposta.start();
     const auto intervalo = std::chrono::milliseconds(IntervaloJanela);
@@ -623,7 +772,7 @@ int FtpClient::realiza(const std::function<int()> &pedido)
 
 void FtpClient::mostraProgresso()
 {
-    if (!m_transferindo)
+    if (!m_transferindo || !m_painel)
         return;
     const qint64 total = m_total;
     const qint64 agora = m_feito;
@@ -632,19 +781,19 @@ void FtpClient::mostraProgresso()
         // file's when sending); until then there is nothing to show.
         if (total <= 0 && agora <= 0)
             return;
-        IdFTP1WorkBegin(m_painel, total, m_tamanhoLembrado);
+        IdFTP1WorkBegin(*m_painel, total, m_tamanhoLembrado);
         m_iniciouTrabalho = true;
     }
     if (agora != m_contagem) {
         m_contagem = agora;
-        IdFTP1Work(m_painel, agora);
+        IdFTP1Work(*m_painel, agora);
         m_ultimaResposta.start();
     }
 }
 
 void FtpClient::respondeJanela()
 {
-    m_painel.processaEventos();
+    m_painel->processaEventos();
     m_ultimaResposta.start();
 }
 

@@ -42,17 +42,13 @@ bool TrabalhoPorReceber(FtpClient &ftp, const Configuracao &configuracao, Painel
 {
     CarimboRemoto carimbo;
     try {
-        carimbo.tamanho = ftp.size(nome);
+        // A server that does not tell the time: the size alone then tells.
+        carimbo = ftp.carimbo(nome);
     } catch (const Erro &) {
         if (!ftp.connected())
             throw;
         // No file there: nothing to lose.
         return false;
-    }
-    try {
-        carimbo.modificado = ftp.modificationTime(nome);
-    } catch (const Erro &) {
-        // The size alone then tells.
     }
 
     const std::optional<EstadoSincronia::Recebido> recebido =
@@ -78,7 +74,7 @@ bool TrabalhoPorReceber(FtpClient &ftp, const Configuracao &configuracao, Painel
     QFile::remove(baixado);
     ftp.lembraTamanho(carimbo.tamanho);
     try {
-        ftp.get(nome, baixado);
+        ftp.get(nome, baixado, carimbo.tamanho);
     } catch (const Erro &) {
         QFile::remove(baixado);
         throw;

@@ -18,6 +18,12 @@ inline const QString TextoFalhaEnvio = QStringLiteral("problemas ao enviar base 
 // during the transfer and opened again after it. A failed connection or login raises Erro
 // to the caller and leaves the mobile connection closed; so does a second transfer asked for
 // while one is under way, which is refused before anything starts.
+//
+// With a ConferenciaRemota that carries the batch run's sessions (TransferenciasLote), both go
+// through them instead of logging in: a download waits for the one started ahead (or starts it)
+// and a failed login of theirs raises as above; an upload goes on in the background while the
+// run exports the next agents, and its result is pending (Resultado::pendente) until the run
+// concludes it: then the message box, the Enviados bookkeeping and the result are as above.
 
 // Uploads the mobile connection's file as the agent's file (the export's last stage). Ok
 // once it is there; FalhaEnvio ("problemas ao enviar base de dados", after the message box

@@ -164,10 +164,10 @@ void TstFalhasFtp::passos()
     linha("conexão cai ao conectar", ServidorFtp::cortaConexao(), Fim::Erro, Fim::Erro, Fim::Erro);
     linha("login: USER", ServidorFtp::corta(u"USER"_s), Fim::Erro, Fim::Erro, Fim::Erro);
     linha("login: PASS", ServidorFtp::corta(u"PASS"_s), Fim::Erro, Fim::Erro, Fim::Erro);
-    linha("pasta Quelo", ServidorFtp::corta(u"CWD"_s, u"Quelo"_s), Fim::Falha, Fim::Falha, Fim::Ok);
-    linha("pasta AgenteSaude", ServidorFtp::corta(u"CWD"_s, u"AgenteSaude"_s), Fim::Falha,
-          Fim::Falha, Fim::Ok);
-    linha("pasta downloads", ServidorFtp::corta(u"CWD"_s, u"downloads"_s), Fim::Ok, Fim::Ok,
+    // The folders are entered in one command, by their whole path from the login's folder.
+    linha("pasta Quelo/AgenteSaude", ServidorFtp::corta(u"CWD"_s, u"/Quelo/AgenteSaude"_s),
+          Fim::Falha, Fim::Falha, Fim::Ok);
+    linha("pasta downloads", ServidorFtp::corta(u"CWD"_s, u"/downloads"_s), Fim::Ok, Fim::Ok,
           Fim::Falha);
     // The single export asks the size of the server's file before it replaces it.
     linha("SIZE", ServidorFtp::corta(u"SIZE"_s), Fim::Falha, Fim::Falha, Fim::Ok);

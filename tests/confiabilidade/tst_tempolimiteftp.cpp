@@ -116,9 +116,10 @@ void TstTempoLimiteFtp::passos()
     const QString agente = Arquivo;
     QTest::newRow("sem saudação") << ServidorFtp::paraConexao() << u"ao conectar a "_s
                                   << u"ao conectar a "_s << true;
-    QTest::newRow("pasta Quelo") << ServidorFtp::para(u"CWD"_s, u"Quelo"_s)
-                                 << u"ao entrar na pasta \"Quelo\""_s
-                                 << u"ao entrar na pasta \"Quelo\""_s << false;
+    QTest::newRow("pasta Quelo/AgenteSaude")
+        << ServidorFtp::para(u"CWD"_s, u"/Quelo/AgenteSaude"_s)
+        << u"ao entrar na pasta \"Quelo/AgenteSaude\""_s
+        << u"ao entrar na pasta \"Quelo/AgenteSaude\""_s << false;
     QTest::newRow("SIZE") << ServidorFtp::para(u"SIZE"_s) << QString()
                           << u"ao informar o tamanho de \"%1\""_s.arg(agente) << false;
     QTest::newRow("meio do download") << ServidorFtp::paraDownload(16384) << QString()

@@ -70,6 +70,11 @@ void TstConfiguracao::valorRecusado_data()
     numero(u"Recebidos"_s, u"Dias"_s, u"noventa"_s, u"dias"_s);
     numero(u"Historico"_s, u"Dias"_s, u"1 ano"_s, u"dias"_s);
     numero(u"Situacao"_s, u"DiasSemTrabalho"_s, u"7d"_s, u"dias"_s);
+    for (const QString &valor : {u"0"_s, u"17"_s, u"quatro"_s})
+        QTest::addRow("Ftp Transferencias = %s", qPrintable(valor))
+            << u"Ftp"_s << u"Transferencias"_s << valor
+            << u"Implantacao.ini [Ftp] Transferencias = \"%1\": use um número inteiro de 1 a "
+               u"16."_s.arg(valor);
     QTest::newRow("Passivo") << u"Ftp"_s << u"Passivo"_s << u"yes"_s
                              << u"Implantacao.ini [Ftp] Passivo = \"yes\": use Sim ou Não."_s;
     QTest::newRow("TLS") << u"Ftp"_s << u"TLS"_s << u"Sim"_s
@@ -107,7 +112,8 @@ void TstConfiguracao::valoresAceitos()
     QFile arquivo(m_config->arquivoImplantacao());
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
     arquivo.write("[Banco]\nCharSet=win1252\nEsperaBloqueio=0\n"
-                  "[Ftp]\nTLS=Não\nPassivo=não\nTempoLimite= 30 \nCertificadoCA=falta.pem\n"
+                  "[Ftp]\nTLS=Não\nPassivo=não\nTempoLimite= 30 \nTransferencias= 16 \n"
+                  "CertificadoCA=falta.pem\n"
                   "ChavePublica=qualquer\n"
                   "[Mobile]\nTempoLimite=+5\n[Recebidos]\nDias=\n[Historico]\nDias=0\n"
                   "[Situacao]\nDiasSemTrabalho=10\n");
@@ -115,6 +121,7 @@ void TstConfiguracao::valoresAceitos()
     QCOMPARE(m_config->problemas().size(), 0);
     QCOMPARE(m_config->tlsFtp(), TlsFtp::Nao);
     QCOMPARE(m_config->tempoLimiteFtp(), 30);
+    QCOMPARE(m_config->transferenciasFtp(), 16);
     QCOMPARE(m_config->diasRecebidos(), Configuracao::DiasRecebidosPadrao);
 
     // With TLS the certificate must be there and the pin in its form.
@@ -268,6 +275,7 @@ void TstConfiguracao::exemplosPassamNaVerificacao()
 
     QCOMPARE(m_config->esperaBloqueioBanco(), Configuracao::EsperaBloqueioPadrao);
     QCOMPARE(m_config->tempoLimiteFtp(), Configuracao::TempoLimiteFtpPadrao);
+    QCOMPARE(m_config->transferenciasFtp(), Configuracao::TransferenciasFtpPadrao);
     QCOMPARE(m_config->tempoLimiteMobile(), Configuracao::TempoLimiteMobilePadrao);
     QCOMPARE(m_config->diasRecebidos(), Configuracao::DiasRecebidosPadrao);
     QCOMPARE(m_config->diasHistorico(), Configuracao::DiasHistoricoPadrao);

@@ -316,8 +316,7 @@ void TstExportacao::falhaNoEnvio()
 {
     m_c->municipio();
     m_c->pessoa(1, u"Alguém"_s);
-    m_c->usaServidor(
-        {ServidorFtp::responde(u"CWD"_s, u"550 No such directory."_s, u"AgenteSaude"_s)});
+    m_c->usaServidor({ServidorFtp::responde(u"CWD"_s, u"550 No such directory."_s)});
     QCOMPARE(m_c->exporta(), u"problemas ao enviar base de dados"_s);
     QCOMPARE(m_c->painel.mensagens.size(), 1);
     QCOMPARE(m_c->painel.mensagens.first().texto, u"Problemas ao enviar Base de Dados!"_s);

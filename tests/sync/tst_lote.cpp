@@ -3,6 +3,7 @@
 #include "context/OperacaoEmAndamento.h"
 #include "db/HostQuery.h"
 #include "fixtures/CenarioLote.h"
+#include "historico/Historico.h"
 #include "import/ArquivoRecebido.h"
 #include "sync/SincronizacaoLote.h"
 #include "transfer/ConferenciaRemota.h"
@@ -58,6 +59,10 @@ private slots:
     void cartaoQueNaoServeDeNomeDeArquivo();
     void registroSeparadoNaoSeguraOAgente();
     void recebidosPodadosUmaVez();
+    void variasTransferenciasComoUmaPorVez_data();
+    void variasTransferenciasComoUmaPorVez();
+    void comandosPorAgente_data();
+    void comandosPorAgente();
 };
 
 void TstLote::tresAgentesOSegundoSemCartao()
@@ -370,6 +375,157 @@ void TstLote::recebidosPodadosUmaVez()
         QCOMPARE(copias.size(), 2);
         QCOMPARE(copias.first(), copia(cns, u"20200102_080000"_s));
     }
+}
+
+namespace {
+
+QByteArray le(const QString &arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Six agents for the runs below: four with tablet work (one of them with a record the host
+// cannot take), one whose file is not on the server, one without a card number.
+void seisAgentes(CenarioLote &c)
+{
+    for (int i = 1; i <= 6; ++i) {
+        const QString cns = u"70000000000010%1"_s.arg(i);
+        c.agente(i, u"ACS %1"_s.arg(i), i == 6 ? QString() : cns);
+        if (i <= 4)
+            c.arquivoTablet(i, cns, u"NOVA DO %1"_s.arg(i), i == 2 ? u"RUIM DO 2"_s : QString());
+    }
+}
+
+// What a run leaves, agent by agent: the problems list, the host's rows, each agent's file on
+// the server (the agent and the people in it, and whether it is byte for byte the one kept in
+// Enviados/), the leftovers beside it, and each agent's history (type, situation, counts).
+QStringList retrato(CenarioLote &c)
+{
+    QStringList r = c.painel.problemas;
+    r << c.linhasHost(u"select nome from pessoas order by 1"_s);
+    r << c.linhasHost(u"select codigo, PodeEnviarTablet from profissionais order by 1"_s);
+    r << QDir(c.servidor().caminho(u"Quelo/AgenteSaude"_s)).entryList(QDir::Files, QDir::Name);
+    Historico historico(c.ambiente().configuracao());
+    historico.abre(Historico::Modo::Leitura);
+    for (int i = 1; i <= 5; ++i) {
+        const QString cns = u"70000000000010%1"_s.arg(i);
+        const QString nome = u"12345678_"_s + cns + u".db"_s;
+        const QString noServidor = c.servidor().caminho(ServidorFtp::arquivoDoAgente(cns));
+        r << cns + u": "_s + c.agenteNoArquivo(cns);
+        if (QFile::exists(noServidor)) {
+            r << ArquivoSqlite(noServidor).valores(u"select nome from pessoas order by 1"_s);
+            r << (c.servidor().le(ServidorFtp::arquivoDoAgente(cns)) ==
+                          le(c.ambiente().arquivo(u"Enviados/"_s + nome))
+                      ? u"igual ao enviado"_s
+                      : u"diferente do enviado"_s);
+        }
+        for (const Execucao &e : historico.execucoes(cns)) {
+            const Contagens &n = e.contagens;
+            r << u"%1 %2 %3 | %4 %5 %6 %7 | %8 %9 %10"_s.arg(int(e.tipo))
+                     .arg(e.situacao, e.texto)
+                     .arg(n.pessoasInseridas)
+                     .arg(n.pessoasAtualizadas)
+                     .arg(n.visitasInseridas)
+                     .arg(n.separados)
+                     .arg(n.pessoasEnviadas)
+                     .arg(n.domiciliosEnviados)
+                     .arg(n.visitasEnviadas);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+// Several transfers at a time end every agent as one at a time does, also when one of the
+// transfers fails while the others go on.
+void TstLote::variasTransferenciasComoUmaPorVez_data()
+{
+    QTest::addColumn<QStringList>("falhas");
+    QTest::addColumn<QString>("listado");
+    const QString nome1 = u"12345678_700000000000101.db"_s;
+    const QString nome3 = u"12345678_700000000000103.db"_s;
+    QTest::newRow("sem falha") << QStringList() << QString();
+    QTest::newRow("download do primeiro")
+        << QStringList{ServidorFtp::responde(u"RETR"_s, u"550 Sem acesso."_s, nome1)}
+        << u"     -->> Problemas ao baixar Base de Dados! "_s + nome1;
+    QTest::newRow("upload do terceiro")
+        << QStringList{ServidorFtp::responde(u"STOR"_s, u"550 Sem acesso."_s,
+                                             nome3 + u".enviando"_s)}
+        << u"     -->> problemas ao enviar base de dados"_s;
+}
+
+void TstLote::variasTransferenciasComoUmaPorVez()
+{
+    QFETCH(QStringList, falhas);
+    QFETCH(QString, listado);
+    QList<QStringList> retratos;
+    QList<qsizetype> mensagens;
+    for (const QString &transferencias : {u"1"_s, u"4"_s}) {
+        CenarioLote c(falhas);
+        c.ambiente().gravaImplantacao(u"Ftp"_s, u"Transferencias"_s, transferencias);
+        seisAgentes(c);
+        QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+        mensagens << c.painel.mensagens.size();
+        retratos << retrato(c);
+        // Nothing of the transfers is left beside the settings.
+        QCOMPARE(QDir(c.ambiente().pasta())
+                     .entryList({u".transferencias-*"_s}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+    }
+    QCOMPARE(retratos.at(1), retratos.at(0));
+    QCOMPARE(mensagens.at(1), mensagens.at(0));
+    const QStringList &r = retratos.at(0);
+    QVERIFY2(r.contains(u"700000000000105: "_s), qPrintable(r.join(u'\n')));
+    if (listado.isEmpty())
+        QCOMPARE(r.filter(u"igual ao enviado"_s).size(), 4);
+    else
+        QVERIFY2(r.contains(listado), qPrintable(r.join(u'\n')));
+    // The agents after the one that failed were still received and sent.
+    QCOMPARE(r.filter(u"700000000000104: 4"_s).size(), 1);
+}
+
+// One login and one CWD per session for the whole run, whatever the number of agents, and no
+// command asked twice for a file: over a slow link each command is a round trip.
+void TstLote::comandosPorAgente_data()
+{
+    QTest::addColumn<QString>("transferencias");
+    QTest::newRow("uma por vez") << u"1"_s;
+    QTest::newRow("quatro ao mesmo tempo") << u"4"_s;
+}
+
+void TstLote::comandosPorAgente()
+{
+    QFETCH(QString, transferencias);
+    CenarioLote c;
+    c.ambiente().gravaImplantacao(u"Ftp"_s, u"Transferencias"_s, transferencias);
+    const int agentes = 6;
+    for (int i = 1; i <= agentes; ++i) {
+        const QString cns = u"70000000000010%1"_s.arg(i);
+        c.agente(i, u"ACS %1"_s.arg(i), cns);
+        c.arquivoTablet(i, cns, u"NOVA DO %1"_s.arg(i));
+    }
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+    QCOMPARE(c.painel.problemas.size(), 4);
+
+    const QStringList comandos = c.servidor().comandos();
+    const auto quantos = [&](const QString &comando) {
+        return comandos.filter(QRegularExpression(u"^"_s + comando + u"( |$)"_s)).size();
+    };
+    const qsizetype sessoes = quantos(u"USER"_s);
+    QVERIFY2(sessoes >= 1 && sessoes <= transferencias.toInt(), qPrintable(comandos.join(u' ')));
+    QCOMPARE(quantos(u"PASS"_s), sessoes);
+    QCOMPARE(quantos(u"CWD"_s), sessoes);
+    QCOMPARE(quantos(u"REST"_s), 0);
+    // Each file: its size and time once when downloaded, once before it is replaced.
+    QCOMPARE(quantos(u"SIZE"_s), 2 * agentes);
+    QCOMPARE(quantos(u"MDTM"_s), 2 * agentes);
+    QCOMPARE(quantos(u"RETR"_s), agentes);
+    QCOMPARE(quantos(u"STOR"_s), agentes);
+    // Per agent: SIZE, MDTM, a data connection and RETR; a data connection, STOR, SIZE, MDTM,
+    // RNFR and RNTO. Per session: the login, the folder, the binary type and the logout.
+    QVERIFY2(comandos.size() <= 10 * agentes + 8 * sessoes, qPrintable(comandos.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TstLote)

@@ -5,6 +5,11 @@
 #include "transfer/FtpClient.h"
 #include "transfer/ProgressoFtp.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -28,6 +33,8 @@ private slots:
     void pastaInexistenteNaoMudaAPasta();
     void dataDeModificacao();
     void umaSessaoPorVez();
+    void clienteSemJanelaReusaASessao();
+    void clientesSemJanelaAoMesmoTempo();
     void maximoDoGauge_data();
     void maximoDoGauge();
     void gaugeSegueATransferencia();
@@ -89,10 +96,11 @@ void TstFtpClient::idaEVoltaBytePorByte()
     QVERIFY_THROWS_EXCEPTION(Erro, ftp.size(u"a.db"_s));
 
     const QStringList comandos = servidor.comandos();
-    // One login for the whole session, the folders one at a time, and a clean logout.
+    // One login for the whole session, each folder by its whole path in one command, and a
+    // clean logout.
     QCOMPARE(comandos.filter(QRegularExpression(u"^USER "_s)).size(), 1);
-    QVERIFY(comandos.contains(u"CWD Quelo"_s));
-    QVERIFY(comandos.contains(u"CWD AgenteSaude"_s));
+    QCOMPARE(comandos.filter(QRegularExpression(u"^CWD "_s)),
+             (QStringList{u"CWD /Quelo"_s, u"CWD /Quelo/AgenteSaude"_s}));
     QVERIFY(comandos.contains(u"TYPE I"_s));
     QVERIFY(!comandos.contains(u"TYPE A"_s));
     QCOMPARE(comandos.last(), u"QUIT"_s);
@@ -236,6 +244,80 @@ void TstFtpClient::umaSessaoPorVez()
     QVERIFY(segundo.connected());
     segundo.quit();
     QCOMPARE(servidor.comandos().filter(QRegularExpression(u"^USER "_s)).size(), 2);
+}
+
+// A transfer thread's client: several files over one login and one CWD, each file's size and
+// time asked once, no second SIZE before a download; and it stays out of the program's mark.
+void TstFtpClient::clienteSemJanelaReusaASessao()
+{
+    ServidorFtp servidor;
+    QTemporaryDir local;
+    const QByteArray a = aleatorio(70 * 1024);
+    const QByteArray b = aleatorio(1000);
+    servidor.grava(u"Quelo/AgenteSaude/a.db"_s, a);
+    servidor.grava(u"Quelo/AgenteSaude/b.db"_s, b);
+
+    FtpClient ftp(OpcoesFtp{});
+    ftp.connect(servidor.conta());
+    QVERIFY(!FtpClient::emAndamento());
+    ftp.changeDir(QStringList{u"Quelo"_s, u"AgenteSaude"_s});
+    for (const auto &[nome, dados] : {std::pair{u"a.db"_s, a}, std::pair{u"b.db"_s, b}}) {
+        const CarimboRemoto carimbo = ftp.carimbo(nome);
+        QCOMPARE(carimbo.tamanho, dados.size());
+        QVERIFY(carimbo.modificado.isValid());
+        ftp.get(nome, local.filePath(nome), carimbo.tamanho);
+        QCOMPARE(LeArquivo(local.filePath(nome)), dados);
+        QVERIFY(ftp.connected());
+    }
+    ftp.put(local.filePath(u"a.db"_s), u"c.db"_s);
+    QCOMPARE(servidor.le(u"Quelo/AgenteSaude/c.db"_s), a);
+    ftp.quit();
+
+    const QStringList comandos = servidor.comandos();
+    QCOMPARE(comandos.filter(QRegularExpression(u"^USER "_s)).size(), 1);
+    QCOMPARE(comandos.filter(QRegularExpression(u"^CWD "_s)),
+             QStringList{u"CWD /Quelo/AgenteSaude"_s});
+    QCOMPARE(comandos.filter(QRegularExpression(u"^SIZE "_s)),
+             (QStringList{u"SIZE a.db"_s, u"SIZE b.db"_s}));
+    QCOMPARE(comandos.filter(QRegularExpression(u"^MDTM "_s)).size(), 2);
+    QVERIFY(comandos.filter(QRegularExpression(u"^REST "_s)).isEmpty());
+    QCOMPARE(comandos.last(), u"QUIT"_s);
+}
+
+// Clients without a window on threads of their own, at the same time on one server, each
+// logging out cleanly once idle.
+void TstFtpClient::clientesSemJanelaAoMesmoTempo()
+{
+    ServidorFtp servidor;
+    QTemporaryDir local;
+    QList<QByteArray> dados;
+    for (int i = 0; i < 4; ++i) {
+        dados << aleatorio(64 * 1024 + i);
+        servidor.grava(u"Quelo/%1.db"_s.arg(i), dados.last());
+    }
+    std::vector<std::thread> threads;
+    std::atomic<int> ok{0};
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&, i] {
+            FtpClient ftp(OpcoesFtp{false, 10, TlsFtp::Nao, {}, {}});
+            ftp.connect(servidor.conta());
+            ftp.changeDir(QStringList{u"Quelo"_s});
+            const QString nome = u"%1.db"_s.arg(i);
+            ftp.get(nome, local.filePath(nome), ftp.carimbo(nome).tamanho);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 * i));
+            QElapsedTimer t;
+            t.start();
+            ftp.quit();
+            if (t.elapsed() < 2000)
+                ++ok;
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    QCOMPARE(ok.load(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(LeArquivo(local.filePath(u"%1.db"_s.arg(i))), dados.at(i));
+    QCOMPARE(servidor.comandos().filter(u"QUIT"_s).size(), 4);
 }
 
 void TstFtpClient::maximoDoGauge_data()

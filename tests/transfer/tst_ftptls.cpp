@@ -208,9 +208,10 @@ void TstFtpTls::operacoes()
     QCOMPARE(c.servidor().le(Conexao), LeArquivo(amb.arquivo(u"TabletsConexao.txt"_s)));
     QVERIFY(c.painel.mensagens.isEmpty());
 
-    // Five sessions: the batch run's download and upload, the import, the export, the file.
+    // Four sessions: the batch run's one for its download and upload, the import, the export,
+    // the file.
     const QStringList comandos = c.servidor().comandos();
-    QCOMPARE(comecaCom(comandos, u"USER "_s).size(), 5);
+    QCOMPARE(comecaCom(comandos, u"USER "_s).size(), 4);
     if (tls) {
         // Each session asks for TLS before the login, and for protected data after it.
         bool pediuTls = false;
@@ -222,7 +223,7 @@ void TstFtpTls::operacoes()
                 pediuTls = false;
             }
         }
-        QCOMPARE(comandos.count(u"PROT P"_s), 5);
+        QCOMPARE(comandos.count(u"PROT P"_s), 4);
     } else {
         QCOMPARE(comecaCom(comandos, u"(AUTH|PBSZ|PROT)"_s), QStringList());
     }
