@@ -313,6 +313,13 @@ QString HostDatabase::caractereSemLugar(const QString &texto) const
 
 QString HostDatabase::decode(const char *dados, qsizetype tamanho) const
 {
+    // Most values of a row are plain ASCII, which reads the same in every character set we
+    // speak and needs no decoder.
+    qsizetype i = 0;
+    while (i < tamanho && static_cast<unsigned char>(dados[i]) < 0x80)
+        ++i;
+    if (i == tamanho && tamanho > 0)
+        return QString::fromLatin1(dados, tamanho);
     if (m_charset == fb::CsWin1252)
         return deWindows1252(QByteArrayView(dados, tamanho));
     // QString::fromUtf8 would drop a text's leading U+FEFF.

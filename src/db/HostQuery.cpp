@@ -11,9 +11,6 @@
 #include <cstring>
 #include <ibase.h>
 
-#include <QDate>
-#include <QDateTime>
-
 using namespace Firebird;
 
 namespace {
@@ -33,6 +30,47 @@ template <typename T> T leValor(const unsigned char *p)
 QString formataDouble(double d)
 {
     return numeroParaTexto(d);
+}
+
+// Dates and times as the regional format writes them, put together digit by digit: the
+// export reads them from every row of a municipality. The host keeps years 1 to 9999.
+void doisDigitos(char16_t *p, unsigned v)
+{
+    p[0] = static_cast<char16_t>(u'0' + v / 10 % 10);
+    p[1] = static_cast<char16_t>(u'0' + v % 10);
+}
+
+// "dd/mm/yyyy", then " hh:mm:ss" unless `comHora` is false.
+QString textoData(unsigned a, unsigned m, unsigned d, bool comHora = false, unsigned h = 0,
+                  unsigned mi = 0, unsigned s = 0)
+{
+    char16_t b[19];
+    doisDigitos(b, d);
+    b[2] = u'/';
+    doisDigitos(b + 3, m);
+    b[5] = u'/';
+    doisDigitos(b + 6, a / 100);
+    doisDigitos(b + 8, a % 100);
+    if (!comHora)
+        return QString(reinterpret_cast<const QChar *>(b), 10);
+    b[10] = u' ';
+    doisDigitos(b + 11, h);
+    b[13] = u':';
+    doisDigitos(b + 14, mi);
+    b[16] = u':';
+    doisDigitos(b + 17, s);
+    return QString(reinterpret_cast<const QChar *>(b), 19);
+}
+
+QString textoHora(unsigned h, unsigned mi, unsigned s)
+{
+    char16_t b[8];
+    doisDigitos(b, h);
+    b[2] = u':';
+    doisDigitos(b + 3, mi);
+    b[5] = u':';
+    doisDigitos(b + 6, s);
+    return QString(reinterpret_cast<const QChar *>(b), 8);
 }
 
 bool ehSelect(unsigned tipo)
@@ -74,9 +112,13 @@ HostQuery::~HostQuery()
 
 void HostQuery::prepare()
 {
-    const QString texto = textoSql();
-    if (m_stmt && texto == m_sqlPreparado)
+    if (m_stmt && std::as_const(sql()) == m_linhasPreparadas)
         return;
+    const QString texto = textoSql();
+    if (m_stmt && texto == m_sqlPreparado) {
+        m_linhasPreparadas = sql();
+        return;
+    }
     libera();
     IAttachment *att = m_db->attachment();
     ITransaction *tra = m_tr->handle();
@@ -92,10 +134,10 @@ void HostQuery::prepare()
 
     if (const QString semLugar = m_db->caractereSemLugar(posicional); !semLugar.isEmpty())
         throw Erro(TextoSemLugar(semLugar, QString(), m_db->charsetName()), Erro::Natureza::Valor);
-    const QByteArray sql = m_db->encode(posicional);
+    const QByteArray bytes = m_db->encode(posicional);
     const ChamadaVigiada chamada = m_db->vigia();
     fb::chama({}, [&](ThrowStatusWrapper &st) {
-        m_stmt = att->prepare(&st, tra, 0, sql.constData(), SQL_DIALECT_V6,
+        m_stmt = att->prepare(&st, tra, 0, bytes.constData(), SQL_DIALECT_V6,
                               IStatement::PREPARE_PREFETCH_METADATA);
         m_tipo = m_stmt->getType(&st);
         m_entrada = m_stmt->getInputMetadata(&st);
@@ -120,6 +162,7 @@ void HostQuery::prepare()
         }
     });
     m_sqlPreparado = texto;
+    m_linhasPreparadas = sql();
 }
 
 // Every parameter goes to the server as a VARCHAR in the connection's character set,
@@ -323,6 +366,7 @@ void HostQuery::libera()
         m_stmt = nullptr;
     }
     m_sqlPreparado.clear();
+    m_linhasPreparadas.clear();
 }
 
 bool HostQuery::buscaLinha()
@@ -424,22 +468,20 @@ QString HostQuery::converte(const QByteArray &mensagem, const QStringList &blobs
     case SQL_TYPE_DATE: {
         unsigned a = 0, m = 0, d = 0;
         fb::util()->decodeDate(leValor<ISC_DATE>(p), &a, &m, &d);
-        return dataParaTexto(QDate(static_cast<int>(a), static_cast<int>(m), static_cast<int>(d)));
+        return textoData(a, m, d);
     }
     case SQL_TYPE_TIME: {
         unsigned h = 0, mi = 0, s = 0, f = 0;
         fb::util()->decodeTime(leValor<ISC_TIME>(p), &h, &mi, &s, &f);
-        return QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s))
-            .toString(QStringLiteral("HH:mm:ss"));
+        return textoHora(h, mi, s);
     }
     case SQL_TIMESTAMP: {
+        // The date alone at midnight, as dataHoraParaTexto writes it.
         const auto ts = leValor<ISC_TIMESTAMP>(p);
         unsigned a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, f = 0;
         fb::util()->decodeDate(ts.timestamp_date, &a, &m, &d);
         fb::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-        return dataHoraParaTexto(
-            QDateTime(QDate(static_cast<int>(a), static_cast<int>(m), static_cast<int>(d)),
-                      QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s))));
+        return textoData(a, m, d, h != 0 || mi != 0 || s != 0, h, mi, s);
     }
     case SQL_BLOB:
         return blobs.value(m_posicoesBlob.indexOf(i));

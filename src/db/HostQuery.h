@@ -107,6 +107,9 @@ private:
     Firebird::IMessageMetadata *m_saida = nullptr;
     Firebird::IResultSet *m_cursor = nullptr;
     QString m_sqlPreparado;
+    // The lines m_sqlPreparado was joined from: while the text is not touched they share its
+    // data, and telling that it is unchanged costs no join.
+    QStringList m_linhasPreparadas;
     unsigned m_tipo = 0;
 
     // The input message: every parameter as a VARCHAR of the connection's character set, its

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace {
 
@@ -58,9 +59,13 @@ void MobileQuery::prepare()
     if (!m_conexao)
         throw Erro(QStringLiteral("A consulta não tem conexão com o banco de dados móvel."));
     sqlite3 *db = m_conexao->handle();
-    const QString texto = textoSql();
-    if ((m_stmt || m_script) && texto == m_sqlPreparado)
+    if ((m_stmt || m_script) && std::as_const(sql()) == m_linhasPreparadas)
         return;
+    const QString texto = textoSql();
+    if ((m_stmt || m_script) && texto == m_sqlPreparado) {
+        m_linhasPreparadas = sql();
+        return;
+    }
     libera();
 
     // SQLite tells ":pcodigo" from ":PCodigo"; numbering each name once, in whatever case it
@@ -102,20 +107,44 @@ void MobileQuery::prepare()
         m_nomes = nomes;
     }
     m_sqlPreparado = texto;
+    m_linhasPreparadas = sql();
 }
 
 void MobileQuery::vincula()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    for (qsizetype i = 0; i < m_nomes.size(); ++i) {
-        const Parametro *p = parametro(m_nomes.at(i));
-        if (!p || p->nulo())
+    const qsizetype n = m_nomes.size();
+    if (m_geracaoIndices != geracaoParametros() || m_parametrosIndexados != m_parametros.size()) {
+        m_indicesParametros.clear();
+        for (qsizetype i = 0; i < n; ++i)
+            m_indicesParametros.append(indiceParametro(m_nomes.at(i)));
+        m_geracaoIndices = geracaoParametros();
+        m_parametrosIndexados = m_parametros.size();
+    }
+
+    // The mobile database receives texts exactly as given, whatever their declared kind. All
+    // of them are encoded first, into room enough for the lot: the buffer does not move while
+    // they are bound.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    qsizetype espaco = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype indice = m_indicesParametros.at(i);
+        if (indice >= 0 && !m_parametros.at(indice).nulo())
+            espaco += utf8.requiredSpace(m_parametros.at(indice).valor().size());
+    }
+    // Never a null pointer, even for empty texts only: SQLite would bind that as NULL.
+    if (m_valores.size() <= espaco)
+        m_valores.resize(espaco + 1);
+    char *livre = m_valores.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype indice = m_indicesParametros.at(i);
+        if (indice < 0 || m_parametros.at(indice).nulo())
             continue; // cleared bindings are NULL
-        // The mobile database receives texts exactly as given, whatever their declared kind.
-        const QByteArray valor = p->valor().toUtf8();
-        if (sqlite3_bind_text64(m_stmt, static_cast<int>(i + 1), valor.constData(),
-                                static_cast<sqlite3_uint64>(valor.size()), SQLITE_TRANSIENT,
+        char *inicio = livre;
+        livre = utf8.appendToBuffer(livre, m_parametros.at(indice).valor());
+        if (sqlite3_bind_text64(m_stmt, static_cast<int>(i + 1), inicio,
+                                static_cast<sqlite3_uint64>(livre - inicio), SQLITE_STATIC,
                                 SQLITE_UTF8) != SQLITE_OK)
             throw Erro(m_conexao->erro(m_sqlPreparado));
     }
@@ -261,5 +290,7 @@ void MobileQuery::libera()
     m_stmt = nullptr;
     m_script = false;
     m_sqlPreparado.clear();
+    m_linhasPreparadas.clear();
     m_nomes.clear();
+    m_parametrosIndexados = -1;
 }

@@ -14,6 +14,8 @@ namespace {
 
 // The most digits an exact numeric holds on the host.
 constexpr qsizetype MaxDigitosNumero = 18;
+// The most digits of a whole number that surely fits a double (the largest is about 1.8e308).
+constexpr qsizetype MaxDigitosDouble = 308;
 
 ValorCampo nulo()
 {
@@ -60,19 +62,30 @@ QString DecimalDoInsert(const QString &campo, const QString &valor)
 
 QString InteiroDoInsert(const QString &valor)
 {
-    // Only an unsigned whole number survives; anything else is written as 0.
-    if (TextoParaFloat(valor, 0) == 0)
-        return u"0"_s;
-    // The digits themselves rather than the double: past 15 digits a double rounds.
-    QString digitos;
-    for (const QChar c : valor) {
-        if (c >= u'0' && c <= u'9')
-            digitos.append(c);
-    }
+    // Only an unsigned whole number survives; anything else is written as 0. Blanks around it
+    // (spaces and control characters) are no part of it. Read digit by digit, as the rows of a
+    // whole municipality go through here.
     qsizetype inicio = 0;
-    while (inicio < digitos.size() - 1 && digitos.at(inicio) == u'0')
+    qsizetype fim = valor.size();
+    while (inicio < fim && valor.at(inicio).unicode() <= u' ')
         ++inicio;
-    return digitos.mid(inicio);
+    while (fim > inicio && valor.at(fim - 1).unicode() <= u' ')
+        --fim;
+    if (inicio == fim)
+        return u"0"_s;
+    for (qsizetype i = inicio; i < fim; ++i) {
+        if (valor.at(i) < u'0' || valor.at(i) > u'9')
+            return u"0"_s;
+    }
+    // The digits themselves rather than a double: past 15 digits a double rounds.
+    while (inicio < fim - 1 && valor.at(inicio) == u'0')
+        ++inicio;
+    if (valor.at(inicio) == u'0')
+        return u"0"_s;
+    // So many digits that no double holds them count as no number, as they always did.
+    if (fim - inicio > MaxDigitosDouble && TextoParaFloat(valor, 0) == 0)
+        return u"0"_s;
+    return inicio == 0 && fim == valor.size() ? valor : valor.mid(inicio, fim - inicio);
 }
 
 QString ValorCampo::sql(const QString &campo) const
