@@ -5,7 +5,9 @@
 #include "db/Firebird.h"
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"
+#include "db/Utf8.h"
 
+#include <cstring>
 #include <ibase.h>
 #include <optional>
 
@@ -295,6 +297,15 @@ QString HostDatabase::charsetName() const
 QByteArray HostDatabase::encode(const QString &texto) const
 {
     return m_charset == fb::CsWin1252 ? paraWindows1252(texto) : texto.toUtf8();
+}
+
+char *HostDatabase::escreve(char *saida, QStringView texto) const
+{
+    if (m_charset != fb::CsWin1252)
+        return EscreveUtf8(saida, texto);
+    const QByteArray bytes = paraWindows1252(texto.toString());
+    std::memcpy(saida, bytes.constData(), static_cast<size_t>(bytes.size()));
+    return saida + bytes.size();
 }
 
 QString HostDatabase::caractereSemLugar(const QString &texto) const

@@ -2,6 +2,7 @@
 
 #include "base/Erro.h"
 #include "base/Regional.h"
+#include "db/ChaveNome.h"
 #include "db/ConversaoHost.h"
 #include "db/Firebird.h"
 #include "db/HostDatabase.h"
@@ -147,12 +148,14 @@ void HostQuery::prepare()
             m_tiposEntrada.append(m_entrada->getType(&st, i));
         m_bufferSaida = QByteArray(static_cast<qsizetype>(m_saida->getMessageLength(&st)), '\0');
         m_campos.clear();
+        m_chavesCampos.clear();
         m_colunas.clear();
         m_posicoesBlob.clear();
         const unsigned n = m_saida->getCount(&st);
         for (unsigned i = 0; i < n; ++i) {
             const char *alias = m_saida->getAlias(&st, i);
             m_campos.append(m_db->decode(alias, static_cast<qsizetype>(std::strlen(alias))));
+            m_chavesCampos.append(ChaveNome(m_campos.constLast()));
             const Coluna c{m_saida->getType(&st, i) & ~1u, m_saida->getScale(&st, i),
                            m_saida->getLength(&st, i), m_saida->getOffset(&st, i),
                            m_saida->getNullOffset(&st, i)};
@@ -178,31 +181,48 @@ void HostQuery::montaEntrada()
         m_parametrosIndexados = m_parametros.size();
     }
 
-    QList<QByteArray> valores(n);
-    QList<bool> nulos(n);
-    bool cabe = m_metaEntrada != nullptr;
+    // Each value in the connection's character set, one after the other in a buffer kept from
+    // row to row.
+    m_textosEntrada.resize(n);
+    qsizetype espaco = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype indice = m_indicesParametros.at(i);
-        const std::optional<QString> texto =
-            indice >= 0 ? textoParaServidor(m_parametros.at(indice), m_tiposEntrada.at(i))
-                        : std::nullopt;
-        nulos[i] = !texto;
+        std::optional<QString> &texto = m_textosEntrada[i];
+        texto = indice >= 0 ? textoParaServidor(m_parametros.at(indice), m_tiposEntrada.at(i))
+                            : std::nullopt;
         if (texto) {
             // Never "?" stored in place of a letter: the value is refused, naming both.
             const QString semLugar = m_db->caractereSemLugar(*texto);
             if (!semLugar.isEmpty())
                 throw Erro(TextoSemLugar(semLugar, m_nomesEntrada.value(i), m_db->charsetName()),
                            Erro::Natureza::Valor);
-            valores[i] = m_db->encode(*texto);
+            espaco += 3 * texto->size();
         }
-        if (valores.at(i).size() > qsizetype{MaxBytesParametro})
+    }
+    if (m_valoresEntrada.size() < espaco)
+        m_valoresEntrada.resize(espaco);
+    m_fimValores.resize(n);
+    char *inicio = m_valoresEntrada.data();
+    char *livre = inicio;
+    bool cabe = m_metaEntrada != nullptr;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char *valor = livre;
+        if (m_textosEntrada.at(i))
+            livre = m_db->escreve(livre, *m_textosEntrada.at(i));
+        m_fimValores[i] = livre - inicio;
+        const qsizetype tamanho = livre - valor;
+        if (tamanho > qsizetype{MaxBytesParametro})
             throw Erro(QStringLiteral("O valor do parâmetro %1 é longo demais (%2 bytes).")
                            .arg(m_nomesEntrada.value(i))
-                           .arg(valores.at(i).size()),
+                           .arg(tamanho),
                        Erro::Natureza::Valor);
-        if (cabe && valores.at(i).size() > qsizetype{m_tamanhosEntrada.at(i)})
+        if (cabe && tamanho > qsizetype{m_tamanhosEntrada.at(i)})
             cabe = false;
     }
+    // The size of value i.
+    const auto tamanhoDe = [&](qsizetype i) {
+        return static_cast<unsigned>(m_fimValores.at(i) - (i > 0 ? m_fimValores.at(i - 1) : 0));
+    };
 
     if (!cabe) {
         // A message wide enough for these values and for what the statement usually takes, so
@@ -211,7 +231,7 @@ void HostQuery::montaEntrada()
             m_tamanhosEntrada = QList<unsigned>(n, 0);
         qsizetype total = 0;
         for (qsizetype i = 0; i < n; ++i) {
-            const auto tamanho = static_cast<unsigned>(valores.at(i).size());
+            const unsigned tamanho = tamanhoDe(i);
             unsigned &atual = m_tamanhosEntrada[i];
             if (tamanho > atual)
                 atual = std::min<unsigned>(MaxBytesParametro,
@@ -222,7 +242,7 @@ void HostQuery::montaEntrada()
         // every value once did.
         if (total > MaxBytesMensagem) {
             for (qsizetype i = 0; i < n; ++i)
-                m_tamanhosEntrada[i] = std::max(1u, static_cast<unsigned>(valores.at(i).size()));
+                m_tamanhosEntrada[i] = std::max(1u, tamanhoDe(i));
         }
         liberaEntrada();
         fb::chama({}, [&](ThrowStatusWrapper &st) {
@@ -247,13 +267,13 @@ void HostQuery::montaEntrada()
 
     auto *base = reinterpret_cast<unsigned char *>(m_bufferEntrada.data());
     for (qsizetype i = 0; i < n; ++i) {
-        const short nulo = nulos.at(i) ? -1 : 0;
+        const short nulo = m_textosEntrada.at(i) ? 0 : -1;
         std::memcpy(base + m_posicoesEntrada.at(i).second, &nulo, sizeof nulo);
-        const auto tamanho = static_cast<unsigned short>(valores.at(i).size());
+        const auto tamanho = static_cast<unsigned short>(tamanhoDe(i));
         unsigned char *campo = base + m_posicoesEntrada.at(i).first;
         std::memcpy(campo, &tamanho, sizeof tamanho);
         if (tamanho > 0)
-            std::memcpy(campo + sizeof tamanho, valores.at(i).constData(), tamanho);
+            std::memcpy(campo + sizeof tamanho, inicio + m_fimValores.at(i) - tamanho, tamanho);
     }
 }
 
@@ -528,11 +548,10 @@ int HostQuery::fieldIndex(const QString &nome) const
 {
     if (!m_ativa)
         throw Erro(QStringLiteral("A consulta não está aberta ao ler o campo %1.").arg(nome));
-    for (qsizetype i = 0; i < m_campos.size(); ++i) {
-        if (m_campos[i].compare(nome, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    }
-    throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    const qsizetype i = ProcuraNome(m_campos, m_chavesCampos, nome);
+    if (i < 0)
+        throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    return static_cast<int>(i);
 }
 
 const HostQuery::Linha *HostQuery::linhaAtual() const

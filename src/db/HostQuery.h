@@ -2,6 +2,7 @@
 
 #include "db/Parametros.h"
 
+#include <optional>
 #include <utility>
 
 #include <QByteArray>
@@ -120,6 +121,12 @@ private:
     QList<unsigned> m_tamanhosEntrada;
     QList<std::pair<unsigned, unsigned>> m_posicoesEntrada;
     QByteArray m_bufferEntrada;
+    // The values of the row being bound as the server takes them (none: NULL), and their
+    // bytes in the connection's character set one after the other, each ending at its
+    // m_fimValores.
+    QList<std::optional<QString>> m_textosEntrada;
+    QByteArray m_valoresEntrada;
+    QList<qsizetype> m_fimValores;
     // Where each parameter is in the parameter list, for the list's generation and size.
     QList<qsizetype> m_indicesParametros;
     quint64 m_geracaoIndices = 0;
@@ -137,6 +144,8 @@ private:
     int m_pos = 0;
     int m_lidas = 0;
     QStringList m_campos;
+    // ChaveNome of each column's name.
+    QList<quint32> m_chavesCampos;
     QList<Linha> m_linhas;
     qint64 m_afetadas = 0;
 };

@@ -1,12 +1,13 @@
 #include "db/MobileQuery.h"
 
 #include "base/Erro.h"
+#include "db/ChaveNome.h"
 #include "db/MobileConnection.h"
+#include "db/Utf8.h"
 
 #include <sqlite3.h>
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace {
 
@@ -32,6 +33,14 @@ bool temOutroComando(sqlite3 *db, const char *resto, qsizetype tamanho)
 // `valido` false when its bytes are not UTF-8.
 QString texto(const char *bytes, int tamanho, bool &valido)
 {
+    // Most values are plain ASCII, which is UTF-8 that needs no decoder.
+    int ascii = 0;
+    while (ascii < tamanho && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == tamanho && tamanho > 0) {
+        valido = true;
+        return QString::fromLatin1(bytes, tamanho);
+    }
     const auto modo = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
     QStringDecoder utf8(QStringDecoder::Utf8, modo);
     QString valor = utf8(QByteArrayView(bytes, tamanho));
@@ -126,12 +135,11 @@ void MobileQuery::vincula()
     // The mobile database receives texts exactly as given, whatever their declared kind. All
     // of them are encoded first, into room enough for the lot: the buffer does not move while
     // they are bound.
-    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype espaco = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype indice = m_indicesParametros.at(i);
         if (indice >= 0 && !m_parametros.at(indice).nulo())
-            espaco += utf8.requiredSpace(m_parametros.at(indice).valor().size());
+            espaco += 3 * m_parametros.at(indice).valor().size();
     }
     // Never a null pointer, even for empty texts only: SQLite would bind that as NULL.
     if (m_valores.size() <= espaco)
@@ -142,7 +150,7 @@ void MobileQuery::vincula()
         if (indice < 0 || m_parametros.at(indice).nulo())
             continue; // cleared bindings are NULL
         char *inicio = livre;
-        livre = utf8.appendToBuffer(livre, m_parametros.at(indice).valor());
+        livre = EscreveUtf8(livre, m_parametros.at(indice).valor());
         if (sqlite3_bind_text64(m_stmt, static_cast<int>(i + 1), inicio,
                                 static_cast<sqlite3_uint64>(livre - inicio), SQLITE_STATIC,
                                 SQLITE_UTF8) != SQLITE_OK)
@@ -219,8 +227,10 @@ void MobileQuery::open()
     }
     // Read after stepping: a schema change re-prepares "select *" with other columns.
     const int colunas = sqlite3_column_count(m_stmt);
-    for (int i = 0; i < colunas; ++i)
+    for (int i = 0; i < colunas; ++i) {
         m_campos.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+        m_chavesCampos.append(ChaveNome(m_campos.constLast()));
+    }
     sqlite3_reset(m_stmt);
 
     m_ativa = true;
@@ -236,6 +246,7 @@ void MobileQuery::close()
     m_pos = 0;
     m_buscadas = 0;
     m_campos.clear();
+    m_chavesCampos.clear();
     m_linhas.clear();
     m_invalidos.clear();
 }
@@ -267,20 +278,20 @@ void MobileQuery::next()
 QString MobileQuery::fieldByName(const QString &nome) const
 {
     // The first column of that name wins, as in "select p.*, d.*" where both have "codigo".
-    for (qsizetype i = 0; i < m_campos.size(); ++i) {
-        if (m_campos.at(i).compare(nome, Qt::CaseInsensitive) == 0)
-            return m_linhas.isEmpty() ? QString() : m_linhas.at(m_pos).at(i);
-    }
-    throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    const qsizetype i = ProcuraNome(m_campos, m_chavesCampos, nome);
+    if (i < 0)
+        throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    return m_linhas.isEmpty() ? QString() : m_linhas.at(m_pos).at(i);
 }
 
 bool MobileQuery::textoInvalido(const QString &nome) const
 {
-    for (qsizetype i = 0; i < m_campos.size(); ++i) {
-        if (m_campos.at(i).compare(nome, Qt::CaseInsensitive) == 0)
-            return m_invalidos.value(m_pos).contains(static_cast<int>(i));
-    }
-    throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    const qsizetype i = ProcuraNome(m_campos, m_chavesCampos, nome);
+    if (i < 0)
+        throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    if (m_invalidos.isEmpty())
+        return false;
+    return m_invalidos.value(m_pos).contains(static_cast<int>(i));
 }
 
 void MobileQuery::libera()

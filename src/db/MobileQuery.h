@@ -78,6 +78,8 @@ private:
     int m_pos = 0;
     int m_buscadas = 0;
     QStringList m_campos;
+    // ChaveNome of each column's name.
+    QList<quint32> m_chavesCampos;
     QList<QStringList> m_linhas;
     // Per row that has any, the columns whose bytes are not UTF-8.
     QHash<int, QList<int>> m_invalidos;

@@ -1,6 +1,7 @@
 #include "db/Parametros.h"
 
 #include "base/Erro.h"
+#include "db/ChaveNome.h"
 
 namespace {
 
@@ -52,19 +53,20 @@ void ComandoSql::clearSql()
 {
     m_sql.clear();
     m_parametros.clear();
+    m_chaves.clear();
     ++m_geracao;
 }
 
 Parametro &ComandoSql::paramByName(const QString &nome)
 {
-    for (Parametro &p : m_parametros) {
-        if (p.nome().compare(nome, Qt::CaseInsensitive) == 0)
-            return p;
-    }
+    if (const qsizetype i = indiceParametro(nome); i >= 0)
+        return m_parametros[i];
     const QList<OcorrenciaParametro> ocorrencias = localizaParametros(textoSql());
     for (const OcorrenciaParametro &o : ocorrencias) {
-        if (o.nome.compare(nome, Qt::CaseInsensitive) == 0)
+        if (o.nome.compare(nome, Qt::CaseInsensitive) == 0) {
+            m_chaves.append(ChaveNome(o.nome));
             return m_parametros.emplaceBack(o.nome);
+        }
     }
     throw Erro(QStringLiteral("Parâmetro não encontrado: %1").arg(nome));
 }
@@ -77,8 +79,10 @@ const Parametro *ComandoSql::parametro(const QString &nome) const
 
 qsizetype ComandoSql::indiceParametro(const QString &nome) const
 {
+    const quint32 chave = ChaveNome(nome);
     for (qsizetype i = 0; i < m_parametros.size(); ++i) {
-        if (m_parametros.at(i).nome().compare(nome, Qt::CaseInsensitive) == 0)
+        if (ChavesCombinam(chave, m_chaves.at(i)) &&
+            m_parametros.at(i).nome().compare(nome, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

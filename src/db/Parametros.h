@@ -93,6 +93,8 @@ protected:
     QList<Parametro> m_parametros;
 
 private:
+    // ChaveNome of each parameter's name, in the same order.
+    QList<quint32> m_chaves;
     QStringList m_sql;
     quint64 m_geracao = 0;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Names of parameters and columns match without regard to case, and a loop looks the same
+// names up row after row: comparing a number first spares comparing most texts. Names equal
+// without regard to case have the same key. A name with anything but ASCII has key 0, which
+// is compared in full with every name (case folding outside ASCII can make such a name equal
+// to an ASCII one: the Kelvin sign is a "k").
+quint32 ChaveNome(QStringView nome);
+
+// Whether names of these keys may be equal: only then are the names compared.
+inline bool ChavesCombinam(quint32 a, quint32 b)
+{
+    return a == b || a == 0 || b == 0;
+}
+
+// The position of the first of `nomes` equal to `nome` without regard to case, or -1;
+// `chaves` holds ChaveNome of each of `nomes`.
+qsizetype ProcuraNome(const QStringList &nomes, const QList<quint32> &chaves, QStringView nome);
