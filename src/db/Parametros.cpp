@@ -80,10 +80,19 @@ const Parametro *ComandoSql::parametro(const QString &nome) const
 qsizetype ComandoSql::indiceParametro(const QString &nome) const
 {
     const quint32 chave = ChaveNome(nome);
+    const auto igual = [&](qsizetype i) {
+        return ChavesCombinam(chave, m_chaves.at(i)) &&
+               m_parametros.at(i).nome().compare(nome, Qt::CaseInsensitive) == 0;
+    };
+    // Callers mostly give the parameters in the order of the text: the one after the last
+    // found is tried first. Names are never repeated in the list, so it is the only match.
+    if (m_proximo < m_parametros.size() && igual(m_proximo))
+        return m_proximo++;
     for (qsizetype i = 0; i < m_parametros.size(); ++i) {
-        if (ChavesCombinam(chave, m_chaves.at(i)) &&
-            m_parametros.at(i).nome().compare(nome, Qt::CaseInsensitive) == 0)
+        if (igual(i)) {
+            m_proximo = i + 1;
             return i;
+        }
     }
     return -1;
 }

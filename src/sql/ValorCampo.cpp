@@ -4,6 +4,8 @@
 #include "base/Regional.h"
 #include "base/Texto.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -228,35 +230,52 @@ void FormaParametrizada::vincula(ComandoSql &q, const QString &parametro) const
 std::optional<FormaParametrizada>
 FormaParametrizadaDe(const ValorCampo &v, const QString &parametro, const QString &charset)
 {
-    const QString marcador = u':' + parametro;
+    // Put together piece by piece: every column of every record imported comes through here.
+    QString marcador;
+    const auto comeca = [&](QStringView antes, qsizetype depois) {
+        marcador.reserve(antes.size() + 1 + parametro.size() + depois);
+        marcador.append(antes).append(u':').append(parametro);
+    };
     switch (v.forma) {
     case ValorCampo::Forma::Nenhum:
         return std::nullopt;
     case ValorCampo::Forma::Nulo:
+        comeca({}, 0);
         return FormaParametrizada{marcador, true, TipoParametro::Texto, {}};
     case ValorCampo::Forma::Parametro:
+        comeca({}, 0);
         return FormaParametrizada{marcador, false, v.tipo, v.texto};
-    case ValorCampo::Forma::Texto:
+    case ValorCampo::Forma::Texto: {
         if (v.texto.size() > MaxTextoParametrizado)
             return std::nullopt;
-        return FormaParametrizada{u"cast(%1 as varchar(%2) character set %3)"_s.arg(
-                                      marcador, QString::number(MaxTextoParametrizado), charset),
-                                  false, TipoParametro::String, v.texto};
+        static const QString tamanho = QString::number(MaxTextoParametrizado);
+        comeca(u"cast(", 32 + charset.size());
+        marcador.append(u" as varchar(").append(tamanho).append(u") character set ");
+        marcador.append(charset).append(u')');
+        return FormaParametrizada{marcador, false, TipoParametro::String, v.texto};
+    }
     case ValorCampo::Forma::Numero: {
         // The literal's exact numeric: as many decimals as it writes, its digits counted
         // without the sign and the zeros in front.
         const qsizetype ponto = v.texto.indexOf(u'.');
         const qsizetype escala = ponto < 0 ? 0 : v.texto.size() - ponto - 1;
-        QString digitos = QString(v.texto).remove(u'-').remove(u'.');
-        qsizetype inicio = 0;
-        while (inicio < digitos.size() - 1 && digitos.at(inicio) == u'0')
-            ++inicio;
-        if (digitos.size() - inicio > MaxDigitosNumero || escala > MaxDigitosNumero)
+        qsizetype total = 0;
+        qsizetype zeros = 0;
+        for (const QChar c : v.texto) {
+            if (c == u'-' || c == u'.')
+                continue;
+            if (c == u'0' && zeros == total)
+                ++zeros;
+            ++total;
+        }
+        const qsizetype digitos = total - std::min(zeros, std::max<qsizetype>(total - 1, 0));
+        if (digitos > MaxDigitosNumero || escala > MaxDigitosNumero)
             return std::nullopt;
-        return FormaParametrizada{
-            u"cast(%1 as numeric(%2,%3))"_s.arg(marcador, QString::number(MaxDigitosNumero),
-                                                QString::number(escala)),
-            false, TipoParametro::String, v.texto};
+        static const QString precisao = QString::number(MaxDigitosNumero);
+        comeca(u"cast(", 24);
+        marcador.append(u" as numeric(").append(precisao).append(u',');
+        marcador.append(QString::number(escala)).append(u"))");
+        return FormaParametrizada{marcador, false, TipoParametro::String, v.texto};
     }
     }
     return std::nullopt;
