@@ -19,8 +19,9 @@ qsizetype ProcuraNome(const QStringList &nomes, const QList<quint32> &chaves, QS
 {
     const quint32 chave = ChaveNome(nome);
     for (qsizetype i = 0; i < nomes.size(); ++i) {
+        // Written the same way is the usual case, and the cheapest to tell.
         if (ChavesCombinam(chave, chaves.at(i)) &&
-            nomes.at(i).compare(nome, Qt::CaseInsensitive) == 0)
+            (nomes.at(i) == nome || nomes.at(i).compare(nome, Qt::CaseInsensitive) == 0))
             return i;
     }
     return -1;

@@ -79,17 +79,15 @@ const Parametro *ComandoSql::parametro(const QString &nome) const
 
 qsizetype ComandoSql::indiceParametro(const QString &nome) const
 {
-    const quint32 chave = ChaveNome(nome);
-    const auto igual = [&](qsizetype i) {
-        return ChavesCombinam(chave, m_chaves.at(i)) &&
-               m_parametros.at(i).nome().compare(nome, Qt::CaseInsensitive) == 0;
-    };
-    // Callers mostly give the parameters in the order of the text: the one after the last
-    // found is tried first. Names are never repeated in the list, so it is the only match.
-    if (m_proximo < m_parametros.size() && igual(m_proximo))
+    // Callers mostly give the parameters in the order of the text, written as in the text:
+    // the one after the last found is tried first. Names are never repeated in the list, in
+    // any case, so it is the only match.
+    if (m_proximo < m_parametros.size() && m_parametros.at(m_proximo).nome() == nome)
         return m_proximo++;
+    const quint32 chave = ChaveNome(nome);
     for (qsizetype i = 0; i < m_parametros.size(); ++i) {
-        if (igual(i)) {
+        if (ChavesCombinam(chave, m_chaves.at(i)) &&
+            m_parametros.at(i).nome().compare(nome, Qt::CaseInsensitive) == 0) {
             m_proximo = i + 1;
             return i;
         }
