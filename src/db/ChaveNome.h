@@ -21,3 +21,20 @@ inline bool ChavesCombinam(quint32 a, quint32 b)
 // The position of the first of `nomes` equal to `nome` without regard to case, or -1;
 // `chaves` holds ChaveNome of each of `nomes`.
 qsizetype ProcuraNome(const QStringList &nomes, const QList<quint32> &chaves, QStringView nome);
+
+// The column names of a result, each name found at once through a table of their keys: a
+// loop reads many columns of each row by name.
+class IndiceNomes
+{
+public:
+    void monta(const QStringList &nomes);
+    void limpa();
+    // What ProcuraNome(nomes, ...) gives, `nomes` being those given to monta.
+    qsizetype procura(const QStringList &nomes, QStringView nome) const;
+
+private:
+    QList<quint32> m_chaves;
+    // Per slot the position + 1 of the first name of a key (0: free), probed in order from the
+    // key's own slot. Empty when some name has key 0: then every look-up goes name by name.
+    QList<int> m_tabela;
+};

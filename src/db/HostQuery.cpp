@@ -148,14 +148,13 @@ void HostQuery::prepare()
             m_tiposEntrada.append(m_entrada->getType(&st, i));
         m_bufferSaida = QByteArray(static_cast<qsizetype>(m_saida->getMessageLength(&st)), '\0');
         m_campos.clear();
-        m_chavesCampos.clear();
+        m_indiceCampos.limpa();
         m_colunas.clear();
         m_posicoesBlob.clear();
         const unsigned n = m_saida->getCount(&st);
         for (unsigned i = 0; i < n; ++i) {
             const char *alias = m_saida->getAlias(&st, i);
             m_campos.append(m_db->decode(alias, static_cast<qsizetype>(std::strlen(alias))));
-            m_chavesCampos.append(ChaveNome(m_campos.constLast()));
             const Coluna c{m_saida->getType(&st, i) & ~1u, m_saida->getScale(&st, i),
                            m_saida->getLength(&st, i), m_saida->getOffset(&st, i),
                            m_saida->getNullOffset(&st, i)};
@@ -163,6 +162,7 @@ void HostQuery::prepare()
                 m_posicoesBlob.append(static_cast<int>(i));
             m_colunas.append(c);
         }
+        m_indiceCampos.monta(m_campos);
     });
     m_sqlPreparado = texto;
     m_linhasPreparadas = sql();
@@ -548,7 +548,7 @@ int HostQuery::fieldIndex(const QString &nome) const
 {
     if (!m_ativa)
         throw Erro(QStringLiteral("A consulta não está aberta ao ler o campo %1.").arg(nome));
-    const qsizetype i = ProcuraNome(m_campos, m_chavesCampos, nome);
+    const qsizetype i = m_indiceCampos.procura(m_campos, nome);
     if (i < 0)
         throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
     return static_cast<int>(i);

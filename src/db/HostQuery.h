@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ChaveNome.h"
 #include "db/Parametros.h"
 
 #include <optional>
@@ -144,8 +145,7 @@ private:
     int m_pos = 0;
     int m_lidas = 0;
     QStringList m_campos;
-    // ChaveNome of each column's name.
-    QList<quint32> m_chavesCampos;
+    IndiceNomes m_indiceCampos;
     QList<Linha> m_linhas;
     qint64 m_afetadas = 0;
 };

@@ -227,10 +227,9 @@ void MobileQuery::open()
     }
     // Read after stepping: a schema change re-prepares "select *" with other columns.
     const int colunas = sqlite3_column_count(m_stmt);
-    for (int i = 0; i < colunas; ++i) {
+    for (int i = 0; i < colunas; ++i)
         m_campos.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
-        m_chavesCampos.append(ChaveNome(m_campos.constLast()));
-    }
+    m_indiceCampos.monta(m_campos);
     sqlite3_reset(m_stmt);
 
     m_ativa = true;
@@ -246,7 +245,7 @@ void MobileQuery::close()
     m_pos = 0;
     m_buscadas = 0;
     m_campos.clear();
-    m_chavesCampos.clear();
+    m_indiceCampos.limpa();
     m_linhas.clear();
     m_invalidos.clear();
 }
@@ -278,7 +277,7 @@ void MobileQuery::next()
 QString MobileQuery::fieldByName(const QString &nome) const
 {
     // The first column of that name wins, as in "select p.*, d.*" where both have "codigo".
-    const qsizetype i = ProcuraNome(m_campos, m_chavesCampos, nome);
+    const qsizetype i = m_indiceCampos.procura(m_campos, nome);
     if (i < 0)
         throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
     return m_linhas.isEmpty() ? QString() : m_linhas.at(m_pos).at(i);
@@ -286,7 +285,7 @@ QString MobileQuery::fieldByName(const QString &nome) const
 
 bool MobileQuery::textoInvalido(const QString &nome) const
 {
-    const qsizetype i = ProcuraNome(m_campos, m_chavesCampos, nome);
+    const qsizetype i = m_indiceCampos.procura(m_campos, nome);
     if (i < 0)
         throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
     if (m_invalidos.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ChaveNome.h"
 #include "db/Parametros.h"
 
 #include <QHash>
@@ -78,8 +79,7 @@ private:
     int m_pos = 0;
     int m_buscadas = 0;
     QStringList m_campos;
-    // ChaveNome of each column's name.
-    QList<quint32> m_chavesCampos;
+    IndiceNomes m_indiceCampos;
     QList<QStringList> m_linhas;
     // Per row that has any, the columns whose bytes are not UTF-8.
     QHash<int, QList<int>> m_invalidos;
