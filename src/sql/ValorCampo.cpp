@@ -5,6 +5,7 @@
 #include "base/Texto.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QDate>
 #include <QDateTime>
@@ -37,6 +38,71 @@ ValorCampo texto(const QString &conteudo)
 ValorCampo parametro(TipoParametro tipo, const QString &valor)
 {
     return {ValorCampo::Forma::Parametro, valor, tipo};
+}
+
+// "dd/mm/yyyy" or "d/m/yyyy" with nothing around it, read as textoParaData reads it (an
+// impossible day gives an invalid date); nothing for any other text, which textoParaData
+// itself reads. The import reads a date of most of its records this way.
+std::optional<QDate> dataCurta(const QString &t)
+{
+    qsizetype i = 0;
+    const auto parte = [&](int minimo, int maximo) {
+        int valor = 0;
+        int n = 0;
+        while (i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9' && n < maximo) {
+            valor = valor * 10 + (t.at(i++).unicode() - u'0');
+            ++n;
+        }
+        return n < minimo ? -1 : valor;
+    };
+    const int d = parte(1, 2);
+    if (d < 0 || i >= t.size() || t.at(i++) != u'/')
+        return std::nullopt;
+    const int m = parte(1, 2);
+    if (m < 0 || i >= t.size() || t.at(i++) != u'/')
+        return std::nullopt;
+    const int a = parte(4, 4);
+    if (a < 0 || i != t.size())
+        return std::nullopt;
+    return QDate(a, m, d);
+}
+
+QDate leData(const QString &t)
+{
+    const std::optional<QDate> curta = dataCurta(t);
+    return curta ? *curta : textoParaData(t);
+}
+
+void doisDigitos(QChar *&p, int v)
+{
+    *p++ = QChar(u'0' + v / 10 % 10);
+    *p++ = QChar(u'0' + v % 10);
+}
+
+// "MM/dd/yyyy", then " HH:mm" when `comHora`, as QDate::toString writes them, for a valid date
+// of the years the host keeps (1 to 9999).
+QString dataAmericana(QDate data, bool comHora = false, QTime hora = {})
+{
+    QString t(comHora ? 16 : 10, Qt::Uninitialized);
+    QChar *p = t.data();
+    doisDigitos(p, data.month());
+    *p++ = u'/';
+    doisDigitos(p, data.day());
+    *p++ = u'/';
+    doisDigitos(p, data.year() / 100);
+    doisDigitos(p, data.year() % 100);
+    if (comHora) {
+        *p++ = u' ';
+        doisDigitos(p, hora.hour());
+        *p++ = u':';
+        doisDigitos(p, hora.minute());
+    }
+    return t;
+}
+
+bool anoDoHost(QDate data)
+{
+    return data.isValid() && data.year() >= 1 && data.year() <= 9999;
 }
 
 [[noreturn]] void valorInvalido(const QString &campo, const QString &valor)
@@ -121,10 +187,10 @@ ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QStr
         // The mobile database keeps the date text exactly as it came.
         if (banco == BancoDestino::Mobile)
             return parametro(TipoParametro::Texto, valor);
-        const QDate data = textoParaData(valor);
+        const QDate data = leData(valor);
         if (!data.isValid())
             valorInvalido(campo, valor);
-        return texto(data.toString(u"MM/dd/yyyy"));
+        return texto(anoDoHost(data) ? dataAmericana(data) : data.toString(u"MM/dd/yyyy"));
     }
     if (tipo == TipoCampo::Hora) {
         if (valor.isEmpty() || valor == MascaraHora)
@@ -199,6 +265,18 @@ ValorCampo ValorDataSQL(const QString &valor)
     if (!momento.isValid())
         throw Erro(u"\"%1\" não é uma data e hora válida."_s.arg(valor), Erro::Natureza::Valor);
     return texto(momento.toString(u"MM/dd/yyyy HH:mm"));
+}
+
+ValorCampo ValorMomentoSQL(const QDateTime &momento)
+{
+    if (momento.isValid()) {
+        const QDate dia = momento.date();
+        const QTime hora = momento.time();
+        // The date alone at midnight, as dataHoraParaTexto writes it.
+        if (anoDoHost(dia))
+            return texto(hora == QTime(0, 0) ? dataAmericana(dia) : dataAmericana(dia, true, hora));
+    }
+    return ValorDataSQL(dataHoraParaTexto(momento));
 }
 
 void FormaParametrizada::vincula(ComandoSql &q, const QString &parametro) const
