@@ -91,6 +91,114 @@ QTime leHora(const Parametro &p)
     return h;
 }
 
+bool ehDigito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The digits of `t` from `i` on as a number, at least `minimo` and at most `maximo` of them;
+// -1 when there are fewer or more. `i` moves past them.
+int digitos(QStringView t, qsizetype &i, int minimo, int maximo)
+{
+    int valor = 0;
+    int n = 0;
+    while (i < t.size() && ehDigito(t[i])) {
+        if (++n > maximo)
+            return -1;
+        valor = valor * 10 + (t[i++].unicode() - u'0');
+    }
+    return n < minimo ? -1 : valor;
+}
+
+void escreve(char16_t *&p, int valor, int largura)
+{
+    for (int k = largura - 1; k >= 0; --k) {
+        p[k] = static_cast<char16_t>(u'0' + valor % 10);
+        valor /= 10;
+    }
+    p += largura;
+}
+
+// The usual forms of a date parameter, "dd/mm/yyyy" or "dd/mm/yyyy hh:mm[:ss]" with nothing
+// around them, read without regular expressions, as the server's "yyyy-mm-dd[ hh:mm:ss]";
+// nothing for any other text, which the general reading takes. Gives what it would give.
+std::optional<QString> dataRapida(QStringView t, bool comHora, bool soData)
+{
+    qsizetype i = 0;
+    const int d = digitos(t, i, 1, 2);
+    if (d < 0 || i >= t.size() || t[i++] != u'/')
+        return std::nullopt;
+    const int m = digitos(t, i, 1, 2);
+    if (m < 0 || i >= t.size() || t[i++] != u'/')
+        return std::nullopt;
+    const int a = digitos(t, i, 4, 4);
+    if (a < 0)
+        return std::nullopt;
+    int h = 0;
+    int mi = 0;
+    int s = 0;
+    if (i < t.size()) {
+        if (t[i++] != u' ' || (h = digitos(t, i, 1, 2)) < 0 || i >= t.size() || t[i++] != u':' ||
+            (mi = digitos(t, i, 2, 2)) < 0)
+            return std::nullopt;
+        if (i < t.size() && (t[i++] != u':' || (s = digitos(t, i, 2, 2)) < 0 || i < t.size()))
+            return std::nullopt;
+    }
+    if (!QDate::isValid(a, m, d) || !QTime::isValid(h, mi, s))
+        return std::nullopt;
+    if (soData)
+        h = mi = s = 0;
+    char16_t b[19];
+    char16_t *p = b;
+    escreve(p, a, 4);
+    *p++ = u'-';
+    escreve(p, m, 2);
+    *p++ = u'-';
+    escreve(p, d, 2);
+    if (comHora) {
+        *p++ = u' ';
+        escreve(p, h, 2);
+        *p++ = u':';
+        escreve(p, mi, 2);
+        *p++ = u':';
+        escreve(p, s, 2);
+    }
+    return QString(reinterpret_cast<const QChar *>(b), p - b);
+}
+
+// A number of the usual form, ASCII digits with a sign, a decimal point or comma and nothing
+// around them, as the server's text with a point; nothing for any other text, which the
+// general reading takes.
+std::optional<QString> numeroRapido(const QString &t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    qsizetype inteira = 0;
+    while (i < t.size() && ehDigito(t[i])) {
+        ++i;
+        ++inteira;
+    }
+    qsizetype fracao = 0;
+    qsizetype virgula = -1;
+    if (i < t.size() && (t[i] == u'.' || t[i] == u',')) {
+        if (t[i] == u',')
+            virgula = i;
+        ++i;
+        while (i < t.size() && ehDigito(t[i])) {
+            ++i;
+            ++fracao;
+        }
+    }
+    if (i != t.size() || (inteira == 0 && fracao == 0))
+        return std::nullopt;
+    if (virgula < 0)
+        return t;
+    QString comPonto = t;
+    comPonto[virgula] = u'.';
+    return comPonto;
+}
+
 } // namespace
 
 std::optional<QString> textoParaServidor(const Parametro &p, unsigned tipoSql)
@@ -100,6 +208,18 @@ std::optional<QString> textoParaServidor(const Parametro &p, unsigned tipoSql)
     const Destino destino = destinoDe(tipoSql);
     if (destino != Destino::Texto && p.valor().trimmed().isEmpty())
         return std::nullopt;
+
+    if ((destino == Destino::Data || destino == Destino::DataHora) &&
+        p.tipo() != TipoParametro::Float) {
+        if (std::optional<QString> t = dataRapida(p.valor(), destino == Destino::DataHora,
+                                                  p.tipo() == TipoParametro::Data))
+            return t;
+    }
+    if (destino == Destino::Numero &&
+        (p.tipo() == TipoParametro::Texto || p.tipo() == TipoParametro::String)) {
+        if (std::optional<QString> t = numeroRapido(p.valor()))
+            return t;
+    }
 
     // A declared kind is first read as such, so a bad value fails whatever the column is.
     QDateTime dh;

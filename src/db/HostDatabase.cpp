@@ -5,7 +5,9 @@
 #include "db/Firebird.h"
 #include "db/HostQuery.h"
 #include "db/HostTransaction.h"
+#include "db/Utf8.h"
 
+#include <cstring>
 #include <ibase.h>
 #include <optional>
 
@@ -297,6 +299,15 @@ QByteArray HostDatabase::encode(const QString &texto) const
     return m_charset == fb::CsWin1252 ? paraWindows1252(texto) : texto.toUtf8();
 }
 
+char *HostDatabase::escreve(char *saida, QStringView texto) const
+{
+    if (m_charset != fb::CsWin1252)
+        return EscreveUtf8(saida, texto);
+    const QByteArray bytes = paraWindows1252(texto.toString());
+    std::memcpy(saida, bytes.constData(), static_cast<size_t>(bytes.size()));
+    return saida + bytes.size();
+}
+
 QString HostDatabase::caractereSemLugar(const QString &texto) const
 {
     if (m_charset != fb::CsWin1252)
@@ -313,6 +324,13 @@ QString HostDatabase::caractereSemLugar(const QString &texto) const
 
 QString HostDatabase::decode(const char *dados, qsizetype tamanho) const
 {
+    // Most values of a row are plain ASCII, which reads the same in every character set we
+    // speak and needs no decoder.
+    qsizetype i = 0;
+    while (i < tamanho && static_cast<unsigned char>(dados[i]) < 0x80)
+        ++i;
+    if (i == tamanho && tamanho > 0)
+        return QString::fromLatin1(dados, tamanho);
     if (m_charset == fb::CsWin1252)
         return deWindows1252(QByteArrayView(dados, tamanho));
     // QString::fromUtf8 would drop a text's leading U+FEFF.

@@ -81,6 +81,8 @@ public:
     // server reads the text literals of a statement.
     QString charsetName() const;
     QByteArray encode(const QString &texto) const;
+    // What encode gives, written at `saida` (room for 3 bytes per code unit); returns its end.
+    char *escreve(char *saida, QStringView texto) const;
     // The first character of `texto` the connection's character set cannot hold (encode would
     // put "?" in its place), as a text of its own; empty when it holds them all.
     QString caractereSemLugar(const QString &texto) const;

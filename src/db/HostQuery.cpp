@@ -2,6 +2,7 @@
 
 #include "base/Erro.h"
 #include "base/Regional.h"
+#include "db/ChaveNome.h"
 #include "db/ConversaoHost.h"
 #include "db/Firebird.h"
 #include "db/HostDatabase.h"
@@ -10,9 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <ibase.h>
-
-#include <QDate>
-#include <QDateTime>
 
 using namespace Firebird;
 
@@ -33,6 +31,47 @@ template <typename T> T leValor(const unsigned char *p)
 QString formataDouble(double d)
 {
     return numeroParaTexto(d);
+}
+
+// Dates and times as the regional format writes them, put together digit by digit: the
+// export reads them from every row of a municipality. The host keeps years 1 to 9999.
+void doisDigitos(char16_t *p, unsigned v)
+{
+    p[0] = static_cast<char16_t>(u'0' + v / 10 % 10);
+    p[1] = static_cast<char16_t>(u'0' + v % 10);
+}
+
+// "dd/mm/yyyy", then " hh:mm:ss" unless `comHora` is false.
+QString textoData(unsigned a, unsigned m, unsigned d, bool comHora = false, unsigned h = 0,
+                  unsigned mi = 0, unsigned s = 0)
+{
+    char16_t b[19];
+    doisDigitos(b, d);
+    b[2] = u'/';
+    doisDigitos(b + 3, m);
+    b[5] = u'/';
+    doisDigitos(b + 6, a / 100);
+    doisDigitos(b + 8, a % 100);
+    if (!comHora)
+        return QString(reinterpret_cast<const QChar *>(b), 10);
+    b[10] = u' ';
+    doisDigitos(b + 11, h);
+    b[13] = u':';
+    doisDigitos(b + 14, mi);
+    b[16] = u':';
+    doisDigitos(b + 17, s);
+    return QString(reinterpret_cast<const QChar *>(b), 19);
+}
+
+QString textoHora(unsigned h, unsigned mi, unsigned s)
+{
+    char16_t b[8];
+    doisDigitos(b, h);
+    b[2] = u':';
+    doisDigitos(b + 3, mi);
+    b[5] = u':';
+    doisDigitos(b + 6, s);
+    return QString(reinterpret_cast<const QChar *>(b), 8);
 }
 
 bool ehSelect(unsigned tipo)
@@ -74,9 +113,13 @@ HostQuery::~HostQuery()
 
 void HostQuery::prepare()
 {
-    const QString texto = textoSql();
-    if (m_stmt && texto == m_sqlPreparado)
+    if (m_stmt && std::as_const(sql()) == m_linhasPreparadas)
         return;
+    const QString texto = textoSql();
+    if (m_stmt && texto == m_sqlPreparado) {
+        m_linhasPreparadas = sql();
+        return;
+    }
     libera();
     IAttachment *att = m_db->attachment();
     ITransaction *tra = m_tr->handle();
@@ -92,10 +135,10 @@ void HostQuery::prepare()
 
     if (const QString semLugar = m_db->caractereSemLugar(posicional); !semLugar.isEmpty())
         throw Erro(TextoSemLugar(semLugar, QString(), m_db->charsetName()), Erro::Natureza::Valor);
-    const QByteArray sql = m_db->encode(posicional);
+    const QByteArray bytes = m_db->encode(posicional);
     const ChamadaVigiada chamada = m_db->vigia();
     fb::chama({}, [&](ThrowStatusWrapper &st) {
-        m_stmt = att->prepare(&st, tra, 0, sql.constData(), SQL_DIALECT_V6,
+        m_stmt = att->prepare(&st, tra, 0, bytes.constData(), SQL_DIALECT_V6,
                               IStatement::PREPARE_PREFETCH_METADATA);
         m_tipo = m_stmt->getType(&st);
         m_entrada = m_stmt->getInputMetadata(&st);
@@ -105,6 +148,7 @@ void HostQuery::prepare()
             m_tiposEntrada.append(m_entrada->getType(&st, i));
         m_bufferSaida = QByteArray(static_cast<qsizetype>(m_saida->getMessageLength(&st)), '\0');
         m_campos.clear();
+        m_indiceCampos.limpa();
         m_colunas.clear();
         m_posicoesBlob.clear();
         const unsigned n = m_saida->getCount(&st);
@@ -118,8 +162,10 @@ void HostQuery::prepare()
                 m_posicoesBlob.append(static_cast<int>(i));
             m_colunas.append(c);
         }
+        m_indiceCampos.monta(m_campos);
     });
     m_sqlPreparado = texto;
+    m_linhasPreparadas = sql();
 }
 
 // Every parameter goes to the server as a VARCHAR in the connection's character set,
@@ -135,31 +181,48 @@ void HostQuery::montaEntrada()
         m_parametrosIndexados = m_parametros.size();
     }
 
-    QList<QByteArray> valores(n);
-    QList<bool> nulos(n);
-    bool cabe = m_metaEntrada != nullptr;
+    // Each value in the connection's character set, one after the other in a buffer kept from
+    // row to row.
+    m_textosEntrada.resize(n);
+    qsizetype espaco = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype indice = m_indicesParametros.at(i);
-        const std::optional<QString> texto =
-            indice >= 0 ? textoParaServidor(m_parametros.at(indice), m_tiposEntrada.at(i))
-                        : std::nullopt;
-        nulos[i] = !texto;
+        std::optional<QString> &texto = m_textosEntrada[i];
+        texto = indice >= 0 ? textoParaServidor(m_parametros.at(indice), m_tiposEntrada.at(i))
+                            : std::nullopt;
         if (texto) {
             // Never "?" stored in place of a letter: the value is refused, naming both.
             const QString semLugar = m_db->caractereSemLugar(*texto);
             if (!semLugar.isEmpty())
                 throw Erro(TextoSemLugar(semLugar, m_nomesEntrada.value(i), m_db->charsetName()),
                            Erro::Natureza::Valor);
-            valores[i] = m_db->encode(*texto);
+            espaco += 3 * texto->size();
         }
-        if (valores.at(i).size() > qsizetype{MaxBytesParametro})
+    }
+    if (m_valoresEntrada.size() < espaco)
+        m_valoresEntrada.resize(espaco);
+    m_fimValores.resize(n);
+    char *inicio = m_valoresEntrada.data();
+    char *livre = inicio;
+    bool cabe = m_metaEntrada != nullptr;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char *valor = livre;
+        if (m_textosEntrada.at(i))
+            livre = m_db->escreve(livre, *m_textosEntrada.at(i));
+        m_fimValores[i] = livre - inicio;
+        const qsizetype tamanho = livre - valor;
+        if (tamanho > qsizetype{MaxBytesParametro})
             throw Erro(QStringLiteral("O valor do parâmetro %1 é longo demais (%2 bytes).")
                            .arg(m_nomesEntrada.value(i))
-                           .arg(valores.at(i).size()),
+                           .arg(tamanho),
                        Erro::Natureza::Valor);
-        if (cabe && valores.at(i).size() > qsizetype{m_tamanhosEntrada.at(i)})
+        if (cabe && tamanho > qsizetype{m_tamanhosEntrada.at(i)})
             cabe = false;
     }
+    // The size of value i.
+    const auto tamanhoDe = [&](qsizetype i) {
+        return static_cast<unsigned>(m_fimValores.at(i) - (i > 0 ? m_fimValores.at(i - 1) : 0));
+    };
 
     if (!cabe) {
         // A message wide enough for these values and for what the statement usually takes, so
@@ -168,7 +231,7 @@ void HostQuery::montaEntrada()
             m_tamanhosEntrada = QList<unsigned>(n, 0);
         qsizetype total = 0;
         for (qsizetype i = 0; i < n; ++i) {
-            const auto tamanho = static_cast<unsigned>(valores.at(i).size());
+            const unsigned tamanho = tamanhoDe(i);
             unsigned &atual = m_tamanhosEntrada[i];
             if (tamanho > atual)
                 atual = std::min<unsigned>(MaxBytesParametro,
@@ -179,7 +242,7 @@ void HostQuery::montaEntrada()
         // every value once did.
         if (total > MaxBytesMensagem) {
             for (qsizetype i = 0; i < n; ++i)
-                m_tamanhosEntrada[i] = std::max(1u, static_cast<unsigned>(valores.at(i).size()));
+                m_tamanhosEntrada[i] = std::max(1u, tamanhoDe(i));
         }
         liberaEntrada();
         fb::chama({}, [&](ThrowStatusWrapper &st) {
@@ -204,13 +267,13 @@ void HostQuery::montaEntrada()
 
     auto *base = reinterpret_cast<unsigned char *>(m_bufferEntrada.data());
     for (qsizetype i = 0; i < n; ++i) {
-        const short nulo = nulos.at(i) ? -1 : 0;
+        const short nulo = m_textosEntrada.at(i) ? 0 : -1;
         std::memcpy(base + m_posicoesEntrada.at(i).second, &nulo, sizeof nulo);
-        const auto tamanho = static_cast<unsigned short>(valores.at(i).size());
+        const auto tamanho = static_cast<unsigned short>(tamanhoDe(i));
         unsigned char *campo = base + m_posicoesEntrada.at(i).first;
         std::memcpy(campo, &tamanho, sizeof tamanho);
         if (tamanho > 0)
-            std::memcpy(campo + sizeof tamanho, valores.at(i).constData(), tamanho);
+            std::memcpy(campo + sizeof tamanho, inicio + m_fimValores.at(i) - tamanho, tamanho);
     }
 }
 
@@ -323,6 +386,7 @@ void HostQuery::libera()
         m_stmt = nullptr;
     }
     m_sqlPreparado.clear();
+    m_linhasPreparadas.clear();
 }
 
 bool HostQuery::buscaLinha()
@@ -424,22 +488,20 @@ QString HostQuery::converte(const QByteArray &mensagem, const QStringList &blobs
     case SQL_TYPE_DATE: {
         unsigned a = 0, m = 0, d = 0;
         fb::util()->decodeDate(leValor<ISC_DATE>(p), &a, &m, &d);
-        return dataParaTexto(QDate(static_cast<int>(a), static_cast<int>(m), static_cast<int>(d)));
+        return textoData(a, m, d);
     }
     case SQL_TYPE_TIME: {
         unsigned h = 0, mi = 0, s = 0, f = 0;
         fb::util()->decodeTime(leValor<ISC_TIME>(p), &h, &mi, &s, &f);
-        return QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s))
-            .toString(QStringLiteral("HH:mm:ss"));
+        return textoHora(h, mi, s);
     }
     case SQL_TIMESTAMP: {
+        // The date alone at midnight, as dataHoraParaTexto writes it.
         const auto ts = leValor<ISC_TIMESTAMP>(p);
         unsigned a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, f = 0;
         fb::util()->decodeDate(ts.timestamp_date, &a, &m, &d);
         fb::util()->decodeTime(ts.timestamp_time, &h, &mi, &s, &f);
-        return dataHoraParaTexto(
-            QDateTime(QDate(static_cast<int>(a), static_cast<int>(m), static_cast<int>(d)),
-                      QTime(static_cast<int>(h), static_cast<int>(mi), static_cast<int>(s))));
+        return textoData(a, m, d, h != 0 || mi != 0 || s != 0, h, mi, s);
     }
     case SQL_BLOB:
         return blobs.value(m_posicoesBlob.indexOf(i));
@@ -486,11 +548,10 @@ int HostQuery::fieldIndex(const QString &nome) const
 {
     if (!m_ativa)
         throw Erro(QStringLiteral("A consulta não está aberta ao ler o campo %1.").arg(nome));
-    for (qsizetype i = 0; i < m_campos.size(); ++i) {
-        if (m_campos[i].compare(nome, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
-    }
-    throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    const qsizetype i = m_indiceCampos.procura(m_campos, nome);
+    if (i < 0)
+        throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    return static_cast<int>(i);
 }
 
 const HostQuery::Linha *HostQuery::linhaAtual() const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "db/ChaveNome.h"
 #include "db/Parametros.h"
 
+#include <optional>
 #include <utility>
 
 #include <QByteArray>
@@ -107,6 +109,9 @@ private:
     Firebird::IMessageMetadata *m_saida = nullptr;
     Firebird::IResultSet *m_cursor = nullptr;
     QString m_sqlPreparado;
+    // The lines m_sqlPreparado was joined from: while the text is not touched they share its
+    // data, and telling that it is unchanged costs no join.
+    QStringList m_linhasPreparadas;
     unsigned m_tipo = 0;
 
     // The input message: every parameter as a VARCHAR of the connection's character set, its
@@ -117,6 +122,12 @@ private:
     QList<unsigned> m_tamanhosEntrada;
     QList<std::pair<unsigned, unsigned>> m_posicoesEntrada;
     QByteArray m_bufferEntrada;
+    // The values of the row being bound as the server takes them (none: NULL), and their
+    // bytes in the connection's character set one after the other, each ending at its
+    // m_fimValores.
+    QList<std::optional<QString>> m_textosEntrada;
+    QByteArray m_valoresEntrada;
+    QList<qsizetype> m_fimValores;
     // Where each parameter is in the parameter list, for the list's generation and size.
     QList<qsizetype> m_indicesParametros;
     quint64 m_geracaoIndices = 0;
@@ -134,6 +145,7 @@ private:
     int m_pos = 0;
     int m_lidas = 0;
     QStringList m_campos;
+    IndiceNomes m_indiceCampos;
     QList<Linha> m_linhas;
     qint64 m_afetadas = 0;
 };

@@ -82,8 +82,10 @@ void MobileConnection::open()
         throw Erro(QStringLiteral("Banco de dados móvel não encontrado: %1").arg(caminho));
 
     sqlite3 *db = nullptr;
-    const int rc =
-        sqlite3_open_v2(caminho.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is only ever used by the thread that opened it: no lock is taken around each
+    // call of the library (a bind, a step), which a row of many values would pay many times.
+    const int rc = sqlite3_open_v2(caminho.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString motivo =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

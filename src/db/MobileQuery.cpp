@@ -1,7 +1,9 @@
 #include "db/MobileQuery.h"
 
 #include "base/Erro.h"
+#include "db/ChaveNome.h"
 #include "db/MobileConnection.h"
+#include "db/Utf8.h"
 
 #include <sqlite3.h>
 
@@ -31,6 +33,14 @@ bool temOutroComando(sqlite3 *db, const char *resto, qsizetype tamanho)
 // `valido` false when its bytes are not UTF-8.
 QString texto(const char *bytes, int tamanho, bool &valido)
 {
+    // Most values are plain ASCII, which is UTF-8 that needs no decoder.
+    int ascii = 0;
+    while (ascii < tamanho && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == tamanho && tamanho > 0) {
+        valido = true;
+        return QString::fromLatin1(bytes, tamanho);
+    }
     const auto modo = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
     QStringDecoder utf8(QStringDecoder::Utf8, modo);
     QString valor = utf8(QByteArrayView(bytes, tamanho));
@@ -58,9 +68,13 @@ void MobileQuery::prepare()
     if (!m_conexao)
         throw Erro(QStringLiteral("A consulta não tem conexão com o banco de dados móvel."));
     sqlite3 *db = m_conexao->handle();
-    const QString texto = textoSql();
-    if ((m_stmt || m_script) && texto == m_sqlPreparado)
+    if ((m_stmt || m_script) && std::as_const(sql()) == m_linhasPreparadas)
         return;
+    const QString texto = textoSql();
+    if ((m_stmt || m_script) && texto == m_sqlPreparado) {
+        m_linhasPreparadas = sql();
+        return;
+    }
     libera();
 
     // SQLite tells ":pcodigo" from ":PCodigo"; numbering each name once, in whatever case it
@@ -102,20 +116,43 @@ void MobileQuery::prepare()
         m_nomes = nomes;
     }
     m_sqlPreparado = texto;
+    m_linhasPreparadas = sql();
 }
 
 void MobileQuery::vincula()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-    for (qsizetype i = 0; i < m_nomes.size(); ++i) {
-        const Parametro *p = parametro(m_nomes.at(i));
-        if (!p || p->nulo())
+    const qsizetype n = m_nomes.size();
+    if (m_geracaoIndices != geracaoParametros() || m_parametrosIndexados != m_parametros.size()) {
+        m_indicesParametros.clear();
+        for (qsizetype i = 0; i < n; ++i)
+            m_indicesParametros.append(indiceParametro(m_nomes.at(i)));
+        m_geracaoIndices = geracaoParametros();
+        m_parametrosIndexados = m_parametros.size();
+    }
+
+    // The mobile database receives texts exactly as given, whatever their declared kind. All
+    // of them are encoded first, into room enough for the lot: the buffer does not move while
+    // they are bound.
+    qsizetype espaco = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype indice = m_indicesParametros.at(i);
+        if (indice >= 0 && !m_parametros.at(indice).nulo())
+            espaco += 3 * m_parametros.at(indice).valor().size();
+    }
+    // Never a null pointer, even for empty texts only: SQLite would bind that as NULL.
+    if (m_valores.size() <= espaco)
+        m_valores.resize(espaco + 1);
+    char *livre = m_valores.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype indice = m_indicesParametros.at(i);
+        if (indice < 0 || m_parametros.at(indice).nulo())
             continue; // cleared bindings are NULL
-        // The mobile database receives texts exactly as given, whatever their declared kind.
-        const QByteArray valor = p->valor().toUtf8();
-        if (sqlite3_bind_text64(m_stmt, static_cast<int>(i + 1), valor.constData(),
-                                static_cast<sqlite3_uint64>(valor.size()), SQLITE_TRANSIENT,
+        char *inicio = livre;
+        livre = EscreveUtf8(livre, m_parametros.at(indice).valor());
+        if (sqlite3_bind_text64(m_stmt, static_cast<int>(i + 1), inicio,
+                                static_cast<sqlite3_uint64>(livre - inicio), SQLITE_STATIC,
                                 SQLITE_UTF8) != SQLITE_OK)
             throw Erro(m_conexao->erro(m_sqlPreparado));
     }
@@ -192,6 +229,7 @@ void MobileQuery::open()
     const int colunas = sqlite3_column_count(m_stmt);
     for (int i = 0; i < colunas; ++i)
         m_campos.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+    m_indiceCampos.monta(m_campos);
     sqlite3_reset(m_stmt);
 
     m_ativa = true;
@@ -207,6 +245,7 @@ void MobileQuery::close()
     m_pos = 0;
     m_buscadas = 0;
     m_campos.clear();
+    m_indiceCampos.limpa();
     m_linhas.clear();
     m_invalidos.clear();
 }
@@ -238,20 +277,20 @@ void MobileQuery::next()
 QString MobileQuery::fieldByName(const QString &nome) const
 {
     // The first column of that name wins, as in "select p.*, d.*" where both have "codigo".
-    for (qsizetype i = 0; i < m_campos.size(); ++i) {
-        if (m_campos.at(i).compare(nome, Qt::CaseInsensitive) == 0)
-            return m_linhas.isEmpty() ? QString() : m_linhas.at(m_pos).at(i);
-    }
-    throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    const qsizetype i = m_indiceCampos.procura(m_campos, nome);
+    if (i < 0)
+        throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    return m_linhas.isEmpty() ? QString() : m_linhas.at(m_pos).at(i);
 }
 
 bool MobileQuery::textoInvalido(const QString &nome) const
 {
-    for (qsizetype i = 0; i < m_campos.size(); ++i) {
-        if (m_campos.at(i).compare(nome, Qt::CaseInsensitive) == 0)
-            return m_invalidos.value(m_pos).contains(static_cast<int>(i));
-    }
-    throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    const qsizetype i = m_indiceCampos.procura(m_campos, nome);
+    if (i < 0)
+        throw Erro(QStringLiteral("Campo não encontrado: %1").arg(nome));
+    if (m_invalidos.isEmpty())
+        return false;
+    return m_invalidos.value(m_pos).contains(static_cast<int>(i));
 }
 
 void MobileQuery::libera()
@@ -261,5 +300,7 @@ void MobileQuery::libera()
     m_stmt = nullptr;
     m_script = false;
     m_sqlPreparado.clear();
+    m_linhasPreparadas.clear();
     m_nomes.clear();
+    m_parametrosIndexados = -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/ChaveNome.h"
 #include "db/Parametros.h"
 
 #include <QHash>
@@ -59,15 +60,26 @@ private:
     MobileConnection *m_conexao;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_sqlPreparado;
+    // The lines m_sqlPreparado was joined from: while the text is not touched they share its
+    // data, and telling that it is unchanged costs no join.
+    QStringList m_linhasPreparadas;
     bool m_script = false;
     // The distinct parameter names, in the order of their "?NNN" numbers.
     QStringList m_nomes;
+    // Where each of them is in the parameter list, for the list's generation and size.
+    QList<qsizetype> m_indicesParametros;
+    quint64 m_geracaoIndices = 0;
+    qsizetype m_parametrosIndexados = -1;
+    // The bound values in UTF-8, one after the other: they stay here until the next binding,
+    // so SQLite reads them in place instead of copying each one.
+    QByteArray m_valores;
 
     bool m_ativa = false;
     bool m_eof = true;
     int m_pos = 0;
     int m_buscadas = 0;
     QStringList m_campos;
+    IndiceNomes m_indiceCampos;
     QList<QStringList> m_linhas;
     // Per row that has any, the columns whose bytes are not UTF-8.
     QHash<int, QList<int>> m_invalidos;

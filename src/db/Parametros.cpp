@@ -1,6 +1,7 @@
 #include "db/Parametros.h"
 
 #include "base/Erro.h"
+#include "db/ChaveNome.h"
 
 namespace {
 
@@ -52,19 +53,20 @@ void ComandoSql::clearSql()
 {
     m_sql.clear();
     m_parametros.clear();
+    m_chaves.clear();
     ++m_geracao;
 }
 
 Parametro &ComandoSql::paramByName(const QString &nome)
 {
-    for (Parametro &p : m_parametros) {
-        if (p.nome().compare(nome, Qt::CaseInsensitive) == 0)
-            return p;
-    }
+    if (const qsizetype i = indiceParametro(nome); i >= 0)
+        return m_parametros[i];
     const QList<OcorrenciaParametro> ocorrencias = localizaParametros(textoSql());
     for (const OcorrenciaParametro &o : ocorrencias) {
-        if (o.nome.compare(nome, Qt::CaseInsensitive) == 0)
+        if (o.nome.compare(nome, Qt::CaseInsensitive) == 0) {
+            m_chaves.append(ChaveNome(o.nome));
             return m_parametros.emplaceBack(o.nome);
+        }
     }
     throw Erro(QStringLiteral("Parâmetro não encontrado: %1").arg(nome));
 }
@@ -77,9 +79,18 @@ const Parametro *ComandoSql::parametro(const QString &nome) const
 
 qsizetype ComandoSql::indiceParametro(const QString &nome) const
 {
+    // Callers mostly give the parameters in the order of the text, written as in the text:
+    // the one after the last found is tried first. Names are never repeated in the list, in
+    // any case, so it is the only match.
+    if (m_proximo < m_parametros.size() && m_parametros.at(m_proximo).nome() == nome)
+        return m_proximo++;
+    const quint32 chave = ChaveNome(nome);
     for (qsizetype i = 0; i < m_parametros.size(); ++i) {
-        if (m_parametros.at(i).nome().compare(nome, Qt::CaseInsensitive) == 0)
+        if (ChavesCombinam(chave, m_chaves.at(i)) &&
+            m_parametros.at(i).nome().compare(nome, Qt::CaseInsensitive) == 0) {
+            m_proximo = i + 1;
             return i;
+        }
     }
     return -1;
 }

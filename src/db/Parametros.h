@@ -93,6 +93,10 @@ protected:
     QList<Parametro> m_parametros;
 
 private:
+    // ChaveNome of each parameter's name, in the same order.
+    QList<quint32> m_chaves;
+    // Where the next look-up is tried first.
+    mutable qsizetype m_proximo = 0;
     QStringList m_sql;
     quint64 m_geracao = 0;
 };

@@ -1,6 +1,5 @@
 #include "sql/LogAuditoria.h"
 
-#include "base/Regional.h"
 #include "db/HostQuery.h"
 
 using namespace Qt::StringLiterals;
@@ -13,8 +12,8 @@ QStringList ColunasLog()
 QList<ValorCampo> ValoresLog(const QString &Usuario, const QString &Tabela, const QString &Situacao,
                              const QString &OutrasInfo, const QDateTime &agora)
 {
-    return {ValorTextoOuNulo(Usuario), ValorDataSQL(dataHoraParaTexto(agora)),
-            ValorTextoOuNulo(Tabela), ValorTextoOuNulo(Situacao), ValorTextoOuNulo(OutrasInfo)};
+    return {ValorTextoOuNulo(Usuario), ValorMomentoSQL(agora), ValorTextoOuNulo(Tabela),
+            ValorTextoOuNulo(Situacao), ValorTextoOuNulo(OutrasInfo)};
 }
 
 void GravaLog(HostQuery &IBQuery, const QString &Usuario, const QString &Tabela,

@@ -4,6 +4,9 @@
 #include "base/Regional.h"
 #include "base/Texto.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -14,6 +17,8 @@ namespace {
 
 // The most digits an exact numeric holds on the host.
 constexpr qsizetype MaxDigitosNumero = 18;
+// The most digits of a whole number that surely fits a double (the largest is about 1.8e308).
+constexpr qsizetype MaxDigitosDouble = 308;
 
 ValorCampo nulo()
 {
@@ -33,6 +38,71 @@ ValorCampo texto(const QString &conteudo)
 ValorCampo parametro(TipoParametro tipo, const QString &valor)
 {
     return {ValorCampo::Forma::Parametro, valor, tipo};
+}
+
+// "dd/mm/yyyy" or "d/m/yyyy" with nothing around it, read as textoParaData reads it (an
+// impossible day gives an invalid date); nothing for any other text, which textoParaData
+// itself reads. The import reads a date of most of its records this way.
+std::optional<QDate> dataCurta(const QString &t)
+{
+    qsizetype i = 0;
+    const auto parte = [&](int minimo, int maximo) {
+        int valor = 0;
+        int n = 0;
+        while (i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9' && n < maximo) {
+            valor = valor * 10 + (t.at(i++).unicode() - u'0');
+            ++n;
+        }
+        return n < minimo ? -1 : valor;
+    };
+    const int d = parte(1, 2);
+    if (d < 0 || i >= t.size() || t.at(i++) != u'/')
+        return std::nullopt;
+    const int m = parte(1, 2);
+    if (m < 0 || i >= t.size() || t.at(i++) != u'/')
+        return std::nullopt;
+    const int a = parte(4, 4);
+    if (a < 0 || i != t.size())
+        return std::nullopt;
+    return QDate(a, m, d);
+}
+
+QDate leData(const QString &t)
+{
+    const std::optional<QDate> curta = dataCurta(t);
+    return curta ? *curta : textoParaData(t);
+}
+
+void doisDigitos(QChar *&p, int v)
+{
+    *p++ = QChar(u'0' + v / 10 % 10);
+    *p++ = QChar(u'0' + v % 10);
+}
+
+// "MM/dd/yyyy", then " HH:mm" when `comHora`, as QDate::toString writes them, for a valid date
+// of the years the host keeps (1 to 9999).
+QString dataAmericana(QDate data, bool comHora = false, QTime hora = {})
+{
+    QString t(comHora ? 16 : 10, Qt::Uninitialized);
+    QChar *p = t.data();
+    doisDigitos(p, data.month());
+    *p++ = u'/';
+    doisDigitos(p, data.day());
+    *p++ = u'/';
+    doisDigitos(p, data.year() / 100);
+    doisDigitos(p, data.year() % 100);
+    if (comHora) {
+        *p++ = u' ';
+        doisDigitos(p, hora.hour());
+        *p++ = u':';
+        doisDigitos(p, hora.minute());
+    }
+    return t;
+}
+
+bool anoDoHost(QDate data)
+{
+    return data.isValid() && data.year() >= 1 && data.year() <= 9999;
 }
 
 [[noreturn]] void valorInvalido(const QString &campo, const QString &valor)
@@ -60,19 +130,30 @@ QString DecimalDoInsert(const QString &campo, const QString &valor)
 
 QString InteiroDoInsert(const QString &valor)
 {
-    // Only an unsigned whole number survives; anything else is written as 0.
-    if (TextoParaFloat(valor, 0) == 0)
-        return u"0"_s;
-    // The digits themselves rather than the double: past 15 digits a double rounds.
-    QString digitos;
-    for (const QChar c : valor) {
-        if (c >= u'0' && c <= u'9')
-            digitos.append(c);
-    }
+    // Only an unsigned whole number survives; anything else is written as 0. Blanks around it
+    // (spaces and control characters) are no part of it. Read digit by digit, as the rows of a
+    // whole municipality go through here.
     qsizetype inicio = 0;
-    while (inicio < digitos.size() - 1 && digitos.at(inicio) == u'0')
+    qsizetype fim = valor.size();
+    while (inicio < fim && valor.at(inicio).unicode() <= u' ')
         ++inicio;
-    return digitos.mid(inicio);
+    while (fim > inicio && valor.at(fim - 1).unicode() <= u' ')
+        --fim;
+    if (inicio == fim)
+        return u"0"_s;
+    for (qsizetype i = inicio; i < fim; ++i) {
+        if (valor.at(i) < u'0' || valor.at(i) > u'9')
+            return u"0"_s;
+    }
+    // The digits themselves rather than a double: past 15 digits a double rounds.
+    while (inicio < fim - 1 && valor.at(inicio) == u'0')
+        ++inicio;
+    if (valor.at(inicio) == u'0')
+        return u"0"_s;
+    // So many digits that no double holds them count as no number, as they always did.
+    if (fim - inicio > MaxDigitosDouble && TextoParaFloat(valor, 0) == 0)
+        return u"0"_s;
+    return inicio == 0 && fim == valor.size() ? valor : valor.mid(inicio, fim - inicio);
 }
 
 QString ValorCampo::sql(const QString &campo) const
@@ -106,10 +187,10 @@ ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QStr
         // The mobile database keeps the date text exactly as it came.
         if (banco == BancoDestino::Mobile)
             return parametro(TipoParametro::Texto, valor);
-        const QDate data = textoParaData(valor);
+        const QDate data = leData(valor);
         if (!data.isValid())
             valorInvalido(campo, valor);
-        return texto(data.toString(u"MM/dd/yyyy"));
+        return texto(anoDoHost(data) ? dataAmericana(data) : data.toString(u"MM/dd/yyyy"));
     }
     if (tipo == TipoCampo::Hora) {
         if (valor.isEmpty() || valor == MascaraHora)
@@ -186,6 +267,18 @@ ValorCampo ValorDataSQL(const QString &valor)
     return texto(momento.toString(u"MM/dd/yyyy HH:mm"));
 }
 
+ValorCampo ValorMomentoSQL(const QDateTime &momento)
+{
+    if (momento.isValid()) {
+        const QDate dia = momento.date();
+        const QTime hora = momento.time();
+        // The date alone at midnight, as dataHoraParaTexto writes it.
+        if (anoDoHost(dia))
+            return texto(hora == QTime(0, 0) ? dataAmericana(dia) : dataAmericana(dia, true, hora));
+    }
+    return ValorDataSQL(dataHoraParaTexto(momento));
+}
+
 void FormaParametrizada::vincula(ComandoSql &q, const QString &parametro) const
 {
     Parametro &p = q.paramByName(parametro);
@@ -215,35 +308,52 @@ void FormaParametrizada::vincula(ComandoSql &q, const QString &parametro) const
 std::optional<FormaParametrizada>
 FormaParametrizadaDe(const ValorCampo &v, const QString &parametro, const QString &charset)
 {
-    const QString marcador = u':' + parametro;
+    // Put together piece by piece: every column of every record imported comes through here.
+    QString marcador;
+    const auto comeca = [&](QStringView antes, qsizetype depois) {
+        marcador.reserve(antes.size() + 1 + parametro.size() + depois);
+        marcador.append(antes).append(u':').append(parametro);
+    };
     switch (v.forma) {
     case ValorCampo::Forma::Nenhum:
         return std::nullopt;
     case ValorCampo::Forma::Nulo:
+        comeca({}, 0);
         return FormaParametrizada{marcador, true, TipoParametro::Texto, {}};
     case ValorCampo::Forma::Parametro:
+        comeca({}, 0);
         return FormaParametrizada{marcador, false, v.tipo, v.texto};
-    case ValorCampo::Forma::Texto:
+    case ValorCampo::Forma::Texto: {
         if (v.texto.size() > MaxTextoParametrizado)
             return std::nullopt;
-        return FormaParametrizada{u"cast(%1 as varchar(%2) character set %3)"_s.arg(
-                                      marcador, QString::number(MaxTextoParametrizado), charset),
-                                  false, TipoParametro::String, v.texto};
+        static const QString tamanho = QString::number(MaxTextoParametrizado);
+        comeca(u"cast(", 32 + charset.size());
+        marcador.append(u" as varchar(").append(tamanho).append(u") character set ");
+        marcador.append(charset).append(u')');
+        return FormaParametrizada{marcador, false, TipoParametro::String, v.texto};
+    }
     case ValorCampo::Forma::Numero: {
         // The literal's exact numeric: as many decimals as it writes, its digits counted
         // without the sign and the zeros in front.
         const qsizetype ponto = v.texto.indexOf(u'.');
         const qsizetype escala = ponto < 0 ? 0 : v.texto.size() - ponto - 1;
-        QString digitos = QString(v.texto).remove(u'-').remove(u'.');
-        qsizetype inicio = 0;
-        while (inicio < digitos.size() - 1 && digitos.at(inicio) == u'0')
-            ++inicio;
-        if (digitos.size() - inicio > MaxDigitosNumero || escala > MaxDigitosNumero)
+        qsizetype total = 0;
+        qsizetype zeros = 0;
+        for (const QChar c : v.texto) {
+            if (c == u'-' || c == u'.')
+                continue;
+            if (c == u'0' && zeros == total)
+                ++zeros;
+            ++total;
+        }
+        const qsizetype digitos = total - std::min(zeros, std::max<qsizetype>(total - 1, 0));
+        if (digitos > MaxDigitosNumero || escala > MaxDigitosNumero)
             return std::nullopt;
-        return FormaParametrizada{
-            u"cast(%1 as numeric(%2,%3))"_s.arg(marcador, QString::number(MaxDigitosNumero),
-                                                QString::number(escala)),
-            false, TipoParametro::String, v.texto};
+        static const QString precisao = QString::number(MaxDigitosNumero);
+        comeca(u"cast(", 24);
+        marcador.append(u" as numeric(").append(precisao).append(u',');
+        marcador.append(QString::number(escala)).append(u"))");
+        return FormaParametrizada{marcador, false, TipoParametro::String, v.texto};
     }
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include <QDateTime>
 #include <QString>
 
 // What one column of an assembled statement receives, by the rules of the column builders
@@ -73,6 +74,8 @@ ValorCampo ValorTextoOuNulo(const QString &texto);
 // year-first text is read as its date alone; empty, "//" and the blank mask are null.
 // Raises Erro naming the text when it is not a date.
 ValorCampo ValorDataSQL(const QString &texto);
+// What ValorDataSQL(dataHoraParaTexto(momento)) gives, without writing and reading it back.
+ValorCampo ValorMomentoSQL(const QDateTime &momento);
 
 // How a prepared host statement takes the value so that the column stores what the literal
 // stores: the SQL to put where the builder puts its value part, and the parameter to bind

@@ -180,6 +180,15 @@ void TstHost::valoresIdaEVolta_data()
                          << u"04/03/2021 10:15:59"_s;
         linha("momento à meia-noite")
             << u"momento"_s << texto << u"04/03/2021"_s << u"04/03/2021"_s;
+        // The usual forms are read apart from the rest: both ways must agree.
+        linha("data com brancos") << u"nasc"_s << texto << u" 5/3/2021 "_s << u"05/03/2021"_s;
+        linha("data antiga") << u"nasc"_s << texto << u"01/02/0900"_s << u"01/02/0900"_s;
+        linha("momento sem segundos")
+            << u"momento"_s << texto << u"4/3/2021 9:05"_s << u"04/03/2021 09:05:00"_s;
+        linha("momento com dois brancos")
+            << u"momento"_s << texto << u"04/03/2021  10:15"_s << u"04/03/2021 10:15:00"_s;
+        linha("momento declarado como data")
+            << u"momento"_s << data << u"04/03/2021 10:15"_s << u"04/03/2021"_s;
         linha("hora curta") << u"hora"_s << texto << u"10:15"_s << u"10:15:00"_s;
         linha("hora declarada como momento")
             << u"hora"_s << dataHora << u"10:30"_s << u"10:30:00"_s;
@@ -189,6 +198,9 @@ void TstHost::valoresIdaEVolta_data()
         linha("decimal declarado") << u"peso"_s << flo << u"72,250"_s << u"72,25"_s;
         linha("decimal negativo") << u"peso"_s << texto << u"-0,125"_s << u"-0,125"_s;
         linha("decimal inteiro") << u"peso"_s << texto << u"80"_s << u"80"_s;
+        linha("decimal sem parte inteira") << u"peso"_s << texto << u",5"_s << u"0,5"_s;
+        linha("decimal com sinal e vírgula no fim") << u"peso"_s << texto << u"+80,"_s << u"80"_s;
+        linha("decimal com brancos") << u"peso"_s << texto << u" 1.25 "_s << u"1,25"_s;
         linha("double") << u"valor"_s << flo << u"1234,5"_s << u"1234,5"_s;
         linha("bigint") << u"qtd"_s << texto << u"9007199254740993"_s << u"9007199254740993"_s;
         linha("float num texto") << u"nome"_s << flo << u"3,5"_s << u"3,5"_s;

@@ -219,6 +219,22 @@ void TstMobile::parametrosPorNome()
     QCOMPARE(coluna(s, QStringLiteral("c")), (QStringList{QString(), u"y"_s}));
     QCOMPARE(coluna(s, QStringLiteral("cnulo")), (QStringList{u"1"_s, u"0"_s}));
     QCOMPARE(coluna(s, QStringLiteral("n")), (QStringList{u"7"_s, QString()}));
+
+    // Names beyond ASCII match in any case too, parameters and columns alike; of columns of
+    // one name the first wins, with or without such names among them.
+    MobileQuery acento(&conexao);
+    acento.sql() << QStringLiteral("select :pAção as Situação, 'b' as situação, 'c' as N, "
+                                   "'d' as n");
+    acento.paramByName(QStringLiteral("PAÇÃO")).setAsText(QStringLiteral("ok"));
+    acento.open();
+    QCOMPARE(acento.fieldByName(QStringLiteral("SITUAÇÃO")), u"ok"_s);
+    QCOMPARE(acento.fieldByName(QStringLiteral("n")), u"c"_s);
+    MobileQuery ascii(&conexao);
+    ascii.sql() << QStringLiteral("select 'a' as Codigo, 'b' as CODIGO, 'c' as nome");
+    ascii.open();
+    QCOMPARE(ascii.fieldByName(QStringLiteral("codigo")), u"a"_s);
+    QCOMPARE(ascii.fieldByName(QStringLiteral("NOME")), u"c"_s);
+    QVERIFY_THROWS_EXCEPTION(Erro, ascii.fieldByName(QStringLiteral("nom")));
 }
 
 void TstMobile::valoresLidosComoTexto_data()
@@ -481,6 +497,16 @@ void TstMobile::textoIntactoPorParametro()
     q.open();
     QCOMPARE(q.fieldByName(QStringLiteral("a")), texto);
     QCOMPARE(q.fieldByName(QStringLiteral("bytes")), QString::number(texto.toUtf8().size()));
+
+    // A lone surrogate (a text cut in the middle of a character) is stored as it always was.
+    const QString cortado = QStringLiteral("ab") + QChar(0xD83D) + QStringLiteral("ção");
+    q.sql() = QStringList{QStringLiteral("insert into t (a, b) values (:pa, 'y')")};
+    q.paramByName(QStringLiteral("pa")).setAsText(cortado);
+    q.execSql();
+    q.sql() = QStringList{QStringLiteral("select hex(cast(a as blob)) as h from t where b = 'y'")};
+    q.open();
+    QCOMPARE(q.fieldByName(QStringLiteral("h")),
+             QString::fromLatin1(cortado.toUtf8().toHex()).toUpper());
 }
 
 QTEST_GUILESS_MAIN(TstMobile)

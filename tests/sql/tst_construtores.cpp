@@ -250,6 +250,13 @@ void TstConstrutores::insercaoDeUmCampo_data()
     QTest::newRow("host d literal mes primeiro")
         << false << u"c"_s << TipoCampo::Data << u"25/12/2020"_s << u"'12/25/2020'"_s
         << SemParametro << u"25/12/2020"_s;
+    QTest::newRow("host d dia e mes curtos")
+        << false << u"c"_s << TipoCampo::Data << u"5/3/2021"_s << u"'03/05/2021'"_s << SemParametro
+        << u"05/03/2021"_s;
+    QTest::newRow("host d com brancos") << false << u"c"_s << TipoCampo::Data << u" 05/03/2021 "_s
+                                        << u"'03/05/2021'"_s << SemParametro << u"05/03/2021"_s;
+    QTest::newRow("host d ano antigo") << false << u"c"_s << TipoCampo::Data << u"01/02/0900"_s
+                                       << u"'02/01/0900'"_s << SemParametro << u"01/02/0900"_s;
     QTest::newRow("host d mascara vazia") << false << u"c"_s << TipoCampo::Data << u"  /  /    "_s
                                           << u"null"_s << SemParametro << u"null"_s;
     QTest::newRow("host d vazio") << false << u"c"_s << TipoCampo::Data << QString() << u"null"_s
