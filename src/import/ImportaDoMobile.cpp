@@ -16,11 +16,13 @@
 #include "import/ImportaVisitas.h"
 #include "import/Importacao.h"
 #include "import/OrigemRecebido.h"
+#include "import/PercursoRegistros.h"
 #include "import/TravaGravacao.h"
 #include "mobile/ArquivoEnviado.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/EstadoSincronia.h"
 #include "mobile/NomeArquivo.h"
+#include "sql/Redefine.h"
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/FtpClient.h"
 #include "transfer/TransferenciaMobile.h"
@@ -133,9 +135,7 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
         estado = abreEstado(dm.configuracao(), painel);
         imp.estado = estado.get();
 
-        dm.FDQCondSaude.close();
-        dm.FDQCondSaude.clearSql();
-        dm.FDQCondSaude.sql() << u"select * from pessoasCondSaude where codigo = :pcodigo"_s;
+        Redefine(dm.FDQCondSaude, {u"select * from pessoasCondSaude where codigo = :pcodigo"_s});
         try {
             dm.FDQCondSaude.prepare();
         } catch (const Erro &e) {
@@ -143,15 +143,12 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
         }
 
         ImportaPessoas(imp);
-        dm.FDQuery1.close();
         imp.confirmaHost();
 
         ImportaDomicilios(imp);
-        dm.FDQuery1.close();
         imp.confirmaHost();
 
         ImportaVisitas(imp);
-        dm.FDQuery1.close();
         if (imp.contagens.jaRecebidos > 0)
             painel.adicionaLog(
                 u"%1 registro(s) deste tablet já tinham sido recebidos e não mudaram desde então: "

@@ -4,10 +4,13 @@
 #include "context/DM.h"
 #include "context/Painel.h"
 #include "import/BaseEnviada.h"
+#include "import/CamposTablet.h"
 #include "import/GravaGps.h"
+#include "import/GravacaoHost.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
 #include "import/Mescla.h"
+#include "import/PercursoRegistros.h"
 #include "mobile/CondicoesSaude.h"
 #include "mobile/RegrasExportacao.h"
 #include "sql/LogAuditoria.h"
@@ -96,7 +99,9 @@ Referencias buscaReferencias(Importacao &imp, const MobileQuery &r)
 // the columns `m` lets through.
 void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesativado, Mescla &m)
 {
-    const bool insere = imp.operacao == u"i";
+    GravacaoRegistro g(imp, imp.operacao, u"insert into pessoas("_s, u"pessoas"_s, u"pessoas"_s,
+                       &m);
+    const bool insere = g.insere();
     const Referencias ref = buscaReferencias(imp, r);
 
     const QString dataLanc = Campo(r, u"DataLanc"_s);
@@ -108,25 +113,11 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
     const QString cep = Campo(r, u"CepNascimento"_s);
     const QString uf = QString(Campo(r, u"UfNascimento"_s).trimmed()).remove(u'/').left(2);
 
-    std::optional<Insercao> ins;
-    std::optional<Atualizacao> upd;
-    if (insere)
-        ins.emplace(imp, imp.dm.IBQuery1, u"insert into pessoas("_s);
-    else
-        upd.emplace(imp, imp.dm.IBQuery1, u"pessoas"_s);
-    // `origem`: the tablet columns the value is made of; none for what the run itself records.
-    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
-                     const QStringList &origem = {}) {
-        if (imp.acrescentada(u"pessoas"_s, origem) || !m.escreve(nome, origem, valor))
-            return;
-        if (insere)
-            ins->campo(nome, valor, tipo);
-        else
-            upd->campo(nome, valor, tipo);
-    };
+    const auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
+                           const QStringList &origem = {}) { g.campo(nome, valor, tipo, origem); };
     auto data = [&](const QString &nome, const QString &valor, const QString &coluna,
                     const QStringList &origem = {}) {
-        campo(nome, DataDoTablet(valor, coluna), TipoCampo::Data, origem);
+        g.campo(nome, DataDoTablet(valor, coluna), TipoCampo::Data, origem);
     };
 
     if (insere)
@@ -190,10 +181,7 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
     if (!ref.deficiencia.isEmpty())
         campo(u"CodDeficiencia"_s, ref.deficiencia, TipoCampo::Inteiro, FlagsDeficiencia);
 
-    if (insere)
-        ins->executa();
-    else
-        upd->executaPorCodigo(imp.codigoAtual);
+    g.executa();
 }
 
 // Writes the tablet's health conditions, when it has them, over the host's: all of them for a
@@ -290,17 +278,17 @@ bool importaPessoa(Importacao &imp, const MobileQuery &r)
     const std::optional<RegistroHost> host = achaPessoa(imp, r, base, acordo);
     imp.registraGravado(u"pessoa"_s, codigoTablet);
     if (acordo && LinhaDoTablet(r) == acordo->valores) {
-        imp.operacao = u"u"_s;
+        imp.operacao = Operacao::Atualizacao;
         gravaCondicoesSaude(imp, codigoTablet, usuario, host, true);
         return false;
     }
     const QString dataDesativado = host ? host->bruto.value(u"datadesativado"_s) : QString();
     if (host) {
-        imp.operacao = u"u"_s;
+        imp.operacao = Operacao::Atualizacao;
         imp.painel.adicionaLog(u"atualiza pessoa "_s + nome);
     } else {
         imp.codigoAtual = imp.codigosPessoa.proximo(imp);
-        imp.operacao = u"i"_s;
+        imp.operacao = Operacao::Insercao;
         imp.painel.adicionaLog(u"insere pessoa "_s + nome);
     }
 
@@ -310,10 +298,9 @@ bool importaPessoa(Importacao &imp, const MobileQuery &r)
     if (host)
         m = Mescla(r, base, host->mobile, host->bruto, u"pessoas"_s, imp.codigoAtual);
     gravaPessoa(imp, r, dataDesativado, m);
-    if (imp.operacao == u"i")
+    if (imp.operacao == Operacao::Insercao)
         imp.codigosPessoa.usado(imp, imp.codigoAtual);
-    GravaLog(imp, usuario, u"Pessoas"_s, imp.operacao.toUpper(),
-             imp.codigoAtual + u'-' + nome.left(20));
+    GravaLog(imp, usuario, u"Pessoas"_s, imp.operacao, imp.codigoAtual + u'-' + nome.left(20));
     m.relata(imp, usuario, u"Pessoas"_s);
     imp.acorda(EstadoSincronia::Pessoas, codigoTablet, imp.codigoAtual, LinhaDoTablet(r));
 
@@ -330,13 +317,13 @@ bool importaPessoa(Importacao &imp, const MobileQuery &r)
 
 void ImportaPessoas(Importacao &imp)
 {
-    const int total =
+    int total = 0;
+    MobileQuery &lista =
         AbreListaMobile(imp,
                         {u"select p.*, psd.* "_s, u"from pessoas p "_s,
                          u"left outer join PessoasSocioDem psd on psd.codigo = p.codigo "_s,
                          u"where p.DataLanc <> :pdatalanc"_s},
-                        u"pdatalanc"_s, u"as pessoas"_s);
-    MobileQuery &lista = imp.dm.FDQuery1;
+                        u"pdatalanc"_s, u"as pessoas"_s, total);
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
         MostraPosicao(imp, posicao);
         const QString nome = ValorSeHouver(lista, u"nome"_s);
@@ -352,7 +339,7 @@ void ImportaPessoas(Importacao &imp)
             imp.pessoasGravadas.insert(codigo, imp.codigoAtual);
             if (!escrita) {
                 ++imp.contagens.jaRecebidos;
-            } else if (imp.operacao == u"i") {
+            } else if (imp.operacao == Operacao::Insercao) {
                 ++imp.contagens.pessoasInseridas;
             } else {
                 ++imp.contagens.pessoasAtualizadas;
@@ -362,4 +349,5 @@ void ImportaPessoas(Importacao &imp)
                                       e.mensagem()));
         }
     }
+    lista.close();
 }

@@ -2,6 +2,8 @@
 #include "context/DM.h"
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/PainelGravado.h"
+#include "import/CamposTablet.h"
+#include "import/GravacaoHost.h"
 #include "import/Importacao.h"
 #include "sql/Construtores.h"
 #include "sql/LogAuditoria.h"
