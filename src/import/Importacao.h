@@ -36,7 +36,7 @@ class Importacao
 {
 public:
     // `agente` names the agent whose work it is (the card number) in the problems list;
-    // `relogio` dates the run: the month of its visit numbers.
+    // `relogio` dates the run: its audit lines, the month of its visit numbers.
     Importacao(TDM &dm, Painel &painel, const QString &agente = QString(),
                Relogio relogio = RelogioDoSistema);
     ~Importacao();

@@ -58,6 +58,7 @@ private slots:
     void cartaoQueNaoServeDeNomeDeArquivo();
     void registroSeparadoNaoSeguraOAgente();
     void recebidosPodadosUmaVez();
+    void relogioDoLoteDataAImportacao();
 };
 
 void TstLote::tresAgentesOSegundoSemCartao()
@@ -370,6 +371,27 @@ void TstLote::recebidosPodadosUmaVez()
         QCOMPARE(copias.size(), 2);
         QCOMPARE(copias.first(), copia(cns, u"20200102_080000"_s));
     }
+}
+
+// The batch's clock, not the machine's, dates what its imports write: the audit lines and the
+// received copy's name.
+void TstLote::relogioDoLoteDataAImportacao()
+{
+    CenarioLote c;
+    c.relogio = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 30, 12)); };
+    c.agente(1, u"Ana"_s, CnsAna);
+    c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+
+    QCOMPARE(c.linhas(u"select nome from pessoas where nome containing 'DA ANA'"_s),
+             QStringList{u"NOVA DA ANA"_s});
+    QCOMPARE(c.linhas(u"select distinct datahora from logs"_s),
+             QStringList{u"05/03/2024 14:30:00"_s});
+    const QDir pasta(PastaRecebidos(c.ambiente().configuracao()));
+    QCOMPARE(pasta.entryList({u"*_"_s + CnsAna + u"_*.db"_s}, QDir::Files),
+             QStringList{u"12345678_"_s + CnsAna + u"_20240305_143012.db"_s});
 }
 
 QTEST_GUILESS_MAIN(TstLote)
