@@ -79,18 +79,16 @@ void gravaDomicilio(Importacao &imp, const MobileQuery &r, Mescla &m)
     GravacaoRegistro g(imp, imp.operacao, u"insert into familias("_s, u"Familias"_s,
                        u"domicilios"_s, &m);
     const QString dataLanc = Campo(r, u"DataLanc"_s);
-    const auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
-                           const QStringList &origem = {}) { g.campo(nome, valor, tipo, origem); };
 
-    campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
+    g.campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
     for (const auto &[host, mobile] : ColunasDomicilio)
-        campo(host, Campo(r, mobile), TipoCampo::Texto, {mobile});
+        g.campo(host, Campo(r, mobile), TipoCampo::Texto, {mobile});
     if (!g.insere())
-        campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
+        g.campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
-        campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), TipoCampo::Data);
-    campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
-    campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
+        g.campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), TipoCampo::Data);
+    g.campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
+    g.campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
 
     g.executa();
 }
