@@ -151,6 +151,10 @@ int lote(const QString &pasta, const QString &resultado)
     for (const TemposAgente &a : std::as_const(fases))
         t << a.cns << ' ' << a.fases.download << ' ' << a.fases.importacao << ' '
           << a.fases.exportacao << ' ' << a.fases.envio << '\n';
+    // A batch that went wrong is no figure: its lines say why.
+    QFile p(resultado + u".problemas"_s);
+    if (p.open(QIODevice::WriteOnly))
+        p.write((painel.problemas + painel.mensagens).join(u'\n').toUtf8());
     return 0;
 }
 
@@ -188,6 +192,8 @@ struct Medida
     // agent listed (none when every record was taken or left out as expected).
     int problemas = 0;
     QStringList linhas;
+    // The problems list and the messages, to show when the batch went wrong.
+    QString detalhes;
 };
 
 Medida mede(const QString &pasta, const QString &nome)
@@ -203,7 +209,11 @@ Medida mede(const QString &pasta, const QString &nome)
     m.ms = primeira.value(0).toLongLong();
     m.concluida = primeira.value(1) == u"1";
     m.problemas = primeira.value(2).toInt();
+    QFile p(resultado + u".problemas"_s);
+    if (p.open(QIODevice::ReadOnly))
+        m.detalhes = QString::fromUtf8(p.readAll());
     QFile::remove(resultado);
+    QFile::remove(p.fileName());
     return m;
 }
 
@@ -283,6 +293,11 @@ int principal(const TamanhoCarga &tamanho, int outras, int visitasOutras, const 
     saida() << Qt::endl;
     mostra(u"Small city batch"_s, pequena);
     mostra(u"Big city batch"_s, grande);
+    // Two batches that did not end alike are no figure: what each said.
+    if (!pequena.concluida || !grande.concluida || pequena.problemas != grande.problemas)
+        saida() << "Small city's problems list:\n"
+                << pequena.detalhes << "\nBig city's problems list:\n"
+                << grande.detalhes << Qt::endl;
     const double razao = pequena.ms > 0 ? double(grande.ms) / double(pequena.ms) : 0.0;
     saida() << Qt::endl
             << "razão cidade grande / cidade pequena: " << QString::number(razao, 'f', 2)

@@ -1,14 +1,13 @@
 #include "context/Agente.h"
 
 #include "db/HostQuery.h"
+#include "sql/Redefine.h"
 
 using namespace Qt::StringLiterals;
 
 std::optional<Agente> LocalizaAgente(HostQuery &q, const QString &codigo)
 {
-    q.close();
-    q.clearSql();
-    q.sql() << u"select codigo, NOME, cns from PROFISSIONAIS where codigo = :pcodigo"_s;
+    Redefine(q, {u"select codigo, NOME, cns from PROFISSIONAIS where codigo = :pcodigo"_s});
     q.prepare();
     q.paramByName(u"pcodigo"_s).setAsString(codigo);
     q.open();

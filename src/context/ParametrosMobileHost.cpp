@@ -3,6 +3,7 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "sql/Construtores.h"
+#include "sql/Redefine.h"
 
 #include <QList>
 
@@ -25,9 +26,7 @@ void grava(TDM &dm, const QList<Coluna> &colunas)
     try {
         dm.reconectaHost();
         tr.restart();
-        q.close();
-        q.clearSql();
-        q.sql() << u"update or insert into ParametrosMobile("_s << u"values("_s;
+        Redefine(q, {u"update or insert into ParametrosMobile("_s, u"values("_s});
         bool adicionado = false;
         AdicionaCampoInsert(q, adicionado, u"Lancamento"_s, u"1"_s, TipoCampo::Inteiro);
         for (const Coluna &c : colunas)
@@ -50,9 +49,7 @@ void CarregaParametrosMobile(TDM &dm, ParametrosMobile &parametros)
     HostQuery &q = dm.IBQuery1;
     try {
         tr.restart();
-        q.close();
-        q.clearSql();
-        q.sql() << u"select * from ParametrosMobile"_s;
+        Redefine(q, {u"select * from ParametrosMobile"_s});
         q.open();
         q.fetchAll();
         q.first();

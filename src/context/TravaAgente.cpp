@@ -2,6 +2,7 @@
 
 #include "base/Erro.h"
 #include "context/DM.h"
+#include "sql/Redefine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,9 +36,7 @@ TravaAgente::~TravaAgente()
 
 void TravaAgente::trava()
 {
-    m_consulta.close();
-    m_consulta.clearSql();
-    m_consulta.sql() << u"select codigo from profissionais where cns = :pcns with lock"_s;
+    Redefine(m_consulta, {u"select codigo from profissionais where cns = :pcns with lock"_s});
     m_consulta.paramByName(u"pcns"_s).setAsString(m_cns);
     m_consulta.open();
     m_consulta.fetchAll();
@@ -46,10 +45,8 @@ void TravaAgente::trava()
 
 void TravaAgente::gravaPodeEnviar(const QString &valor)
 {
-    m_consulta.close();
-    m_consulta.clearSql();
-    m_consulta.sql() << u"update profissionais set PodeEnviarTablet = :pparametro"_s
-                     << u"where cns = :pcns"_s;
+    Redefine(m_consulta, {u"update profissionais set PodeEnviarTablet = :pparametro"_s,
+                          u"where cns = :pcns"_s});
     m_consulta.paramByName(u"pparametro"_s).setAsString(valor);
     m_consulta.paramByName(u"pcns"_s).setAsString(m_cns);
     m_consulta.execSql();

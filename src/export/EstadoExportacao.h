@@ -1,6 +1,8 @@
 #pragma once
 
 #include "context/ParametrosMobile.h"
+#include "db/HostQuery.h"
+#include "db/MobileQuery.h"
 
 #include <QString>
 
@@ -10,10 +12,22 @@ class TDM;
 // What one export run holds while it runs, and what its steps share.
 struct EstadoExportacao
 {
-    EstadoExportacao(TDM &dm_, Painel &painel_) : dm(dm_), painel(painel_) {}
+    EstadoExportacao(TDM &dm_, Painel &painel_);
 
     TDM &dm;
     Painel &painel;
+
+    // The run's statements, each on a query of its own by what it reads or writes: the host rows
+    // that set the template up (the municipality, the professional, his user and unit), the
+    // host's reference tables copied whole, the people, a person's household, the visits and a
+    // visit's reasons, and the template's own writes.
+    HostQuery configuracaoHost;
+    HostQuery referencias;
+    HostQuery pessoas;
+    HostQuery domicilio;
+    HostQuery visitas;
+    HostQuery motivos;
+    MobileQuery modelo;
 
     // The inputs.
     QString codProfissional;

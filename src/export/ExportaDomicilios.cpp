@@ -2,20 +2,19 @@
 
 #include "context/DM.h"
 #include "export/EstadoExportacao.h"
+#include "sql/Redefine.h"
 
 using namespace Qt::StringLiterals;
 
 void ExportacaoDomicilios::MontaSelectDomicilio(HostQuery &q)
 {
-    q.close();
-    q.clearSql();
-    q.sql() << SelectDomicilioHost();
+    Redefine(q, {SelectDomicilioHost()});
 }
 
 ExportacaoDomicilios::ExportacaoDomicilios(EstadoExportacao &estado)
-    : m_query(estado.dm.IBQuery2),
+    : m_query(estado.domicilio),
       m_insercao(estado.dm.FDConnection1, u"Domicilios"_s, ColunasDomicilioMobile()),
-      m_domicilio(estado.dm.IBQuery2)
+      m_domicilio(estado.domicilio)
 {
     MontaSelectDomicilio(m_query);
     // Prepared once: only the person's code changes from one household to the next.

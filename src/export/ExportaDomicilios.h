@@ -14,7 +14,8 @@ struct EstadoExportacao;
 class ExportacaoDomicilios
 {
 public:
-    // Prepares the household statement on IBQuery2 and the insert, once for the loop.
+    // Prepares the household statement on the run's household query and the insert, once for
+    // the loop.
     explicit ExportacaoDomicilios(EstadoExportacao &estado);
 
     // Whether the host had a household for him.

@@ -17,6 +17,7 @@
 #include "mobile/RegrasExportacao.h"
 #include "sql/Construtores.h"
 #include "sql/LeituraHost.h"
+#include "sql/Redefine.h"
 #include "transfer/FtpClient.h"
 #include "transfer/TransferenciaMobile.h"
 
@@ -89,25 +90,16 @@ private:
 
 void executaMobile(MobileQuery &q, const QString &comando)
 {
-    q.close();
-    q.clearSql();
-    q.sql() << comando;
+    Redefine(q, {comando});
     q.execSql();
 }
 
-void abreHost(HostQuery &q, const QStringList &linhas)
-{
-    q.close();
-    q.clearSql();
-    q.sql() << linhas;
-}
-
-void esvaziaModelo(TDM &dm)
+void esvaziaModelo(MobileQuery &modelo)
 {
     for (const QString &tabela : {u"FaaMotVisitas"_s, u"Faa"_s, u"pessoas"_s, u"pessoasCondSaude"_s,
                                   u"pessoasSitRua"_s, u"pessoasSocioDem"_s, u"domicilios"_s,
                                   u"profissionais"_s, u"bairros"_s, u"usuarios"_s, u"log"_s})
-        executaMobile(dm.FDQuery1, u"delete from "_s + tabela);
+        executaMobile(modelo, u"delete from "_s + tabela);
 }
 
 struct Profissional
@@ -121,10 +113,8 @@ struct Profissional
 
 void insereProfissional(EstadoExportacao &e, const Profissional &p)
 {
-    MobileQuery &q = e.dm.FDQuery1;
-    q.close();
-    q.clearSql();
-    q.sql() << u"insert into profissionais("_s << u"values("_s;
+    MobileQuery &q = e.modelo;
+    Redefine(q, {u"insert into profissionais("_s, u"values("_s});
     bool adicionado = false;
     const auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo) {
         AdicionaCampoInsertMobile(q, adicionado, nome, valor, tipo);
@@ -158,12 +148,11 @@ void copiaTabela(EstadoExportacao &e, const QString &tabelaMobile, const QString
                  const QList<InsercaoMobile::Coluna> &colunas, const QStringList &camposHost,
                  Linha linha)
 {
-    TDM &dm = e.dm;
-    executaMobile(dm.FDQuery1, u"delete from "_s + tabelaMobile);
-    InsercaoMobile insercao(dm.FDConnection1, tabelaMobile, colunas);
-    HostQuery &q = dm.IBQuery1;
+    executaMobile(e.modelo, u"delete from "_s + tabelaMobile);
+    InsercaoMobile insercao(e.dm.FDConnection1, tabelaMobile, colunas);
+    HostQuery &q = e.referencias;
     SoAvanco avanco(q);
-    abreHost(q, {u"select * from "_s + tabelaHost});
+    Redefine(q, {u"select * from "_s + tabelaHost});
     q.open();
     CamposHost c(q, camposHost);
     for (; !q.eof(); q.next())
@@ -173,27 +162,26 @@ void copiaTabela(EstadoExportacao &e, const QString &tabelaMobile, const QString
 // Steps up to the people, on the template; false when the run stops with a message.
 bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
 {
-    TDM &dm = e.dm;
     const auto para = [&](const QString &mensagem) {
         gravacao.conclui();
         e.motivoParada = mensagem;
         e.painel.mensagem(mensagem, QString(), Painel::Icone::Nenhum);
         return false;
     };
-    esvaziaModelo(dm);
+    esvaziaModelo(e.modelo);
 
-    HostQuery &q = dm.IBQuery1;
-    abreHost(q, {u"select cgc, cep from prefeitura"_s});
+    HostQuery &q = e.configuracaoHost;
+    Redefine(q, {u"select cgc, cep from prefeitura"_s});
     q.open();
     e.cnpj = q.fieldByName(u"cgc"_s);
     e.cepMunicipio = q.fieldByName(u"cep"_s);
 
-    abreHost(q, {u"select servidor, porta from tabdiv"_s});
+    Redefine(q, {u"select servidor, porta from tabdiv"_s});
     q.open();
     e.servidor = q.fieldByName(u"servidor"_s);
     e.porta = q.fieldByName(u"porta"_s);
 
-    abreHost(q, {u"select * from profissionais where codigo = :pcodigo"_s});
+    Redefine(q, {u"select * from profissionais where codigo = :pcodigo"_s});
     q.paramByName(u"pcodigo"_s).setAsText(e.codProfissional);
     q.open();
     if (q.isEmpty())
@@ -209,10 +197,10 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
     if (e.microArea == u"0")
         e.microArea.clear();
 
-    CompletaColunasProfissional(dm.FDQuery1);
+    CompletaColunasProfissional(e.modelo);
     insereProfissional(e, p);
 
-    abreHost(q,
+    Redefine(q,
              {u"select p.usuario, u.senha"_s, u"from profissionais p"_s,
               u"inner join usuarios u on u.usuario = p.usuario"_s, u"where p.codigo = :pcodigo"_s});
     q.paramByName(u"pcodigo"_s).setAsText(e.codProfissional);
@@ -221,10 +209,9 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
     if (q.isEmpty())
         return para(SemUsuario);
     q.first();
-    MobileQuery &m = dm.FDQuery1;
-    m.close();
-    m.clearSql();
-    m.sql() << u"insert into usuarios (usuario, senha, cep) values(:pusuario, :psenha, :pcep)"_s;
+    MobileQuery &m = e.modelo;
+    Redefine(m,
+             {u"insert into usuarios (usuario, senha, cep) values(:pusuario, :psenha, :pcep)"_s});
     // The password goes exactly as the host keeps it.
     m.paramByName(u"pusuario"_s).setAsText(q.fieldByName(u"usuario"_s));
     m.paramByName(u"psenha"_s).setAsText(q.fieldByName(u"senha"_s));
@@ -233,14 +220,12 @@ bool preparaModelo(EstadoExportacao &e, GravacaoAgrupada &gravacao)
     m.close();
 
     executaMobile(m, u"delete from unidades"_s);
-    abreHost(q, {u"select * from unidades where codigo = :punidade"_s});
+    Redefine(q, {u"select * from unidades where codigo = :punidade"_s});
     q.paramByName(u"punidade"_s).setAsText(e.codUnidade);
     q.open();
     if (q.isEmpty())
         return para(SemUnidade);
-    m.close();
-    m.clearSql();
-    m.sql() << u"insert into unidades("_s << u"values("_s;
+    Redefine(m, {u"insert into unidades("_s, u"values("_s});
     bool adicionado = false;
     AdicionaCampoInsertMobile(m, adicionado, u"codigo"_s, q.fieldByName(u"codigo"_s),
                               TipoCampo::Inteiro);

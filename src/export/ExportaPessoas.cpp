@@ -8,6 +8,7 @@
 #include "mobile/FormaMobile.h"
 #include "sql/LeituraHost.h"
 #include "sql/Literais.h"
+#include "sql/Redefine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,9 +38,7 @@ struct Gravacao
 
 void MontaSelectPessoas(HostQuery &q, const EstadoExportacao &e, bool contagem)
 {
-    q.close();
-    q.clearSql();
-    q.sql() << u"select"_s;
+    Redefine(q, {u"select"_s});
     if (contagem)
         q.sql() << u"count(*)"_s;
     else
@@ -62,8 +61,7 @@ void MontaSelectPessoas(HostQuery &q, const EstadoExportacao &e, bool contagem)
 
 FimPessoas ExportaPessoas(EstadoExportacao &e)
 {
-    TDM &dm = e.dm;
-    HostQuery &q = dm.IBQuery1;
+    HostQuery &q = e.pessoas;
 
     // Counted apart, in the same transaction and so on the same rows, so that the loop can
     // read them one at a time and still size the gauge first.

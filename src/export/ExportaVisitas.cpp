@@ -7,6 +7,7 @@
 #include "export/InsercaoMobile.h"
 #include "mobile/RegrasExportacao.h"
 #include "sql/LeituraHost.h"
+#include "sql/Redefine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -70,30 +71,28 @@ enum CampoMotivo
 
 void MontaSelectVisitas(HostQuery &q, const EstadoExportacao &e, bool porPessoa)
 {
-    q.close();
-    q.clearSql();
     if (porPessoa) {
         // From the agent's people to their visits: an outer join is read in the order written,
         // so the host reaches the visits by person and date, whatever the size of the city
         // around them. Only the visits found are kept, which is the inner join's result.
-        q.sql() << u"select f.*, t.peso, t.altura, p.cartaosus, p.codtitular from pessoas p"_s
-                << u"left outer join faa f on f.codpessoa = p.codigo "_s
-                << u"  and f.data >= :pdatai and f.data <= :pdataf"_s
-                << u"  and upper(f.especieatend) = :pEspecieAtend"_s
-                << u"left outer join triagens t on t.numfaa = f.numfaa and t.codunidade = "
-                   u"f.codunidade"_s
-                << u"where p.area = :parea and p.microarea = :pmicroarea"_s
-                << u"  and p.DataDesativado is null and f.numfaa is not null"_s
-                << u"order by f.data"_s;
+        Redefine(q, {u"select f.*, t.peso, t.altura, p.cartaosus, p.codtitular from pessoas p"_s,
+                     u"left outer join faa f on f.codpessoa = p.codigo "_s,
+                     u"  and f.data >= :pdatai and f.data <= :pdataf"_s,
+                     u"  and upper(f.especieatend) = :pEspecieAtend"_s,
+                     u"left outer join triagens t on t.numfaa = f.numfaa and t.codunidade = "
+                     u"f.codunidade"_s,
+                     u"where p.area = :parea and p.microarea = :pmicroarea"_s,
+                     u"  and p.DataDesativado is null and f.numfaa is not null"_s,
+                     u"order by f.data"_s});
     } else {
-        q.sql() << u"select f.*, t.peso, t.altura, p.cartaosus, p.codtitular from faa f"_s
-                << u"inner join pessoas p on p.codigo = f.codpessoa "_s
-                << u"  and p.area = :parea and p.microarea = :pmicroarea"_s
-                << u"  and p.DataDesativado is null"_s
-                << u"left outer join triagens t on t.numfaa = f.numfaa and t.codunidade = "
-                   u"f.codunidade"_s
-                << u"where f.data >= :pdatai and f.data <= :pdataf and"_s
-                << u"upper(f.especieatend) = :pEspecieAtend"_s << u"order by f.data"_s;
+        Redefine(q, {u"select f.*, t.peso, t.altura, p.cartaosus, p.codtitular from faa f"_s,
+                     u"inner join pessoas p on p.codigo = f.codpessoa "_s,
+                     u"  and p.area = :parea and p.microarea = :pmicroarea"_s,
+                     u"  and p.DataDesativado is null"_s,
+                     u"left outer join triagens t on t.numfaa = f.numfaa and t.codunidade = "
+                     u"f.codunidade"_s,
+                     u"where f.data >= :pdatai and f.data <= :pdataf and"_s,
+                     u"upper(f.especieatend) = :pEspecieAtend"_s, u"order by f.data"_s});
     }
     q.paramByName(u"pEspecieAtend"_s).setAsText(u"VISITA"_s);
     q.paramByName(u"pdatai"_s).setAsText(e.dataInicial);
@@ -105,17 +104,16 @@ void MontaSelectVisitas(HostQuery &q, const EstadoExportacao &e, bool porPessoa)
 
 void MontaSelectMotivos(HostQuery &q)
 {
-    q.close();
-    q.clearSql();
-    q.sql()
-        << u"select * from faaMotVisitas where numfaa = :pnumfaa and codunidade = :pcodunidade"_s;
+    Redefine(
+        q,
+        {u"select * from faaMotVisitas where numfaa = :pnumfaa and codunidade = :pcodunidade"_s});
 }
 
 void ExportaVisitas(EstadoExportacao &e)
 {
     TDM &dm = e.dm;
-    HostQuery &visitas = dm.IBQuery2;
-    HostQuery &motivos = dm.IBQuery3;
+    HostQuery &visitas = e.visitas;
+    HostQuery &motivos = e.motivos;
 
     // Read whole before the loop: the agent's visits of the window are few, and their number
     // sizes the gauge without a second statement.

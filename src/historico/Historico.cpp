@@ -116,7 +116,7 @@ QString Historico::caminho(const Configuracao &configuracao)
     return QDir(configuracao.pasta()).filePath(u"Historico.db"_s);
 }
 
-void Historico::abre(Modo modo)
+void Historico::abre(Modo modo, const QDateTime &agora)
 {
     if (modo == Modo::Leitura && !QFileInfo::exists(m_arquivo)) {
         m_vazio = true;
@@ -134,8 +134,9 @@ void Historico::abre(Modo modo)
         // for whoever wants to look at it, and a new one starts.
         m_consultas.limpa();
         m_conexao.close();
-        const QString destino = m_arquivo + u".ilegivel-"_s +
-                                QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+        const QDateTime momento = agora.isValid() ? agora : QDateTime::currentDateTime();
+        const QString destino =
+            m_arquivo + u".ilegivel-"_s + momento.toString(u"yyyyMMdd-HHmmss"_s);
         if (!QFile::rename(m_arquivo, destino))
             throw Erro(u"O histórico %1 está danificado e não pôde ser trocado por um novo."_s.arg(
                 m_arquivo));

@@ -33,14 +33,14 @@ public:
     enum class Modo
     {
         // Makes the file and its tables when missing. A file that is no database, or a
-        // damaged one, is moved aside (its name, ".ilegivel-" and the moment) for a new one,
-        // and ilegivelMovido() names where it went.
+        // damaged one, is moved aside (its name, ".ilegivel-" and the moment `agora`, the
+        // machine's when not given) for a new one, and ilegivelMovido() names where it went.
         Gravacao,
         // Leaves the folder as it is: a missing file reads as an empty history.
         Leitura,
     };
     // Raises Erro when the file cannot be opened, read or made.
-    void abre(Modo modo);
+    void abre(Modo modo, const QDateTime &agora = QDateTime());
     QString ilegivelMovido() const { return m_movido; }
 
     // Keeps one run with its records set aside. A receiving run that went to its end on a

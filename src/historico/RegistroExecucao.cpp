@@ -110,7 +110,7 @@ QString GravaNoHistorico(const Configuracao &configuracao, const Execucao &execu
     QString aviso;
     try {
         Historico historico(configuracao);
-        historico.abre(Historico::Modo::Gravacao);
+        historico.abre(Historico::Modo::Gravacao, agora);
         if (!historico.ilegivelMovido().isEmpty())
             aviso = u"O histórico estava danificado e foi guardado como %1; um novo foi "
                     u"começado."_s.arg(historico.ilegivelMovido());

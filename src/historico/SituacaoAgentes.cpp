@@ -3,6 +3,7 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "historico/Historico.h"
+#include "sql/Redefine.h"
 
 #include <algorithm>
 
@@ -18,10 +19,8 @@ QList<Agente> LeAgentesMarcados(TDM &dm)
 {
     dm.reconectaHost();
     HostQuery &q = dm.IBQLivre;
-    q.close();
-    q.clearSql();
-    q.sql() << u"select codigo, nome, cns from profissionais"_s
-            << u"where SincronizarTablet = 'Sim' order by nome, codigo"_s;
+    Redefine(q, {u"select codigo, nome, cns from profissionais"_s,
+                 u"where SincronizarTablet = 'Sim' order by nome, codigo"_s});
     q.open();
     return LeAgentes(q);
 }

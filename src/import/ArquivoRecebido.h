@@ -18,8 +18,7 @@ QString PastaRecebidos(const Configuracao &configuracao);
 // Enviados), when there is one, is kept beside it (EnviadoDaCopia). Returns the copy's path;
 // raises Erro when the copy cannot be made.
 QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo,
-                        const QString &nomeAgente,
-                        const QDateTime &momento = QDateTime::currentDateTime(),
+                        const QString &nomeAgente, const QDateTime &momento,
                         const QString &enviado = QString());
 
 // The copy `ultima` (a file name in PastaRecebidos: the agent's last copy) when it holds the same

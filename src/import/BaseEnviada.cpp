@@ -2,6 +2,7 @@
 
 #include "base/Erro.h"
 #include "context/Painel.h"
+#include "import/CamposTablet.h"
 #include "import/Importacao.h"
 
 #include <QDir>

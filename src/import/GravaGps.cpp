@@ -2,6 +2,8 @@
 
 #include "base/Texto.h"
 #include "context/DM.h"
+#include "import/CamposTablet.h"
+#include "import/GravacaoHost.h"
 #include "import/Importacao.h"
 
 using namespace Qt::StringLiterals;

@@ -16,11 +16,13 @@
 #include "import/ImportaVisitas.h"
 #include "import/Importacao.h"
 #include "import/OrigemRecebido.h"
+#include "import/PercursoRegistros.h"
 #include "import/TravaGravacao.h"
 #include "mobile/ArquivoEnviado.h"
 #include "mobile/AtualizaEstrutura.h"
 #include "mobile/EstadoSincronia.h"
 #include "mobile/NomeArquivo.h"
+#include "sql/Redefine.h"
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/FtpClient.h"
 #include "transfer/TransferenciaMobile.h"
@@ -58,7 +60,8 @@ std::unique_ptr<EstadoSincronia> abreEstado(const Configuracao &configuracao, Pa
 // The agent's last received copy when `arquivo` is the same file; else a new copy of it
 // (ArquivaRecebido). Raises Erro when the copy cannot be made.
 QString guardaRecebido(const Configuracao &configuracao, const QString &arquivo, const QString &cns,
-                       const QString &nome, const QString &enviado = QString())
+                       const QString &nome, const QDateTime &agora,
+                       const QString &enviado = QString())
 {
     QString ultima;
     try {
@@ -71,7 +74,7 @@ QString guardaRecebido(const Configuracao &configuracao, const QString &arquivo,
     const QString igual = CopiaIgual(configuracao, arquivo, ultima);
     if (!igual.isEmpty())
         return igual;
-    return ArquivaRecebido(configuracao, arquivo, nome, QDateTime::currentDateTime(), enviado);
+    return ArquivaRecebido(configuracao, arquivo, nome, agora, enviado);
 }
 
 // After a run that went to its end: the file the tablet started from reached it (an upload whose
@@ -133,9 +136,7 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
         estado = abreEstado(dm.configuracao(), painel);
         imp.estado = estado.get();
 
-        dm.FDQCondSaude.close();
-        dm.FDQCondSaude.clearSql();
-        dm.FDQCondSaude.sql() << u"select * from pessoasCondSaude where codigo = :pcodigo"_s;
+        Redefine(dm.FDQCondSaude, {u"select * from pessoasCondSaude where codigo = :pcodigo"_s});
         try {
             dm.FDQCondSaude.prepare();
         } catch (const Erro &e) {
@@ -143,15 +144,12 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
         }
 
         ImportaPessoas(imp);
-        dm.FDQuery1.close();
         imp.confirmaHost();
 
         ImportaDomicilios(imp);
-        dm.FDQuery1.close();
         imp.confirmaHost();
 
         ImportaVisitas(imp);
-        dm.FDQuery1.close();
         if (imp.contagens.jaRecebidos > 0)
             painel.adicionaLog(
                 u"%1 registro(s) deste tablet já tinham sido recebidos e não mudaram desde então: "
@@ -182,7 +180,7 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
 }
 
 Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota *conferencia,
-                 RegistroExecucao &registro, bool avulsa)
+                 RegistroExecucao &registro, bool avulsa, const Relogio &relogio)
 {
     // A wrong FTP setting ends the run before it touches anything.
     LeOpcoesFtp(dm.configuracao());
@@ -199,10 +197,10 @@ Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota 
 
     Execucao &execucao = registro.execucao();
     CarimboRemoto carimbo;
-    QElapsedTimer relogio;
-    relogio.start();
+    QElapsedTimer cronometro;
+    cronometro.start();
     const Resultado baixado = BaixaArquivoMobile(dm, painel, cns, conferencia, &carimbo);
-    dm.tempos.download = relogio.restart();
+    dm.tempos.download = cronometro.restart();
     if (!baixado.ok())
         return baixado;
     execucao.tamanhoArquivo = carimbo.tamanho;
@@ -216,18 +214,18 @@ Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota 
 
     QString copia;
     try {
-        copia = guardaRecebido(dm.configuracao(), local, cns, nome, origem.arquivo);
+        copia = guardaRecebido(dm.configuracao(), local, cns, nome, relogio(), origem.arquivo);
         execucao.copia = QFileInfo(copia).fileName();
     } catch (const Erro &e) {
         return Resultado::falha(e.mensagem());
     }
     // The batch run prunes the folder once for all its agents.
     if (avulsa)
-        LimpaRecebidos(dm.configuracao(), painel);
+        LimpaRecebidos(dm.configuracao(), painel, relogio());
 
-    const Resultado resultado = ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema,
-                                                       QString(), &execucao, &origem);
-    dm.tempos.importacao = relogio.elapsed();
+    const Resultado resultado =
+        ImportaArquivoRecebido(dm, painel, cns, nome, relogio, QString(), &execucao, &origem);
+    dm.tempos.importacao = cronometro.elapsed();
     // What the server holds now is received: a single export may replace it.
     if (resultado.concluido()) {
         if (std::unique_ptr<EstadoSincronia> estado = abreEstado(dm.configuracao(), painel)) {
@@ -248,24 +246,27 @@ Resultado recebe(TDM &dm, Painel &painel, const QString &cns, ConferenciaRemota 
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns)
 {
     const OperacaoEmAndamento marca(u"importação"_s, OperacaoEmAndamento::Alcance::Pasta);
-    return ImportaDoMobile(dm, painel, cns, marca);
+    return ImportaDoMobile(dm, painel, cns, marca, RelogioDoSistema);
 }
 
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns, const OperacaoEmAndamento &,
-                          ConferenciaRemota *conferencia)
+                          const Relogio &relogio, ConferenciaRemota *conferencia)
 {
     // A setting it cannot use ends the run before it touches anything, the history included.
     dm.configuracao().exigeValida();
+    // The history orders every run, the window's and the command line's too, by the machine's
+    // clock.
     RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Recebimento, cns);
     // The batch run (the one with a check of its downloads) holds the agent's turn itself.
-    return registro.registra(
-        [&] { return recebe(dm, painel, cns, conferencia, registro, conferencia == nullptr); });
+    return registro.registra([&] {
+        return recebe(dm, painel, cns, conferencia, registro, conferencia == nullptr, relogio);
+    });
 }
 
 namespace {
 
 Resultado reimporta(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo,
-                    RegistroExecucao &registro)
+                    RegistroExecucao &registro, const Relogio &relogio)
 {
     if (!QFileInfo(arquivo).isFile())
         return Resultado::falha(u"Arquivo não encontrado: %1"_s.arg(arquivo));
@@ -303,16 +304,17 @@ Resultado reimporta(TDM &dm, Painel &painel, const QString &cns, const QString &
     } else {
         try {
             execucao.copia =
-                QFileInfo(guardaRecebido(dm.configuracao(), local, cns, nome)).fileName();
+                QFileInfo(guardaRecebido(dm.configuracao(), local, cns, nome, relogio()))
+                    .fileName();
         } catch (const Erro &e) {
             dm.FDConnection1.open();
             return Resultado::falha(e.mensagem());
         }
-        LimpaRecebidos(dm.configuracao(), painel);
+        LimpaRecebidos(dm.configuracao(), painel, relogio());
     }
     dm.FDConnection1.open();
 
-    return ImportaArquivoRecebido(dm, painel, cns, nome, RelogioDoSistema, enviado, &execucao);
+    return ImportaArquivoRecebido(dm, painel, cns, nome, relogio, enviado, &execucao);
 }
 
 } // namespace
@@ -320,15 +322,18 @@ Resultado reimporta(TDM &dm, Painel &painel, const QString &cns, const QString &
 Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo)
 {
     const OperacaoEmAndamento marca(u"importação"_s, OperacaoEmAndamento::Alcance::Pasta);
-    return ImportaArquivo(dm, painel, cns, arquivo, marca);
+    return ImportaArquivo(dm, painel, cns, arquivo, marca, RelogioDoSistema);
 }
 
 Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo,
-                         const OperacaoEmAndamento &)
+                         const OperacaoEmAndamento &, const Relogio &relogio)
 {
     dm.configuracao().exigeValida();
+    // The history orders every run, the window's and the command line's too, by the machine's
+    // clock.
     RegistroExecucao registro(dm.configuracao(), painel, TipoExecucao::Recebimento, cns);
-    return registro.registra([&] { return reimporta(dm, painel, cns, arquivo, registro); });
+    return registro.registra(
+        [&] { return reimporta(dm, painel, cns, arquivo, registro, relogio); });
 }
 
 Resultado ImportaArquivoRecebido(TDM &dm, Painel &painel, const QString &cns, const QString &nome,

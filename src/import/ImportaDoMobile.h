@@ -32,9 +32,10 @@ class TDM;
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns);
 
 // The same run inside an operation that already holds the mark (the batch run), noting the
-// file it downloads in the run's check (BaixaArquivoMobile).
+// file it downloads in the run's check (BaixaArquivoMobile). `relogio` dates the run: its
+// received copy's name, its audit lines and its visit numbers' month.
 Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
-                          const OperacaoEmAndamento &marca,
+                          const OperacaoEmAndamento &marca, const Relogio &relogio,
                           ConferenciaRemota *conferencia = nullptr);
 
 // The same run on a tablet file the operator names (`arquivo`: a copy kept in Recebidos, or any
@@ -47,13 +48,15 @@ Resultado ImportaDoMobile(TDM &dm, Painel &painel, const QString &cns,
 // operation holds it).
 Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo);
 
-// The same run inside an operation that already holds the mark (the window's re-import).
+// The same run inside an operation that already holds the mark (the window's re-import), dated
+// by `relogio` as ImportaDoMobile's.
 Resultado ImportaArquivo(TDM &dm, Painel &painel, const QString &cns, const QString &arquivo,
-                         const OperacaoEmAndamento &marca);
+                         const OperacaoEmAndamento &marca, const Relogio &relogio);
 
 // The run after the download: the file open on the mobile connection (the received file,
 // `nome` on the server) is upgraded and its work written into the host, with the same
-// transaction rules and results. `relogio` dates the run (the month of its visit numbers).
+// transaction rules and results. `relogio` dates the run (its audit lines, the month of its
+// visit numbers).
 // What the agent changed is told against `enviado` (by default the last file sent as `nome`).
 // `execucao`, when given, gets the run's counts and records set aside for the history.
 //

@@ -5,10 +5,13 @@
 #include "context/DM.h"
 #include "context/Painel.h"
 #include "import/BaseEnviada.h"
+#include "import/CamposTablet.h"
 #include "import/GravaGps.h"
+#include "import/GravacaoHost.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
 #include "import/Mescla.h"
+#include "import/PercursoRegistros.h"
 #include "mobile/ColunasDomicilio.h"
 #include "sql/LogAuditoria.h"
 
@@ -73,40 +76,21 @@ QString endereco(const QString &tipoLogradouro, const QString &nomeLogradouro)
 // columns `m` lets through.
 void gravaDomicilio(Importacao &imp, const MobileQuery &r, Mescla &m)
 {
-    const bool insere = imp.operacao == u"i";
+    GravacaoRegistro g(imp, imp.operacao, u"insert into familias("_s, u"Familias"_s,
+                       u"domicilios"_s, &m);
     const QString dataLanc = Campo(r, u"DataLanc"_s);
 
-    std::optional<Insercao> ins;
-    std::optional<Atualizacao> upd;
-    if (insere)
-        ins.emplace(imp, imp.dm.IBQuery1, u"insert into familias("_s);
-    else
-        upd.emplace(imp, imp.dm.IBQuery1, u"Familias"_s);
-    // `origem`: the tablet columns the value is made of; none for what the run itself records.
-    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
-                     const QStringList &origem = {}) {
-        if (imp.acrescentada(u"domicilios"_s, origem) || !m.escreve(nome, origem, valor))
-            return;
-        if (insere)
-            ins->campo(nome, valor, tipo);
-        else
-            upd->campo(nome, valor, tipo);
-    };
-
-    campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
+    g.campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
     for (const auto &[host, mobile] : ColunasDomicilio)
-        campo(host, Campo(r, mobile), TipoCampo::Texto, {mobile});
-    if (!insere)
-        campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
+        g.campo(host, Campo(r, mobile), TipoCampo::Texto, {mobile});
+    if (!g.insere())
+        g.campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
-        campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), TipoCampo::Data);
-    campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
-    campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
+        g.campo(u"DtCadastro"_s, DataDoTablet(dataLanc, u"DataLanc"_s), TipoCampo::Data);
+    g.campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
+    g.campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
 
-    if (insere)
-        ins->executa();
-    else
-        upd->executaPorCodigo(imp.codigoAtual);
+    g.executa();
 }
 
 // The household's address onto its responsible person and every dependant of that person:
@@ -201,7 +185,7 @@ DestinoDomicilio importaDomicilio(Importacao &imp, const MobileQuery &r)
     const QString codigoTablet = Campo(r, u"codigo"_s);
 
     imp.codigoAtual.clear();
-    imp.operacao = u"i"_s;
+    imp.operacao = Operacao::Insercao;
     std::optional<LinhaMobile> base;
     QString codigoPessoa;
     std::optional<EstadoSincronia::Acordo> acordo;
@@ -213,7 +197,7 @@ DestinoDomicilio importaDomicilio(Importacao &imp, const MobileQuery &r)
     }
     if (host) {
         imp.codigoAtual = host->bruto.value(u"codigo"_s);
-        imp.operacao = u"u"_s;
+        imp.operacao = Operacao::Atualizacao;
         imp.painel.adicionaLog(u"atualiza domicilios "_s + nome);
     } else if (!codigoPessoa.isEmpty()) {
         imp.codigoAtual = codigoPessoa;
@@ -234,7 +218,7 @@ DestinoDomicilio importaDomicilio(Importacao &imp, const MobileQuery &r)
         pessoas = Mescla(r, base, host->mobile, host->bruto, u"pessoas"_s, imp.codigoAtual);
     }
     gravaDomicilio(imp, r, familia);
-    GravaLog(imp, usuario, u"Domicilios"_s, imp.operacao.toUpper(), imp.codigoAtual);
+    GravaLog(imp, usuario, u"Domicilios"_s, imp.operacao, imp.codigoAtual);
 
     copiaEndereco(imp, r, pessoas);
     familia.relata(imp, usuario, u"Domicilios"_s);
@@ -252,12 +236,10 @@ DestinoDomicilio importaDomicilio(Importacao &imp, const MobileQuery &r)
 // Households the list cannot show: changed on the tablet, but without a mobile person row.
 void registraDomiciliosSemPessoa(Importacao &imp)
 {
-    MobileQuery &q = imp.dm.FDQuery2;
+    MobileQuery &q = imp.consultaMobile({u"select d.Codigo from Domicilios d"_s,
+                                         u"left outer join pessoas p on p.Codigo = d.Codigo"_s,
+                                         u"where d.DataLanc <> :pdatalanc and p.Codigo is null"_s});
     q.close();
-    q.clearSql();
-    q.sql() << u"select d.Codigo from Domicilios d"_s
-            << u"left outer join pessoas p on p.Codigo = d.Codigo"_s
-            << u"where d.DataLanc <> :pdatalanc and p.Codigo is null"_s;
     q.paramByName(u"pdatalanc"_s).setAsString(QString());
     q.open();
     for (q.first(); !q.eof(); q.next()) {
@@ -273,12 +255,12 @@ void registraDomiciliosSemPessoa(Importacao &imp)
 
 void ImportaDomicilios(Importacao &imp)
 {
-    const int total = AbreListaMobile(
+    int total = 0;
+    MobileQuery &lista = AbreListaMobile(
         imp,
         {u"select d.*, p.CartaoSus, p.nome, p.dtnascimentot"_s, u"from Domicilios d"_s,
          u"inner join pessoas p on p.Codigo = d.Codigo"_s, u"where d.DataLanc <> :pdatalanc"_s},
-        u"pdatalanc"_s, u"os domicílios"_s);
-    MobileQuery &lista = imp.dm.FDQuery1;
+        u"pdatalanc"_s, u"os domicílios"_s, total);
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
         MostraPosicao(imp, posicao);
         const QString nome = ValorSeHouver(lista, u"nome"_s);
@@ -299,7 +281,7 @@ void ImportaDomicilios(Importacao &imp)
                 ++imp.contagens.domiciliosIgnorados;
             else if (destino == DestinoDomicilio::JaRecebido)
                 ++imp.contagens.jaRecebidos;
-            else if (imp.operacao == u"i")
+            else if (imp.operacao == Operacao::Insercao)
                 ++imp.contagens.domiciliosInseridos;
             else
                 ++imp.contagens.domiciliosAtualizados;
@@ -308,5 +290,6 @@ void ImportaDomicilios(Importacao &imp)
                 u"no domicílio de \"%1\" (código %2 no tablet)"_s.arg(nome, codigo), e.mensagem()));
         }
     }
+    lista.close();
     registraDomiciliosSemPessoa(imp);
 }

@@ -4,10 +4,13 @@
 #include "context/DM.h"
 #include "context/Painel.h"
 #include "import/BaseEnviada.h"
+#include "import/CamposTablet.h"
 #include "import/GravaGps.h"
+#include "import/GravacaoHost.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
 #include "import/Mescla.h"
+#include "import/PercursoRegistros.h"
 #include "mobile/CondicoesSaude.h"
 #include "mobile/RegrasExportacao.h"
 #include "sql/LogAuditoria.h"
@@ -96,7 +99,9 @@ Referencias buscaReferencias(Importacao &imp, const MobileQuery &r)
 // the columns `m` lets through.
 void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesativado, Mescla &m)
 {
-    const bool insere = imp.operacao == u"i";
+    GravacaoRegistro g(imp, imp.operacao, u"insert into pessoas("_s, u"pessoas"_s, u"pessoas"_s,
+                       &m);
+    const bool insere = g.insere();
     const Referencias ref = buscaReferencias(imp, r);
 
     const QString dataLanc = Campo(r, u"DataLanc"_s);
@@ -108,40 +113,24 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
     const QString cep = Campo(r, u"CepNascimento"_s);
     const QString uf = QString(Campo(r, u"UfNascimento"_s).trimmed()).remove(u'/').left(2);
 
-    std::optional<Insercao> ins;
-    std::optional<Atualizacao> upd;
-    if (insere)
-        ins.emplace(imp, imp.dm.IBQuery1, u"insert into pessoas("_s);
-    else
-        upd.emplace(imp, imp.dm.IBQuery1, u"pessoas"_s);
-    // `origem`: the tablet columns the value is made of; none for what the run itself records.
-    auto campo = [&](const QString &nome, const QString &valor, TipoCampo tipo,
-                     const QStringList &origem = {}) {
-        if (imp.acrescentada(u"pessoas"_s, origem) || !m.escreve(nome, origem, valor))
-            return;
-        if (insere)
-            ins->campo(nome, valor, tipo);
-        else
-            upd->campo(nome, valor, tipo);
-    };
     auto data = [&](const QString &nome, const QString &valor, const QString &coluna,
                     const QStringList &origem = {}) {
-        campo(nome, DataDoTablet(valor, coluna), TipoCampo::Data, origem);
+        g.campo(nome, DataDoTablet(valor, coluna), TipoCampo::Data, origem);
     };
 
     if (insere)
-        campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
-    campo(u"cartaosus"_s, Campo(r, u"cartaosus"_s).left(20), TipoCampo::Texto, {u"cartaosus"_s});
-    campo(u"nome"_s, Campo(r, u"nome"_s).left(40), TipoCampo::Texto, {u"nome"_s});
-    campo(u"tipocadastro"_s, u"Pessoa"_s, TipoCampo::Texto);
-    campo(u"fone"_s, Campo(r, u"fone"_s), TipoCampo::Texto, {u"fone"_s});
-    campo(u"cpf"_s, Campo(r, u"cpf"_s), TipoCampo::Texto, {u"cpf"_s});
-    campo(u"identidade"_s, Campo(r, u"identidade"_s), TipoCampo::Texto, {u"identidade"_s});
+        g.campo(u"codigo"_s, imp.codigoAtual, TipoCampo::Inteiro);
+    g.campo(u"cartaosus"_s, Campo(r, u"cartaosus"_s).left(20), TipoCampo::Texto, {u"cartaosus"_s});
+    g.campo(u"nome"_s, Campo(r, u"nome"_s).left(40), TipoCampo::Texto, {u"nome"_s});
+    g.campo(u"tipocadastro"_s, u"Pessoa"_s, TipoCampo::Texto);
+    g.campo(u"fone"_s, Campo(r, u"fone"_s), TipoCampo::Texto, {u"fone"_s});
+    g.campo(u"cpf"_s, Campo(r, u"cpf"_s), TipoCampo::Texto, {u"cpf"_s});
+    g.campo(u"identidade"_s, Campo(r, u"identidade"_s), TipoCampo::Texto, {u"identidade"_s});
     // In the agent's own form when it is his ("05"), so the person stays in his territory.
     for (const QString &coluna : {u"Area"_s, u"MicroArea"_s}) {
         const QString valor = InteiroDoTablet(Campo(r, coluna), coluna);
         const QString doHost = imp.territorio(coluna, valor);
-        campo(coluna, doHost, doHost == valor ? TipoCampo::Inteiro : TipoCampo::Texto, {coluna});
+        g.campo(coluna, doHost, doHost == valor ? TipoCampo::Inteiro : TipoCampo::Texto, {coluna});
     }
     if (insere && !dataLanc.isEmpty())
         data(u"DtAtualizacao"_s, dataLanc, u"DataLanc"_s);
@@ -153,47 +142,44 @@ void gravaPessoa(Importacao &imp, const MobileQuery &r, const QString &dataDesat
         if (morte) {
             data(u"DtObito"_s, obito, u"DtObito"_s);
             data(u"DataDesativado"_s, obito, u"DtObito"_s);
-            campo(u"MotivoDesativado"_s, u"Óbito"_s, TipoCampo::Texto);
+            g.campo(u"MotivoDesativado"_s, u"Óbito"_s, TipoCampo::Texto);
         } else if (!insere) {
-            campo(u"DtObito"_s, QString(), TipoCampo::Data);
+            g.campo(u"DtObito"_s, QString(), TipoCampo::Data);
         }
     }
-    campo(u"Sexo"_s, Campo(r, u"Sexo"_s).toUpper(), TipoCampo::Texto, {u"Sexo"_s});
+    g.campo(u"Sexo"_s, Campo(r, u"Sexo"_s).toUpper(), TipoCampo::Texto, {u"Sexo"_s});
     if (!ref.titular.isEmpty())
-        campo(u"CodTitular"_s, ref.titular, TipoCampo::Inteiro, {u"CartaoSusResponsavel"_s});
+        g.campo(u"CodTitular"_s, ref.titular, TipoCampo::Inteiro, {u"CartaoSusResponsavel"_s});
     const QString codigoRaca = raca(Campo(r, u"CorRaca"_s));
     if (!codigoRaca.isEmpty())
-        campo(u"Raca"_s, codigoRaca, TipoCampo::Texto, {u"CorRaca"_s});
-    campo(u"Nis"_s, Campo(r, u"nis"_s), TipoCampo::Texto, {u"Nis"_s});
-    campo(u"NomeMae"_s, Campo(r, u"mae"_s), TipoCampo::Texto, {u"Mae"_s});
-    campo(u"NomePai"_s, Campo(r, u"pai"_s), TipoCampo::Texto, {u"Pai"_s});
+        g.campo(u"Raca"_s, codigoRaca, TipoCampo::Texto, {u"CorRaca"_s});
+    g.campo(u"Nis"_s, Campo(r, u"nis"_s), TipoCampo::Texto, {u"Nis"_s});
+    g.campo(u"NomeMae"_s, Campo(r, u"mae"_s), TipoCampo::Texto, {u"Mae"_s});
+    g.campo(u"NomePai"_s, Campo(r, u"pai"_s), TipoCampo::Texto, {u"Pai"_s});
     if (Campo(r, u"nacionalidade"_s) == u"Brasileira")
-        campo(u"Nacionalidade"_s, u"010"_s, TipoCampo::Texto, {u"Nacionalidade"_s});
-    campo(u"naturalidade"_s, Campo(r, u"MunicipioNascimento"_s), TipoCampo::Texto,
-          {u"MunicipioNascimento"_s});
+        g.campo(u"Nacionalidade"_s, u"010"_s, TipoCampo::Texto, {u"Nacionalidade"_s});
+    g.campo(u"naturalidade"_s, Campo(r, u"MunicipioNascimento"_s), TipoCampo::Texto,
+            {u"MunicipioNascimento"_s});
     if (insere || !cep.isEmpty())
-        campo(u"CepMunicNasc"_s, cep, TipoCampo::Texto, {u"CepNascimento"_s});
-    campo(u"UfNaturalidade"_s, uf, TipoCampo::Texto, {u"UfNascimento"_s});
-    campo(u"Email"_s, Campo(r, u"email"_s), TipoCampo::Texto, {u"Email"_s});
-    campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
+        g.campo(u"CepMunicNasc"_s, cep, TipoCampo::Texto, {u"CepNascimento"_s});
+    g.campo(u"UfNaturalidade"_s, uf, TipoCampo::Texto, {u"UfNascimento"_s});
+    g.campo(u"Email"_s, Campo(r, u"email"_s), TipoCampo::Texto, {u"Email"_s});
+    g.campo(u"profissionalresponsavel"_s, imp.codProfissional, TipoCampo::Texto);
     if (!dataLanc.isEmpty())
         data(insere ? u"DtCadastro"_s : u"DtAtualizacao"_s, dataLanc, u"DataLanc"_s);
-    campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
-    campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
-    campo(u"Parentesco"_s, Campo(r, u"parentescoTitular"_s), TipoCampo::Texto,
-          {u"ParentescoTitular"_s});
-    campo(u"Profissao"_s, Campo(r, u"Ocupacao"_s), TipoCampo::Texto, {u"Ocupacao"_s});
-    campo(u"FrequentaEscola"_s, Campo(r, u"frequentaescola"_s) == u"Sim" ? u"S"_s : u"N"_s,
-          TipoCampo::Texto, {u"FrequentaEscola"_s});
+    g.campo(u"gpsinsert"_s, Campo(r, u"gpsinsert"_s), TipoCampo::Texto);
+    g.campo(u"gpsupdate"_s, Campo(r, u"gpsupdate"_s), TipoCampo::Texto);
+    g.campo(u"Parentesco"_s, Campo(r, u"parentescoTitular"_s), TipoCampo::Texto,
+            {u"ParentescoTitular"_s});
+    g.campo(u"Profissao"_s, Campo(r, u"Ocupacao"_s), TipoCampo::Texto, {u"Ocupacao"_s});
+    g.campo(u"FrequentaEscola"_s, Campo(r, u"frequentaescola"_s) == u"Sim" ? u"S"_s : u"N"_s,
+            TipoCampo::Texto, {u"FrequentaEscola"_s});
     if (!ref.grauInstrucao.isEmpty())
-        campo(u"grauinstrucao"_s, ref.grauInstrucao, TipoCampo::Inteiro, {u"CursoEscolar"_s});
+        g.campo(u"grauinstrucao"_s, ref.grauInstrucao, TipoCampo::Inteiro, {u"CursoEscolar"_s});
     if (!ref.deficiencia.isEmpty())
-        campo(u"CodDeficiencia"_s, ref.deficiencia, TipoCampo::Inteiro, FlagsDeficiencia);
+        g.campo(u"CodDeficiencia"_s, ref.deficiencia, TipoCampo::Inteiro, FlagsDeficiencia);
 
-    if (insere)
-        ins->executa();
-    else
-        upd->executaPorCodigo(imp.codigoAtual);
+    g.executa();
 }
 
 // Writes the tablet's health conditions, when it has them, over the host's: all of them for a
@@ -290,17 +276,17 @@ bool importaPessoa(Importacao &imp, const MobileQuery &r)
     const std::optional<RegistroHost> host = achaPessoa(imp, r, base, acordo);
     imp.registraGravado(u"pessoa"_s, codigoTablet);
     if (acordo && LinhaDoTablet(r) == acordo->valores) {
-        imp.operacao = u"u"_s;
+        imp.operacao = Operacao::Atualizacao;
         gravaCondicoesSaude(imp, codigoTablet, usuario, host, true);
         return false;
     }
     const QString dataDesativado = host ? host->bruto.value(u"datadesativado"_s) : QString();
     if (host) {
-        imp.operacao = u"u"_s;
+        imp.operacao = Operacao::Atualizacao;
         imp.painel.adicionaLog(u"atualiza pessoa "_s + nome);
     } else {
         imp.codigoAtual = imp.codigosPessoa.proximo(imp);
-        imp.operacao = u"i"_s;
+        imp.operacao = Operacao::Insercao;
         imp.painel.adicionaLog(u"insere pessoa "_s + nome);
     }
 
@@ -310,10 +296,9 @@ bool importaPessoa(Importacao &imp, const MobileQuery &r)
     if (host)
         m = Mescla(r, base, host->mobile, host->bruto, u"pessoas"_s, imp.codigoAtual);
     gravaPessoa(imp, r, dataDesativado, m);
-    if (imp.operacao == u"i")
+    if (imp.operacao == Operacao::Insercao)
         imp.codigosPessoa.usado(imp, imp.codigoAtual);
-    GravaLog(imp, usuario, u"Pessoas"_s, imp.operacao.toUpper(),
-             imp.codigoAtual + u'-' + nome.left(20));
+    GravaLog(imp, usuario, u"Pessoas"_s, imp.operacao, imp.codigoAtual + u'-' + nome.left(20));
     m.relata(imp, usuario, u"Pessoas"_s);
     imp.acorda(EstadoSincronia::Pessoas, codigoTablet, imp.codigoAtual, LinhaDoTablet(r));
 
@@ -330,13 +315,13 @@ bool importaPessoa(Importacao &imp, const MobileQuery &r)
 
 void ImportaPessoas(Importacao &imp)
 {
-    const int total =
+    int total = 0;
+    MobileQuery &lista =
         AbreListaMobile(imp,
                         {u"select p.*, psd.* "_s, u"from pessoas p "_s,
                          u"left outer join PessoasSocioDem psd on psd.codigo = p.codigo "_s,
                          u"where p.DataLanc <> :pdatalanc"_s},
-                        u"pdatalanc"_s, u"as pessoas"_s);
-    MobileQuery &lista = imp.dm.FDQuery1;
+                        u"pdatalanc"_s, u"as pessoas"_s, total);
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
         MostraPosicao(imp, posicao);
         const QString nome = ValorSeHouver(lista, u"nome"_s);
@@ -352,7 +337,7 @@ void ImportaPessoas(Importacao &imp)
             imp.pessoasGravadas.insert(codigo, imp.codigoAtual);
             if (!escrita) {
                 ++imp.contagens.jaRecebidos;
-            } else if (imp.operacao == u"i") {
+            } else if (imp.operacao == Operacao::Insercao) {
                 ++imp.contagens.pessoasInseridas;
             } else {
                 ++imp.contagens.pessoasAtualizadas;
@@ -362,4 +347,5 @@ void ImportaPessoas(Importacao &imp)
                                       e.mensagem()));
         }
     }
+    lista.close();
 }

@@ -3,9 +3,12 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "context/Painel.h"
+#include "import/CamposTablet.h"
 #include "import/GravaGps.h"
+#include "import/GravacaoHost.h"
 #include "import/Importacao.h"
 #include "import/Localiza.h"
+#include "import/PercursoRegistros.h"
 #include "sql/LogAuditoria.h"
 
 #include <utility>
@@ -20,9 +23,15 @@ namespace {
 // empty, and such a visit is just as new.
 const QString FiltroSemNumero = u"(numfaa = :pnumfaa or numfaa is null)"_s;
 
+// A visit's reasons on the tablet.
+MobileQuery &motivosDaVisita(Importacao &imp)
+{
+    return imp.consultaMobile({u"select * from faaMotVisitas where LancFaa = :pLancFaa"_s});
+}
+
 void gravaMotivos(Importacao &imp, const QString &lancamento, const QString &numero)
 {
-    MobileQuery &motivos = imp.dm.FDQuery2;
+    MobileQuery &motivos = motivosDaVisita(imp);
     motivos.paramByName(u"pLancFaa"_s).setAsString(lancamento);
     motivos.open();
     motivos.fetchAll();
@@ -167,12 +176,11 @@ void gravaNumerosNoTablet(Importacao &imp, const QList<std::pair<QString, QStrin
 // Visits the list cannot show: made on the tablet, but for a person the file does not hold.
 void registraVisitasSemPessoa(Importacao &imp)
 {
-    MobileQuery &q = imp.dm.FDQuery2;
+    MobileQuery &q =
+        imp.consultaMobile({u"select faa.Lancamento from faa"_s,
+                            u"left outer join pessoas p on p.codigo = faa.codpessoa"_s,
+                            u"where "_s + FiltroSemNumero + u" and p.codigo is null"_s});
     q.close();
-    q.clearSql();
-    q.sql() << u"select faa.Lancamento from faa"_s
-            << u"left outer join pessoas p on p.codigo = faa.codpessoa"_s
-            << u"where "_s + FiltroSemNumero + u" and p.codigo is null"_s;
     q.paramByName(u"pnumfaa"_s).setAsString(QString());
     q.open();
     for (q.first(); !q.eof(); q.next()) {
@@ -187,17 +195,13 @@ void registraVisitasSemPessoa(Importacao &imp)
 
 void ImportaVisitas(Importacao &imp)
 {
-    const int total = AbreListaMobile(
+    int total = 0;
+    MobileQuery &lista = AbreListaMobile(
         imp,
         {u"select faa.*, p.cartaosus, p.nome, p.dtnascimentoT "_s, u"from faa "_s,
          u"inner join pessoas p on p.codigo = faa.codpessoa"_s, u"where "_s + FiltroSemNumero},
-        u"pnumfaa"_s, u"as faas"_s);
-    MobileQuery &motivos = imp.dm.FDQuery2;
-    motivos.close();
-    motivos.clearSql();
-    motivos.sql() << u"select * from faaMotVisitas where LancFaa = :pLancFaa"_s;
+        u"pnumfaa"_s, u"as faas"_s, total);
 
-    MobileQuery &lista = imp.dm.FDQuery1;
     // (lancamento, number) of each visit written, for the file once the host holds them.
     QList<std::pair<QString, QString>> gravadas;
     for (int posicao = 1; posicao <= total; ++posicao, lista.next()) {
@@ -265,4 +269,5 @@ void ImportaVisitas(Importacao &imp)
     gravaNumerosNoTablet(imp, gravadas);
     imp.gravaMobile();
     registraVisitasSemPessoa(imp);
+    lista.close();
 }

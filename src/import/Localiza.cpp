@@ -4,6 +4,7 @@
 #include "db/HostQuery.h"
 #include "db/MobileQuery.h"
 #include "import/BaseEnviada.h"
+#include "import/CamposTablet.h"
 #include "import/Importacao.h"
 #include "mobile/RegrasExportacao.h"
 

@@ -3,6 +3,8 @@
 #include "context/DM.h"
 #include "context/Painel.h"
 #include "db/HostQuery.h"
+#include "import/CamposTablet.h"
+#include "import/GravacaoHost.h"
 #include "import/Importacao.h"
 
 #include <utility>

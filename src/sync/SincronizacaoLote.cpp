@@ -151,7 +151,7 @@ Resultado recebeAgente(Lote &l, const Agente &agente)
 {
     if (const std::optional<Resultado> recusa = recusaDoAgente(agente))
         return *recusa;
-    return ImportaDoMobile(l.dm, l.painel, agente.cns, l.marca, &l.conferencia);
+    return ImportaDoMobile(l.dm, l.painel, agente.cns, l.marca, l.relogio, &l.conferencia);
 }
 
 Resultado enviaAgente(Lote &l, const Agente &agente)

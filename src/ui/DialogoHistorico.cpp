@@ -228,7 +228,8 @@ void DialogoHistorico::BReimportarClick()
     Painel &painel = m_contexto.painel();
     painel.setProgressoAgentesMaximo(2);
     painel.setProgressoAgentes(1);
-    const Resultado resultado = ImportaArquivo(dm, painel, m_agente.cns, arquivo, *marca);
+    const Resultado resultado =
+        ImportaArquivo(dm, painel, m_agente.cns, arquivo, *marca, m_contexto.relogio());
     marca.reset();
     if (resultado.concluido())
         painel.setProgressoAgentes(2);

@@ -382,7 +382,8 @@ void PaginaUnico::BBaixarArquivoFtpClick()
     Painel &painel = m_contexto.painel();
     painel.setProgressoAgentesMaximo(2);
     painel.setProgressoAgentes(1);
-    const Resultado resultado = ImportaDoMobile(m_contexto.DM(), painel, agente->cns, *marca);
+    const Resultado resultado =
+        ImportaDoMobile(m_contexto.DM(), painel, agente->cns, *marca, m_contexto.relogio());
     marca.reset();
     if (resultado.concluido())
         painel.setProgressoAgentes(2);

@@ -3,6 +3,8 @@
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/LeitorHost.h"
 #include "fixtures/PainelGravado.h"
+#include "import/CamposTablet.h"
+#include "import/GravacaoHost.h"
 #include "import/Importacao.h"
 #include "sql/Construtores.h"
 #include "sql/LogAuditoria.h"

@@ -2,6 +2,7 @@
 #include "context/DM.h"
 #include "context/OperacaoEmAndamento.h"
 #include "db/HostQuery.h"
+#include "fixtures/Arquivos.h"
 #include "fixtures/CenarioLote.h"
 #include "historico/Historico.h"
 #include "import/ArquivoRecebido.h"
@@ -63,6 +64,7 @@ private slots:
     void variasTransferenciasComoUmaPorVez();
     void comandosPorAgente_data();
     void comandosPorAgente();
+    void relogioDoLoteDataAImportacao();
 };
 
 void TstLote::tresAgentesOSegundoSemCartao()
@@ -379,12 +381,6 @@ void TstLote::recebidosPodadosUmaVez()
 
 namespace {
 
-QByteArray le(const QString &arquivo)
-{
-    QFile f(arquivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Six agents for the runs below: four with tablet work (one of them with a record the host
 // cannot take), one whose file is not on the server, one without a card number.
 void seisAgentes(CenarioLote &c)
@@ -416,7 +412,7 @@ QStringList retrato(CenarioLote &c)
         if (QFile::exists(noServidor)) {
             r << ArquivoSqlite(noServidor).valores(u"select nome from pessoas order by 1"_s);
             r << (c.servidor().le(ServidorFtp::arquivoDoAgente(cns)) ==
-                          le(c.ambiente().arquivo(u"Enviados/"_s + nome))
+                          LeArquivo(c.ambiente().arquivo(u"Enviados/"_s + nome))
                       ? u"igual ao enviado"_s
                       : u"diferente do enviado"_s);
         }
@@ -526,6 +522,27 @@ void TstLote::comandosPorAgente()
     // Per agent: SIZE, MDTM, a data connection and RETR; a data connection, STOR, SIZE, MDTM,
     // RNFR and RNTO. Per session: the login, the folder, the binary type and the logout.
     QVERIFY2(comandos.size() <= 10 * agentes + 8 * sessoes, qPrintable(comandos.join(u'\n')));
+}
+
+// The batch's clock, not the machine's, dates what its imports write: the audit lines and the
+// received copy's name.
+void TstLote::relogioDoLoteDataAImportacao()
+{
+    CenarioLote c;
+    c.relogio = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 30, 12)); };
+    c.agente(1, u"Ana"_s, CnsAna);
+    c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
+    c.controles.opcoes.CartaoSusTodos = true;
+
+    QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
+
+    QCOMPARE(c.linhasHost(u"select nome from pessoas where nome containing 'DA ANA'"_s),
+             QStringList{u"NOVA DA ANA"_s});
+    QCOMPARE(c.linhasHost(u"select distinct datahora from logs"_s),
+             QStringList{u"05/03/2024 14:30:00"_s});
+    const QDir pasta(PastaRecebidos(c.ambiente().configuracao()));
+    QCOMPARE(pasta.entryList({u"*_"_s + CnsAna + u"_*.db"_s}, QDir::Files),
+             QStringList{u"12345678_"_s + CnsAna + u"_20240305_143012.db"_s});
 }
 
 QTEST_GUILESS_MAIN(TstLote)
