@@ -22,7 +22,7 @@ struct Saida
 
 Saida verifica(const QString &pasta)
 {
-    const Execucao e = ExecutaComando({u"--config"_s, pasta, u"verificar"_s});
+    const ResultadoComando e = ExecutaComando({u"--config"_s, pasta, u"verificar"_s});
     return {e.status, e.saida.split(u'\n', Qt::SkipEmptyParts), e.erros};
 }
 

@@ -74,7 +74,7 @@ void TstComando::cleanup()
 
 void TstComando::exportaComAsOpcoesGravadas()
 {
-    const Execucao e = ExecutaComando(exportar({u"10"_s}));
+    const ResultadoComando e = ExecutaComando(exportar({u"10"_s}));
     QCOMPARE(e.status, 0);
     QVERIFY(m_c->enviado());
     QVERIFY2(e.saida.contains(u"insere pessoa 1 - Ana\n"_s), qPrintable(e.saida));
@@ -89,7 +89,7 @@ void TstComando::exportaComAsOpcoesGravadas()
 
 void TstComando::datasDadas()
 {
-    const Execucao e = ExecutaComando(
+    const ResultadoComando e = ExecutaComando(
         exportar({u"10"_s, u"--de"_s, dataParaTexto(QDate::currentDate().addDays(-120)), u"--ate"_s,
                   dataParaTexto(QDate::currentDate())}));
     QCOMPARE(e.status, 0);
@@ -99,7 +99,7 @@ void TstComando::datasDadas()
 
 void TstComando::paradaSaiComUm()
 {
-    const Execucao e = ExecutaComando(exportar({u"99"_s}));
+    const ResultadoComando e = ExecutaComando(exportar({u"99"_s}));
     QCOMPARE(e.status, 1);
     QVERIFY2(e.erros.contains(u"Atenção! Profissional não encontrado! Processo cancelado!"_s),
              qPrintable(e.erros));
@@ -121,7 +121,7 @@ void TstComando::argumentosInvalidos()
 {
     QFETCH(QStringList, resto);
     QFETCH(QString, mensagem);
-    const Execucao e = ExecutaComando(exportar(resto));
+    const ResultadoComando e = ExecutaComando(exportar(resto));
     QCOMPARE(e.status, 2);
     QVERIFY2(e.erros.contains(mensagem), qPrintable(e.erros));
     QVERIFY(!m_c->enviado());

@@ -261,7 +261,7 @@ void TstConexao::linhaDeComando()
     const QString senha = senhaGravada.isEmpty() ? conta.senha : senhaGravada;
     GravaContaFtp(amb.configuracao(), conta.usuario, senha, conta.host);
 
-    const Execucao e = ExecutaComando({u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
+    const ResultadoComando e = ExecutaComando({u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
     const int codigo = e.status;
     const QByteArray erros = e.erros.toUtf8();
 
@@ -459,7 +459,7 @@ void TstConexao::senhaRecusadaNaoChegaAoServidor()
     QVERIFY(!FtpClient::emAndamento());
 
     // The command.
-    const Execucao e = ExecutaComando({u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
+    const ResultadoComando e = ExecutaComando({u"--config"_s, amb.pasta(), u"publicar-conexao"_s});
     const int codigo = e.status;
     const QByteArray erros = e.erros.toUtf8();
     QCOMPARE(codigo, 2);
