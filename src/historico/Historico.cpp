@@ -344,6 +344,17 @@ Execucao Historico::leExecucao(const MobileQuery &q) const
     return e;
 }
 
+QList<Execucao> Historico::leExecucoes(MobileQuery &q) const
+{
+    q.open();
+    q.fetchAll();
+    QList<Execucao> lista;
+    for (q.first(); !q.eof(); q.next())
+        lista << leExecucao(q);
+    q.close();
+    return lista;
+}
+
 QStringList Historico::cartoes()
 {
     if (m_vazio)
@@ -366,13 +377,7 @@ QList<Execucao> Historico::execucoes(const QString &cartao)
                               u" from execucoes where cartao = :cartao order by inicio desc, id "
                               u"desc"_s);
     q.paramByName(u"cartao"_s).setAsString(cartao);
-    q.open();
-    q.fetchAll();
-    QList<Execucao> lista;
-    for (q.first(); !q.eof(); q.next())
-        lista << leExecucao(q);
-    q.close();
-    return lista;
+    return leExecucoes(q);
 }
 
 QList<Execucao> Historico::ultimoProcessamento()
@@ -394,13 +399,7 @@ QList<Execucao> Historico::ultimoProcessamento()
                               u":processamento) or id = :id order by id"_s);
     q.paramByName(u"processamento"_s).setAsString(processamento);
     q.paramByName(u"id"_s).setAsString(id);
-    q.open();
-    q.fetchAll();
-    QList<Execucao> lista;
-    for (q.first(); !q.eof(); q.next())
-        lista << leExecucao(q);
-    q.close();
-    return lista;
+    return leExecucoes(q);
 }
 
 std::optional<Execucao> Historico::ultima(const QString &cartao, TipoExecucao tipo)

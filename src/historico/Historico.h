@@ -74,6 +74,8 @@ private:
     // The column "v" of the first row of `sql`, for the card `:cartao`.
     QString valorDoCartao(const QString &sql, const QString &cartao);
     void confereVersao();
+    // Every run the open statement gives, in its order; the statement is closed after.
+    QList<Execucao> leExecucoes(MobileQuery &q) const;
     Execucao leExecucao(const MobileQuery &q) const;
     void resolveGravados(const Execucao &execucao, const QString &id);
 
