@@ -2,7 +2,7 @@
 
 #include "base/Erro.h"
 #include "base/Ini.h"
-#include "bench/MunicipioSintetico.h"
+#include "fixtures/MunicipioSintetico.h"
 #include "mobile/ModeloMobile.h"
 #include "transfer/ContaConexao.h"
 
