@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A write that failed for room leaves less than a block or so behind.
-constexpr qint64 Folga = 64 * 1024;
+constexpr qint64 Folga = qint64{64} * 1024;
 
 QString pastaDe(const QString &caminho)
 {

@@ -299,7 +299,7 @@ QString Configuracao::bancoHost() const
 #ifdef Q_OS_WIN
     const QString nome = caminhoLocal(escrito);
 #else
-    const QString nome = escrito;
+    const QString &nome = escrito;
 #endif
     // A bare name may also be an alias of the server's: only a file that is here is taken
     // from here.

@@ -19,7 +19,7 @@ namespace {
 // The most a VARCHAR in a message can carry.
 constexpr unsigned MaxBytesParametro = 32765;
 // Room kept in the input message below the most the server takes.
-constexpr qsizetype MaxBytesMensagem = 48 * 1024;
+constexpr qsizetype MaxBytesMensagem = qsizetype{48} * 1024;
 
 template <typename T> T leValor(const unsigned char *p)
 {

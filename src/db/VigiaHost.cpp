@@ -28,7 +28,7 @@ public:
         std::lock_guard trava(m_mutex);
         m_conexoes.push_back(v);
         if (!m_thread.joinable())
-            m_thread = std::jthread([this](std::stop_token parar) { vigia(parar); });
+            m_thread = std::jthread([this](const std::stop_token &parar) { vigia(parar); });
     }
 
     // Once this returns the thread no longer looks at `v`.
@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    void vigia(std::stop_token parar)
+    void vigia(const std::stop_token &parar)
     {
         std::unique_lock trava(m_mutex);
         while (!parar.stop_requested()) {

@@ -69,9 +69,9 @@ void InsercaoMobile::insere(const QStringList &valores)
         const TipoCampo tipo = m_colunas.at(i).tipo;
         const QString &valor = valores.at(i);
         Parametro &p = *m_parametros.at(i);
-        if (tipo == TipoCampo::Texto)
-            p.setAsText(valor);
-        else if (valor.isEmpty() || (tipo == TipoCampo::Hora && valor == MascaraHora))
+        // A text stays a text, empty or not; the other kinds take an empty value as null.
+        if (tipo != TipoCampo::Texto &&
+            (valor.isEmpty() || (tipo == TipoCampo::Hora && valor == MascaraHora)))
             p.clear();
         else if (tipo == TipoCampo::Inteiro)
             p.setAsText(InteiroDoInsert(valor));

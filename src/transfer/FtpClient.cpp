@@ -141,7 +141,8 @@ struct ChamadasCurl
     {
         // For FTP these are the server's reply lines; the last full one is kept.
         auto *self = static_cast<FtpClient *>(cliente);
-        const QString linha = QString::fromUtf8(dados, qsizetype(tamanho * n)).trimmed();
+        const size_t bytes = tamanho * n;
+        const QString linha = QString::fromUtf8(dados, qsizetype(bytes)).trimmed();
         if (linha.size() >= 3 && linha[0].isDigit() && linha[1].isDigit() && linha[2].isDigit()) {
             self->m_resposta = linha;
             // "213-" opens an answer of several lines; its last line counts.
@@ -156,7 +157,8 @@ struct ChamadasCurl
     static size_t gravaLocal(char *dados, size_t tamanho, size_t n, void *cliente)
     {
         auto *self = static_cast<FtpClient *>(cliente);
-        const qint64 total = qint64(tamanho * n);
+        const size_t bytes = tamanho * n;
+        const qint64 total = qint64(bytes);
         if (!self->m_arquivo.isOpen() &&
             !AbreArquivoPrivado(self->m_arquivo, QIODevice::WriteOnly | QIODevice::Truncate)) {
             self->m_erroArquivo = self->m_arquivo.errorString();
@@ -172,7 +174,8 @@ struct ChamadasCurl
     static size_t leLocal(char *dados, size_t tamanho, size_t n, void *cliente)
     {
         auto *self = static_cast<FtpClient *>(cliente);
-        const qint64 lidos = self->m_arquivo.read(dados, qint64(tamanho * n));
+        const size_t bytes = tamanho * n;
+        const qint64 lidos = self->m_arquivo.read(dados, qint64(bytes));
         if (lidos < 0) {
             self->m_erroArquivo = self->m_arquivo.errorString();
             return CURL_READFUNC_ABORT;
@@ -191,7 +194,7 @@ struct ChamadasCurl
             self->m_feito = self->m_enviando ? enviados : baixados;
             // Once data flows, a transfer that stops moving it fails after the time limit to
             // the second (libcurl's own low-speed check averages over several seconds).
-            const qint64 movidos = qint64(baixados + enviados);
+            const qint64 movidos = qint64(baixados) + qint64(enviados);
             if (movidos != self->m_movidos) {
                 self->m_movidos = movidos;
                 self->m_semMover.start();
