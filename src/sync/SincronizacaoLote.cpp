@@ -124,6 +124,8 @@ struct Lote
     std::deque<EnvioEmCurso> enviando;
     // Past the receiving half: an error that ends the run is told as one while sending.
     bool naFaseDeEnvio = false;
+    // The turns taken to download an agent's file ahead of his import, by card.
+    QHash<QString, std::shared_ptr<TravaAgente>> turnosAntecipados;
 
     TemposAgente &temposDe(const Agente &agente)
     {
@@ -185,11 +187,21 @@ void antecipaDownloads(Lote &l, const QList<Agente> &agentes, qsizetype de,
     if (quantas <= 1)
         return;
     for (qsizetype j = de; j < agentes.size() && j < de + quantas; ++j) {
-        if (pedidos[size_t(j)] || recusaDoAgente(agentes.at(j)))
+        const Agente &agente = agentes.at(j);
+        if (pedidos[size_t(j)] || recusaDoAgente(agente))
             continue;
+        // Only under the agent's turn: a file fetched without it may be the one another
+        // integrator is receiving and replacing right then. Busy now, he is tried again at the
+        // next agent, and at his own turn.
+        if (!l.turnosAntecipados.contains(agente.cns)) {
+            auto turno = std::make_shared<TravaAgente>(l.dm, agente.cns);
+            if (!turno->obtida())
+                continue;
+            l.turnosAntecipados.insert(agente.cns, turno);
+        }
         pedidos[size_t(j)] = true;
         try {
-            l.transferencias->antecipa(NomeArquivoMobile(l.dm, agentes.at(j).cns));
+            l.transferencias->antecipa(NomeArquivoMobile(l.dm, agente.cns));
         } catch (const Erro &) {
             // Not ahead then: the agent's own turn meets the error.
         }
@@ -254,7 +266,9 @@ void recebe(Lote &l)
         // his flags as they are.
         std::shared_ptr<TravaAgente> turno;
         if (!agente.cns.isEmpty()) {
-            turno = std::make_shared<TravaAgente>(l.dm, agente.cns);
+            turno = l.turnosAntecipados.take(agente.cns);
+            if (!turno)
+                turno = std::make_shared<TravaAgente>(l.dm, agente.cns);
             if (!turno->obtida()) {
                 l.painel.adicionaLog(TravaAgente::textoOcupado(agente.nome, agente.cns));
                 l.ocupados.insert(agente.codigo);
@@ -380,7 +394,8 @@ FimSincronizacao SincronizaTodos(TDM &dm, Painel &painel, ControlesLote &control
         painel.mensagem(e.mensagem(), TituloErro, Painel::Icone::Erro);
         return FimSincronizacao::Interrompida;
     }
-    Lote lote{dm, painel, controles, relogio, *marca, {}, {}, {}, {}, 0, {}, nullptr, {}};
+    Lote lote{dm, painel, controles, relogio, *marca, {},    {}, {},
+              {}, 0,      {},        nullptr, {},     false, {}};
 
     controles.limpaProblemas();
     painel.adicionaProblema(u"INÍCIO DO PROCESSAMENTO EM "_s + momento(relogio()));
