@@ -36,5 +36,4 @@ bool EhCopiaRecebida(const Configuracao &configuracao, const QString &arquivo);
 // moment in their names, against `agora`), never the newest copy of an agent and never a file
 // not named as a copy (a copy goes with the sent file kept beside it). Never fails: each file that
 // cannot be deleted is one log line on `painel`. Returns how many were deleted.
-int LimpaRecebidos(const Configuracao &configuracao, Painel &painel,
-                   const QDateTime &agora = QDateTime::currentDateTime());
+int LimpaRecebidos(const Configuracao &configuracao, Painel &painel, const QDateTime &agora);

@@ -255,7 +255,7 @@ void recebe(Lote &l)
     l.painel.setProgressoAgentesMaximo(agentes.size());
     l.painel.adicionaProblema(u"BAIXANDO ARQUIVOS"_s);
     // Once for the whole run, not at every agent's import: the folder holds every agent's copies.
-    LimpaRecebidos(l.dm.configuracao(), l.painel);
+    LimpaRecebidos(l.dm.configuracao(), l.painel, l.relogio());
     std::vector<bool> antecipados(size_t(agentes.size()), false);
     for (qsizetype i = 0; i < agentes.size(); ++i) {
         const Agente &agente = agentes.at(i);
