@@ -12,6 +12,7 @@
 // memory (getrusage ru_maxrss) is the run's own. The host database is embedded, in DIR (a
 // temporary folder unless given). Exits 1 when a table does not balance or an agent failed.
 
+#include "Saida.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
 #include "context/DM.h"
@@ -36,12 +37,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
 
 const QString Usuario = u"SYSDBA"_s;
 

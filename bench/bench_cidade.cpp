@@ -16,6 +16,7 @@
 // by the engine itself (one execute block), and the host's index statistics brought up to date
 // as a backup and restore would leave them.
 
+#include "Saida.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
 #include "context/DM.h"
@@ -38,12 +39,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
 
 const QString Usuario = u"SYSDBA"_s;
 

@@ -5,6 +5,8 @@
 //
 //   bench_escala [--pessoas M] [--visitas V] [--agentes N1,N2,...]
 
+#include "Saida.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,12 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
 
 struct Medida
 {

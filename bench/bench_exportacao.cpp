@@ -12,6 +12,7 @@
 // asked, the baselines and the export side by side. The best time of each is compared.
 
 #include "Bruto.h"
+#include "Saida.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
 #include "context/Configuracao.h"
@@ -43,12 +44,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
 
 // The mobile tables both phases fill, with their row counts afterwards.
 const QStringList TabelasMoveis = {

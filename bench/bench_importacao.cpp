@@ -13,6 +13,7 @@
 // timed apart. The best time of each side is compared.
 
 #include "Bruto.h"
+#include "Saida.h"
 #include "base/Erro.h"
 #include "base/Regional.h"
 #include "context/DM.h"
@@ -46,12 +47,6 @@ using namespace Qt::StringLiterals;
 using namespace std::string_view_literals;
 
 namespace {
-
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
 
 struct Tamanho
 {

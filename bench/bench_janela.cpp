@@ -14,6 +14,7 @@
 // the window made before the click). Prints each run's time, then for each command the ratio of
 // the medians. Exits 1 when a run did not end as it should.
 
+#include "Saida.h"
 #include "base/Erro.h"
 #include "base/Ini.h"
 #include "base/Regional.h"
@@ -44,12 +45,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QTextStream &saida()
-{
-    static QTextStream s(stdout);
-    return s;
-}
 
 const QString Usuario = u"SYSDBA"_s;
 const QString Programa = QStringLiteral(QUELO_BINARY_DIR "/src/QueloIntegradorMobile");

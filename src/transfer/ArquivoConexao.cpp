@@ -76,14 +76,14 @@ bool PublicaArquivoConexao(TDM &dm, Painel &painel)
     // A setting it cannot use ends the command before the file is written; the host database
     // is not used.
     dm.configuracao().exigeValida(Configuracao::Verificacao::SemBancoHost);
-    LeOpcoesFtp(dm.configuracao());
+    const OpcoesFtp opcoes = LeOpcoesFtp(dm.configuracao());
     const QString arquivo = GravaArquivoConexao(dm.configuracao());
     // Opened again afterwards only if it was open: the command line has no mobile database.
     const bool mobileAberto = dm.FDConnection1.connected();
     dm.FDConnection1.close();
 
     painel.setPosicaoTransferencia(QStringLiteral("Conectando site FTP"));
-    FtpClient ftp(painel, LeOpcoesFtp(dm.configuracao()));
+    FtpClient ftp(painel, opcoes);
     ftp.connect(painel.contaFtp());
     bool enviado = true;
     try {
