@@ -14,6 +14,8 @@
 #include "mobile/ArquivoEnviado.h"
 #include "transfer/FtpClient.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -71,8 +73,10 @@ private:
     bool valoresDe(const QString &item, const QString &arquivo)
     {
         bool nenhum = true;
-        for (const ProblemaConfiguracao &p :
-             m_cfg.problemas(Configuracao::Verificacao::SemBancoHost)) {
+        // Both files are read once, for both of their checks.
+        if (!m_problemas)
+            m_problemas = m_cfg.problemas(Configuracao::Verificacao::SemBancoHost);
+        for (const ProblemaConfiguracao &p : std::as_const(*m_problemas)) {
             if (p.arquivo == arquivo) {
                 falha(item, p.texto);
                 nenhum = false;
@@ -332,6 +336,7 @@ private:
     const Configuracao &m_cfg;
     Painel &m_painel;
     QList<ItemVerificacao> m_itens;
+    std::optional<QList<ProblemaConfiguracao>> m_problemas;
 };
 
 } // namespace
