@@ -23,22 +23,18 @@ void grava(TDM &dm, const QList<Coluna> &colunas)
 {
     HostTransaction &tr = dm.IBTransaction;
     HostQuery &q = dm.IBQuery1;
-    try {
-        dm.reconectaHost();
-        tr.restart();
-        Redefine(q, {u"update or insert into ParametrosMobile("_s, u"values("_s});
-        bool adicionado = false;
-        AdicionaCampoInsert(q, adicionado, u"Lancamento"_s, u"1"_s, TipoCampo::Inteiro);
-        for (const Coluna &c : colunas)
-            AdicionaCampoInsert(q, adicionado, c.nome, c.valor, TipoCampo::Texto);
-        q.sql()[0] += u')';
-        q.sql()[1] += u");"_s;
-        q.execSql();
-        tr.commit();
-    } catch (...) {
-        tr.rollbackQuietly();
-        throw;
-    }
+    DesfazAoSair saida(tr);
+    dm.reconectaHost();
+    tr.restart();
+    Redefine(q, {u"update or insert into ParametrosMobile("_s, u"values("_s});
+    bool adicionado = false;
+    AdicionaCampoInsert(q, adicionado, u"Lancamento"_s, u"1"_s, TipoCampo::Inteiro);
+    for (const Coluna &c : colunas)
+        AdicionaCampoInsert(q, adicionado, c.nome, c.valor, TipoCampo::Texto);
+    q.sql()[0] += u')';
+    q.sql()[1] += u");"_s;
+    q.execSql();
+    saida.confirma();
 }
 
 } // namespace
@@ -47,43 +43,39 @@ void CarregaParametrosMobile(TDM &dm, ParametrosMobile &parametros)
 {
     HostTransaction &tr = dm.IBTransaction;
     HostQuery &q = dm.IBQuery1;
-    try {
-        tr.restart();
-        Redefine(q, {u"select * from ParametrosMobile"_s});
-        q.open();
-        q.fetchAll();
-        q.first();
+    DesfazAoSair saida(tr);
+    tr.restart();
+    Redefine(q, {u"select * from ParametrosMobile"_s});
+    q.open();
+    q.fetchAll();
+    q.first();
 
-        // Each field is set as soon as it is read: a failure keeps what was read before it.
-        parametros.HoraAgendamento1 = q.fieldByName(u"HoraAgendamento1"_s);
-        parametros.HoraAgendamento2 = q.fieldByName(u"HoraAgendamento2"_s);
-        parametros.HoraAgendamento3 = q.fieldByName(u"HoraAgendamento3"_s);
-        parametros.IncluirTodasAreas = OpcaoMarcada(q.fieldByName(u"IncluirTodasAreas"_s));
-        parametros.IncluirTodasMicro = OpcaoMarcada(q.fieldByName(u"IncluirTodasMicro"_s));
+    // Each field is set as soon as it is read: a failure keeps what was read before it.
+    parametros.HoraAgendamento1 = q.fieldByName(u"HoraAgendamento1"_s);
+    parametros.HoraAgendamento2 = q.fieldByName(u"HoraAgendamento2"_s);
+    parametros.HoraAgendamento3 = q.fieldByName(u"HoraAgendamento3"_s);
+    parametros.IncluirTodasAreas = OpcaoMarcada(q.fieldByName(u"IncluirTodasAreas"_s));
+    parametros.IncluirTodasMicro = OpcaoMarcada(q.fieldByName(u"IncluirTodasMicro"_s));
 
-        // The card columns came later; a host database made before them still loads.
-        const auto cartao = [&q](const QString &coluna, bool padrao) {
-            try {
-                return OpcaoMarcada(q.fieldByName(coluna));
-            } catch (const Erro &) {
-                return padrao;
-            }
-        };
-        // Checking "Todos os Cartões" ticks the 7 and 8 boxes, but both are read next, so
-        // their stored values win.
-        parametros = DefineCartaoSusTodos(parametros, cartao(u"CartaoSusTodos"_s, false));
-        parametros.CartaoSus7 = cartao(u"CartaoSus7"_s, true);
-        parametros.CartaoSus8 = cartao(u"CartaoSus8"_s, true);
-        parametros.CartaoSusBranco = cartao(u"CartaoSusBranco"_s, true);
-        parametros.CartaoSusBloqAlt = cartao(u"CartaoSusBloqAlt"_s, true);
-        parametros.CartaoSusBloqInc = cartao(u"CartaoSusBloqInc"_s, true);
+    // The card columns came later; a host database made before them still loads.
+    const auto cartao = [&q](const QString &coluna, bool padrao) {
+        try {
+            return OpcaoMarcada(q.fieldByName(coluna));
+        } catch (const Erro &) {
+            return padrao;
+        }
+    };
+    // Checking "Todos os Cartões" ticks the 7 and 8 boxes, but both are read next, so
+    // their stored values win.
+    parametros = DefineCartaoSusTodos(parametros, cartao(u"CartaoSusTodos"_s, false));
+    parametros.CartaoSus7 = cartao(u"CartaoSus7"_s, true);
+    parametros.CartaoSus8 = cartao(u"CartaoSus8"_s, true);
+    parametros.CartaoSusBranco = cartao(u"CartaoSusBranco"_s, true);
+    parametros.CartaoSusBloqAlt = cartao(u"CartaoSusBloqAlt"_s, true);
+    parametros.CartaoSusBloqInc = cartao(u"CartaoSusBloqInc"_s, true);
 
-        q.close();
-        tr.rollback();
-    } catch (...) {
-        tr.rollbackQuietly();
-        throw;
-    }
+    q.close();
+    saida.desfaz();
 }
 
 void GravaAgendamento(TDM &dm, const ParametrosMobile &parametros)

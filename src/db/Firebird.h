@@ -3,7 +3,10 @@
 // Private to the host connection layer: the Firebird client's OO API and the small helpers
 // that turn its status vectors into our errors. Nothing outside src/db includes this.
 
+#include "db/RefFirebird.h"
+
 #include <firebird/Interface.h>
+#include <memory>
 
 #include <QString>
 
@@ -49,6 +52,29 @@ auto chama(const QString &contexto, F &&f)
         return f(*&st);
     } catch (const Firebird::FbException &e) {
         lanca(contexto, e);
+    }
+}
+
+// A parameter block being built (for a connection, a transaction), disposed of when it goes.
+struct Descarta
+{
+    void operator()(Firebird::IXpbBuilder *b) const noexcept { b->dispose(); }
+};
+using Xpb = std::unique_ptr<Firebird::IXpbBuilder, Descarta>;
+
+// Ends `objeto` with its closing call `fechamento(objeto, status)` (close, free, detach),
+// which releases it when it succeeds. When the call fails (the connection is lost) the
+// reference is released instead: nothing more can be done with it.
+template <typename T, typename F> void fecha(Ref<T> &objeto, F &&fechamento) noexcept
+{
+    if (!objeto)
+        return;
+    Status st;
+    try {
+        fechamento(objeto.get(), &st);
+        objeto.solta();
+    } catch (const Firebird::FbException &) {
+        objeto.reset();
     }
 }
 

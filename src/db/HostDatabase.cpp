@@ -48,10 +48,10 @@ QString nomeCharset(unsigned cs)
     }
 }
 
-IXpbBuilder *montaDpb(ThrowStatusWrapper &st, const QString &usuario, const QString &senha,
-                      const QString &charset, int tempoLimite = 0)
+fb::Xpb montaDpb(ThrowStatusWrapper &st, const QString &usuario, const QString &senha,
+                 const QString &charset, int tempoLimite = 0)
 {
-    IXpbBuilder *dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    fb::Xpb dpb(fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
     if (!usuario.isEmpty())
         dpb->insertString(&st, isc_dpb_user_name, usuario.toUtf8().constData());
     if (!senha.isEmpty())
@@ -96,26 +96,16 @@ void HostDatabase::open()
     if (m_nome.trimmed().isEmpty())
         throw Erro(QStringLiteral("O nome do banco de dados não foi informado."));
     const unsigned cs = numeroCharset(param(QStringLiteral("lc_ctype")));
-    m_att = fb::chama({}, [&](ThrowStatusWrapper &st) {
-        IXpbBuilder *dpb =
+    m_att.reset(fb::chama({}, [&](ThrowStatusWrapper &st) {
+        const fb::Xpb dpb =
             montaDpb(st, param(QStringLiteral("user_name")), param(QStringLiteral("password")),
                      nomeCharset(cs), m_tempoLimite);
-        IProvider *prov = fb::master()->getDispatcher();
-        IAttachment *att = nullptr;
-        try {
-            att = prov->attachDatabase(&st, m_nome.toUtf8().constData(), dpb->getBufferLength(&st),
-                                       dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            prov->release();
-            throw;
-        }
-        dpb->dispose();
-        prov->release();
-        return att;
-    });
+        const fb::Ref<IProvider> prov(fb::master()->getDispatcher());
+        return prov->attachDatabase(&st, m_nome.toUtf8().constData(), dpb->getBufferLength(&st),
+                                    dpb->getBuffer(&st));
+    }));
     m_charset = cs;
-    m_vigia = std::make_unique<VigiaConexao>(m_att, m_tempoLimite);
+    m_vigia = std::make_unique<VigiaConexao>(m_att.get(), std::chrono::seconds(m_tempoLimite));
 }
 
 bool HostDatabase::charsetSuportado(const QString &nome)
@@ -127,7 +117,7 @@ void HostDatabase::setTempoLimite(int segundos)
 {
     m_tempoLimite = segundos;
     if (m_vigia)
-        m_vigia->setLimite(segundos);
+        m_vigia->setLimite(std::chrono::seconds(segundos));
 }
 
 void HostDatabase::close()
@@ -197,39 +187,25 @@ void HostDatabase::release()
     {
         // Detaching waits on the server too; the watch ends with the call, before it goes.
         const ChamadaVigiada chamada = vigia();
-        fb::Status st;
-        try {
-            m_att->detach(&st);
-        } catch (const FbException &) {
-            // A lost connection cannot be detached cleanly; releasing the handle is all we can
-            // do.
-            m_att->release();
-        }
+        // A lost connection cannot be detached cleanly; releasing the handle is all we can do.
+        fb::fecha(m_att, [](IAttachment *att, ThrowStatusWrapper *st) { att->detach(st); });
     }
     m_vigia.reset();
-    m_att = nullptr;
 }
 
 void HostDatabase::createDatabase(const QString &nome, const QString &usuario, const QString &senha)
 {
     fb::chama(QStringLiteral("Não foi possível criar o banco de dados %1").arg(nome),
               [&](ThrowStatusWrapper &st) {
-                  IXpbBuilder *dpb = montaDpb(st, usuario, senha, QStringLiteral("UTF8"));
+                  const fb::Xpb dpb = montaDpb(st, usuario, senha, QStringLiteral("UTF8"));
                   dpb->insertInt(&st, isc_dpb_page_size, 8192);
                   dpb->insertString(&st, isc_dpb_set_db_charset, "UTF8");
-                  IProvider *prov = fb::master()->getDispatcher();
-                  IAttachment *att = nullptr;
-                  try {
-                      att = prov->createDatabase(&st, nome.toUtf8().constData(),
-                                                 dpb->getBufferLength(&st), dpb->getBuffer(&st));
-                  } catch (...) {
-                      dpb->dispose();
-                      prov->release();
-                      throw;
-                  }
-                  dpb->dispose();
-                  prov->release();
+                  const fb::Ref<IProvider> prov(fb::master()->getDispatcher());
+                  fb::Ref<IAttachment> att(prov->createDatabase(&st, nome.toUtf8().constData(),
+                                                                dpb->getBufferLength(&st),
+                                                                dpb->getBuffer(&st)));
                   att->detach(&st);
+                  att.solta();
               });
 }
 
@@ -242,7 +218,9 @@ void HostDatabase::dropDatabase(const QString &nome, const QString &usuario, con
     db.open();
     fb::chama(QStringLiteral("Não foi possível apagar o banco de dados %1").arg(nome),
               [&](ThrowStatusWrapper &st) { db.m_att->dropDatabase(&st); });
-    db.m_att = nullptr;
+    // Dropping ended the connection and released it.
+    db.m_att.solta();
+    db.m_vigia.reset();
 }
 
 void HostDatabase::executeScript(const QString &script)
@@ -261,18 +239,14 @@ void HostDatabase::executeScript(const QString &script)
         comando.chop(1);
         const QByteArray sql = encode(comando);
         fb::chama(comando.left(200), [&](ThrowStatusWrapper &st) {
-            ITransaction *tra = m_att->startTransaction(&st, 0, nullptr);
+            fb::Ref<ITransaction> tra(m_att->startTransaction(&st, 0, nullptr));
             try {
-                m_att->execute(&st, tra, 0, sql.constData(), SQL_DIALECT_V6, nullptr, nullptr,
+                m_att->execute(&st, tra.get(), 0, sql.constData(), SQL_DIALECT_V6, nullptr, nullptr,
                                nullptr, nullptr);
                 tra->commit(&st);
+                tra.solta();
             } catch (...) {
-                fb::Status st2;
-                try {
-                    tra->rollback(&st2);
-                } catch (const FbException &) {
-                    tra->release();
-                }
+                fb::fecha(tra, [](ITransaction *t, ThrowStatusWrapper *s) { t->rollback(s); });
                 throw;
             }
         });
@@ -286,7 +260,7 @@ IAttachment *HostDatabase::attachment() const
 {
     if (!m_att)
         throw Erro(QStringLiteral("O banco de dados %1 não está conectado.").arg(m_nome));
-    return m_att;
+    return m_att.get();
 }
 
 QString HostDatabase::charsetName() const

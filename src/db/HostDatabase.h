@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/RefFirebird.h"
 #include "db/VigiaHost.h"
 
 #include <memory>
@@ -47,7 +48,7 @@ public:
     // A commit that fails still leaves the connection closed, and its error is raised (not on a
     // connection the server has dropped: its work went with it, and the next open should work).
     void close();
-    bool connected() const { return m_att != nullptr; }
+    bool connected() const { return static_cast<bool>(m_att); }
     // Commits every active transaction of the connection, which closes its queries (they stay
     // prepared). A failed commit is raised as close() raises it, after the other commits.
     // Commits every active transaction of the connection, but those kept apart
@@ -98,7 +99,7 @@ private:
 
     QString m_nome;
     QMap<QString, QString> m_params;
-    Firebird::IAttachment *m_att = nullptr;
+    fb::Ref<Firebird::IAttachment> m_att;
     unsigned m_charset = 0;
     int m_tempoLimite = 0;
     std::unique_ptr<VigiaConexao> m_vigia;

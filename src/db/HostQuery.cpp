@@ -16,6 +16,12 @@ using namespace Firebird;
 
 namespace {
 
+// Closes a cursor; one the lost connection left behind is only released.
+void fecha(fb::Ref<IResultSet> &cursor)
+{
+    fb::fecha(cursor, [](IResultSet *c, ThrowStatusWrapper *st) { c->close(st); });
+}
+
 // The most a VARCHAR in a message can carry.
 constexpr unsigned MaxBytesParametro = 32765;
 // Room kept in the input message below the most the server takes.
@@ -138,11 +144,11 @@ void HostQuery::prepare()
     const QByteArray bytes = m_db->encode(posicional);
     const ChamadaVigiada chamada = m_db->vigia();
     fb::chama({}, [&](ThrowStatusWrapper &st) {
-        m_stmt = att->prepare(&st, tra, 0, bytes.constData(), SQL_DIALECT_V6,
-                              IStatement::PREPARE_PREFETCH_METADATA);
+        m_stmt.reset(att->prepare(&st, tra, 0, bytes.constData(), SQL_DIALECT_V6,
+                                  IStatement::PREPARE_PREFETCH_METADATA));
         m_tipo = m_stmt->getType(&st);
-        m_entrada = m_stmt->getInputMetadata(&st);
-        m_saida = m_stmt->getOutputMetadata(&st);
+        m_entrada.reset(m_stmt->getInputMetadata(&st));
+        m_saida.reset(m_stmt->getOutputMetadata(&st));
         m_tiposEntrada.clear();
         for (unsigned i = 0, n = m_entrada->getCount(&st); i < n; ++i)
             m_tiposEntrada.append(m_entrada->getType(&st, i));
@@ -204,7 +210,7 @@ void HostQuery::montaEntrada()
     m_fimValores.resize(n);
     char *inicio = m_valoresEntrada.data();
     char *livre = inicio;
-    bool cabe = m_metaEntrada != nullptr;
+    bool cabe = static_cast<bool>(m_metaEntrada);
     for (qsizetype i = 0; i < n; ++i) {
         const char *valor = livre;
         if (m_textosEntrada.at(i))
@@ -246,7 +252,7 @@ void HostQuery::montaEntrada()
         }
         liberaEntrada();
         fb::chama({}, [&](ThrowStatusWrapper &st) {
-            IMetadataBuilder *b = m_entrada->getBuilder(&st);
+            const fb::Ref<IMetadataBuilder> b(m_entrada->getBuilder(&st));
             for (unsigned i = 0; i < static_cast<unsigned>(n); ++i) {
                 b->setType(&st, i, SQL_VARYING + 1);
                 b->setSubType(&st, i, 0);
@@ -254,8 +260,7 @@ void HostQuery::montaEntrada()
                 b->setCharSet(&st, i, m_db->charset());
                 b->setLength(&st, i, m_tamanhosEntrada.at(i));
             }
-            m_metaEntrada = b->getMetadata(&st);
-            b->release();
+            m_metaEntrada.reset(b->getMetadata(&st));
             m_posicoesEntrada.clear();
             for (unsigned i = 0; i < static_cast<unsigned>(n); ++i)
                 m_posicoesEntrada.append(
@@ -286,10 +291,10 @@ void HostQuery::executa(bool cursor)
     const ChamadaVigiada chamada = m_db->vigia();
     fb::chama({}, [&](ThrowStatusWrapper &st) {
         if (cursor) {
-            m_cursor =
-                m_stmt->openCursor(&st, tra, m_metaEntrada, m_bufferEntrada.data(), m_saida, 0);
+            m_cursor.reset(m_stmt->openCursor(&st, tra, m_metaEntrada.get(), m_bufferEntrada.data(),
+                                              m_saida.get(), 0));
         } else {
-            m_stmt->execute(&st, tra, m_metaEntrada, m_bufferEntrada.data(), m_saida,
+            m_stmt->execute(&st, tra, m_metaEntrada.get(), m_bufferEntrada.data(), m_saida.get(),
                             m_bufferSaida.data());
             m_afetadas = static_cast<qint64>(m_stmt->getAffectedRecords(&st));
         }
@@ -341,13 +346,7 @@ void HostQuery::close()
 {
     if (m_cursor) {
         const ChamadaVigiada chamada = m_db->vigia();
-        fb::Status st;
-        try {
-            m_cursor->close(&st);
-        } catch (const FbException &) {
-            m_cursor->release();
-        }
-        m_cursor = nullptr;
+        fecha(m_cursor);
     }
     m_ativa = false;
     m_eof = true;
@@ -359,9 +358,7 @@ void HostQuery::close()
 
 void HostQuery::liberaEntrada()
 {
-    if (m_metaEntrada)
-        m_metaEntrada->release();
-    m_metaEntrada = nullptr;
+    m_metaEntrada.reset();
 }
 
 void HostQuery::libera()
@@ -370,20 +367,11 @@ void HostQuery::libera()
     liberaEntrada();
     m_tamanhosEntrada.clear();
     m_parametrosIndexados = -1;
-    if (m_entrada)
-        m_entrada->release();
-    if (m_saida)
-        m_saida->release();
-    m_entrada = m_saida = nullptr;
+    m_entrada.reset();
+    m_saida.reset();
     if (m_stmt) {
         const ChamadaVigiada chamada = m_db->vigia();
-        fb::Status st;
-        try {
-            m_stmt->free(&st);
-        } catch (const FbException &) {
-            m_stmt->release();
-        }
-        m_stmt = nullptr;
+        fb::fecha(m_stmt, [](IStatement *stmt, ThrowStatusWrapper *st) { stmt->free(st); });
     }
     m_sqlPreparado.clear();
     m_linhasPreparadas.clear();
@@ -397,13 +385,7 @@ bool HostQuery::buscaLinha()
     const int r = fb::chama(
         {}, [&](ThrowStatusWrapper &st) { return m_cursor->fetchNext(&st, m_bufferSaida.data()); });
     if (r != IStatus::RESULT_OK) {
-        fb::Status st;
-        try {
-            m_cursor->close(&st);
-        } catch (const FbException &) {
-            m_cursor->release();
-        }
-        m_cursor = nullptr;
+        fecha(m_cursor);
         return false;
     }
     ++m_lidas;
@@ -437,7 +419,7 @@ QStringList HostQuery::leBlobs(const QByteArray &mensagem)
         auto id = leValor<ISC_QUAD>(base + c.posicao);
         const ChamadaVigiada chamada = m_db->vigia();
         blobs.append(fb::chama({}, [&](ThrowStatusWrapper &st) {
-            IBlob *blob = m_db->attachment()->openBlob(&st, m_tr->handle(), &id, 0, nullptr);
+            fb::Ref<IBlob> blob(m_db->attachment()->openBlob(&st, m_tr->handle(), &id, 0, nullptr));
             QByteArray dados;
             char pedaco[16384];
             for (;;) {
@@ -448,6 +430,7 @@ QStringList HostQuery::leBlobs(const QByteArray &mensagem)
                 dados.append(pedaco, lidos);
             }
             blob->close(&st);
+            blob.solta();
             return m_db->decode(dados.constData(), dados.size());
         }));
     }

@@ -2,6 +2,7 @@
 
 #include "db/ChaveNome.h"
 #include "db/Parametros.h"
+#include "db/RefFirebird.h"
 
 #include <optional>
 #include <utility>
@@ -104,10 +105,10 @@ private:
 
     HostDatabase *m_db;
     HostTransaction *m_tr;
-    Firebird::IStatement *m_stmt = nullptr;
-    Firebird::IMessageMetadata *m_entrada = nullptr;
-    Firebird::IMessageMetadata *m_saida = nullptr;
-    Firebird::IResultSet *m_cursor = nullptr;
+    fb::Ref<Firebird::IStatement> m_stmt;
+    fb::Ref<Firebird::IMessageMetadata> m_entrada;
+    fb::Ref<Firebird::IMessageMetadata> m_saida;
+    fb::Ref<Firebird::IResultSet> m_cursor;
     QString m_sqlPreparado;
     // The lines m_sqlPreparado was joined from: while the text is not touched they share its
     // data, and telling that it is unchanged costs no join.
@@ -118,7 +119,7 @@ private:
     // metadata built once per statement and again only when a value outgrows it.
     QStringList m_nomesEntrada;
     QList<unsigned> m_tiposEntrada;
-    Firebird::IMessageMetadata *m_metaEntrada = nullptr;
+    fb::Ref<Firebird::IMessageMetadata> m_metaEntrada;
     QList<unsigned> m_tamanhosEntrada;
     QList<std::pair<unsigned, unsigned>> m_posicoesEntrada;
     QByteArray m_bufferEntrada;

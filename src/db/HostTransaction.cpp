@@ -39,44 +39,36 @@ void HostTransaction::startTransaction()
     const int espera =
         numero ? m_espera : m_db->param(QStringLiteral("lock_timeout")).trimmed().toInt(&numero);
     const ChamadaVigiada chamada = m_db->vigia();
-    m_tra = fb::chama({}, [&](ThrowStatusWrapper &st) {
+    m_tra.reset(fb::chama({}, [&](ThrowStatusWrapper &st) -> ITransaction * {
         if ((!numero || espera < 0) && !m_leituraConfirmada && !m_semEspera)
             return att->startTransaction(&st, 0, nullptr);
         // The server's default (concurrency, read-write, waiting), with an end to the wait: a
         // row another connection holds would otherwise stop the run, and the window, for good.
-        IXpbBuilder *tpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
-        try {
-            if (m_leituraConfirmada) {
-                tpb->insertTag(&st, isc_tpb_read_committed);
-                tpb->insertTag(&st, isc_tpb_rec_version);
-            } else {
-                tpb->insertTag(&st, isc_tpb_concurrency);
-            }
-            tpb->insertTag(&st, isc_tpb_write);
-            if (espera == 0 || m_semEspera) {
-                tpb->insertTag(&st, isc_tpb_nowait);
-            } else if (numero && espera > 0) {
-                tpb->insertTag(&st, isc_tpb_wait);
-                tpb->insertInt(&st, isc_tpb_lock_timeout, espera);
-            } else {
-                tpb->insertTag(&st, isc_tpb_wait);
-            }
-            ITransaction *tra =
-                att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
-            tpb->dispose();
-            return tra;
-        } catch (...) {
-            tpb->dispose();
-            throw;
+        const fb::Xpb tpb(fb::util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
+        if (m_leituraConfirmada) {
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+        } else {
+            tpb->insertTag(&st, isc_tpb_concurrency);
         }
-    });
+        tpb->insertTag(&st, isc_tpb_write);
+        if (espera == 0 || m_semEspera) {
+            tpb->insertTag(&st, isc_tpb_nowait);
+        } else if (numero && espera > 0) {
+            tpb->insertTag(&st, isc_tpb_wait);
+            tpb->insertInt(&st, isc_tpb_lock_timeout, espera);
+        } else {
+            tpb->insertTag(&st, isc_tpb_wait);
+        }
+        return att->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+    }));
 }
 
 ITransaction *HostTransaction::handle()
 {
     if (!m_tra)
         startTransaction();
-    return m_tra;
+    return m_tra.get();
 }
 
 void HostTransaction::commit()
@@ -86,7 +78,7 @@ void HostTransaction::commit()
     fechaConsultas();
     const ChamadaVigiada chamada = m_db->vigia();
     fb::chama({}, [&](ThrowStatusWrapper &st) { m_tra->commit(&st); });
-    m_tra = nullptr;
+    m_tra.solta();
 }
 
 void HostTransaction::rollback()
@@ -104,7 +96,7 @@ void HostTransaction::rollback()
         if (m_db->alive())
             throw;
     }
-    m_tra = nullptr;
+    m_tra.solta();
 }
 
 void HostTransaction::executa(const QString &comando)
@@ -188,6 +180,5 @@ void HostTransaction::abandona()
         if (q->transaction() == this)
             q->libera();
     }
-    m_tra->release();
-    m_tra = nullptr;
+    m_tra.reset();
 }

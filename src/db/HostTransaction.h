@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/RefFirebird.h"
+
 #include <map>
 #include <memory>
 
@@ -46,7 +48,7 @@ public:
     void rollback();
     void commitRetaining();
     void rollbackRetaining();
-    bool inTransaction() const { return m_tra != nullptr; }
+    bool inTransaction() const { return static_cast<bool>(m_tra); }
 
     // Savepoints within the transaction, started on demand: what runs after `savepoint(nome)`
     // is undone alone by `rollbackToSavepoint(nome)`, and kept by `releaseSavepoint(nome)`.
@@ -74,10 +76,42 @@ private:
     void abandona();
 
     HostDatabase *m_db;
-    Firebird::ITransaction *m_tra = nullptr;
+    fb::Ref<Firebird::ITransaction> m_tra;
     bool m_leituraConfirmada = false;
     bool m_semEspera = false;
     bool m_apartada = false;
     int m_espera = -1;
     std::map<QString, std::unique_ptr<HostQuery>> m_comandos;
+};
+
+// Rolls `transacao` back, quietly, when the scope is left before confirma() or desfaz(): a
+// step whose host work must not outlive its failure, nor keep a transaction open after it.
+class DesfazAoSair
+{
+public:
+    explicit DesfazAoSair(HostTransaction &transacao) : m_transacao(transacao) {}
+    ~DesfazAoSair()
+    {
+        if (!m_terminada)
+            m_transacao.rollbackQuietly();
+    }
+    DesfazAoSair(const DesfazAoSair &) = delete;
+    DesfazAoSair &operator=(const DesfazAoSair &) = delete;
+
+    // Commits; a commit that fails leaves the rollback to the way out.
+    void confirma()
+    {
+        m_transacao.commit();
+        m_terminada = true;
+    }
+    // Rolls back a step that only read, its failure told like any other.
+    void desfaz()
+    {
+        m_transacao.rollback();
+        m_terminada = true;
+    }
+
+private:
+    HostTransaction &m_transacao;
+    bool m_terminada = false;
 };

@@ -77,8 +77,8 @@ private:
     std::jthread m_thread;
 };
 
-VigiaConexao::VigiaConexao(IAttachment *att, int limiteSegundos)
-    : m_att(att), m_limite(limiteSegundos)
+VigiaConexao::VigiaConexao(IAttachment *att, std::chrono::milliseconds limite)
+    : m_att(att), m_limite(limite)
 {
     m_att->addRef();
     Vigia::instancia().registra(this);
@@ -86,8 +86,8 @@ VigiaConexao::VigiaConexao(IAttachment *att, int limiteSegundos)
 
 VigiaConexao::~VigiaConexao()
 {
+    // Out of the watch's sight before its reference goes.
     Vigia::instancia().retira(this);
-    m_att->release();
 }
 
 void VigiaConexao::comeca()

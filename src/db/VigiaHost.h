@@ -2,6 +2,8 @@
 
 // Private to the host connection layer.
 
+#include "db/RefFirebird.h"
+
 #include <atomic>
 #include <chrono>
 
@@ -19,13 +21,13 @@ class IAttachment;
 class VigiaConexao
 {
 public:
-    // `limiteSegundos` 0 or less: no limit.
-    VigiaConexao(Firebird::IAttachment *att, int limiteSegundos);
+    // `limite` 0 or less: no limit.
+    VigiaConexao(Firebird::IAttachment *att, std::chrono::milliseconds limite);
     ~VigiaConexao();
     VigiaConexao(const VigiaConexao &) = delete;
     VigiaConexao &operator=(const VigiaConexao &) = delete;
 
-    void setLimite(int segundos) { m_limite = std::chrono::seconds(segundos); }
+    void setLimite(std::chrono::milliseconds limite) { m_limite = limite; }
 
 private:
     friend class ChamadaVigiada;
@@ -35,8 +37,8 @@ private:
     void termina();
 
     // Its own reference: a call may detach the connection while the watch looks at it.
-    Firebird::IAttachment *m_att;
-    std::chrono::seconds m_limite;
+    fb::Ref<Firebird::IAttachment> m_att;
+    std::chrono::milliseconds m_limite;
     int m_profundidade = 0;
     // When the call under way must have ended, in steady-clock ticks; 0: no call under way.
     std::atomic<std::chrono::steady_clock::rep> m_prazo{0};

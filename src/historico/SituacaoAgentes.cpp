@@ -3,7 +3,6 @@
 #include "base/Erro.h"
 #include "context/DM.h"
 #include "historico/Historico.h"
-#include "sql/Redefine.h"
 
 #include <algorithm>
 
@@ -18,9 +17,8 @@ bool SituacaoGeral::algumaAtencao() const
 QList<Agente> LeAgentesMarcados(TDM &dm)
 {
     dm.reconectaHost();
-    HostQuery &q = dm.IBQLivre;
-    Redefine(q, {u"select codigo, nome, cns from profissionais"_s,
-                 u"where SincronizarTablet = 'Sim' order by nome, codigo"_s});
+    HostQuery &q = dm.consultaHost({u"select codigo, nome, cns from profissionais"_s,
+                                    u"where SincronizarTablet = 'Sim' order by nome, codigo"_s});
     q.open();
     return LeAgentes(q);
 }

@@ -2,6 +2,7 @@
 
 #include "base/Erro.h"
 #include "context/DM.h"
+#include "sql/Redefine.h"
 
 #include <initializer_list>
 #include <span>
@@ -59,17 +60,12 @@ const Passo passos[] = {
     {127, sondas127},
 };
 
-void texto(MobileQuery &q, std::initializer_list<const char16_t *> linhas)
-{
-    q.close();
-    q.clearSql();
-    for (const char16_t *linha : linhas)
-        q.sql() << QString::fromUtf16(linha);
-}
-
 void executa(MobileQuery &q, std::initializer_list<const char16_t *> linhas)
 {
-    texto(q, linhas);
+    QStringList texto;
+    for (const char16_t *linha : linhas)
+        texto << QString::fromUtf16(linha);
+    Redefine(q, texto);
     q.execSql();
 }
 
@@ -77,10 +73,8 @@ void executa(MobileQuery &q, std::initializer_list<const char16_t *> linhas)
 // it is for the statement that adds the column to decide.
 bool existe(MobileQuery &q, const Sonda &s)
 {
-    q.close();
-    q.clearSql();
-    q.sql() << u"select p.%1 "_s.arg(QStringView(s.coluna))
-            << u"from %1 p "_s.arg(QStringView(s.tabela));
+    Redefine(q, {u"select p.%1 "_s.arg(QStringView(s.coluna)),
+                 u"from %1 p "_s.arg(QStringView(s.tabela))});
     try {
         q.open();
         return true;
@@ -91,10 +85,8 @@ bool existe(MobileQuery &q, const Sonda &s)
 
 void acrescenta(MobileQuery &q, const Sonda &s)
 {
-    q.close();
-    q.clearSql();
-    q.sql() << u"alter table %1 add [%2] %3;"_s.arg(QStringView(s.tabela), QStringView(s.coluna),
-                                                    QStringView(s.tipo));
+    Redefine(q, {u"alter table %1 add [%2] %3;"_s.arg(QStringView(s.tabela), QStringView(s.coluna),
+                                                      QStringView(s.tipo))});
     q.execSql();
 }
 
@@ -118,9 +110,7 @@ void criaTabela(MobileQuery &q, std::initializer_list<const char16_t *> linhas)
 
 void marca(MobileQuery &q, int versao)
 {
-    q.close();
-    q.clearSql();
-    q.sql() << QStringLiteral("update profissionais set VersaoBancoMovel = %1").arg(versao);
+    Redefine(q, {QStringLiteral("update profissionais set VersaoBancoMovel = %1").arg(versao)});
     q.execSql();
 }
 

@@ -18,13 +18,13 @@ Geracao NovaGeracao(const QDateTime &agora)
 
 void CarimbaGeracao(MobileConnection &conexao, const Geracao &geracao)
 {
+    MobileQuery cria(&conexao);
+    cria.sql() << u"create table if not exists IntegradorGeracao (Geracao text, Momento text)"_s;
+    cria.execSql();
+    MobileQuery apaga(&conexao);
+    apaga.sql() << u"delete from IntegradorGeracao"_s;
+    apaga.execSql();
     MobileQuery q(&conexao);
-    q.sql() << u"create table if not exists IntegradorGeracao (Geracao text, Momento text)"_s;
-    q.execSql();
-    q.clearSql();
-    q.sql() << u"delete from IntegradorGeracao"_s;
-    q.execSql();
-    q.clearSql();
     q.sql() << u"insert into IntegradorGeracao (Geracao, Momento) values (:pgeracao, :pmomento)"_s;
     q.paramByName(u"pgeracao"_s).setAsString(geracao.id);
     // Milliseconds since 1970 (UTC): no time zone to read wrongly on another machine.

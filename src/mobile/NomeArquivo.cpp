@@ -54,10 +54,7 @@ QString MontaNomeArquivoMobile(const QString &cgc, const QString &cns)
 
 QString NomeArquivoMobile(TDM &dm, const QString &cns)
 {
-    HostQuery &q = dm.IBQLivre;
-    q.close();
-    q.clearSql();
-    q.sql() << QStringLiteral("select cgc from prefeitura");
+    HostQuery &q = dm.consultaHost({QStringLiteral("select cgc from prefeitura")});
     q.open();
     const QString cgc = q.fieldByName(QStringLiteral("cgc"));
     q.close();

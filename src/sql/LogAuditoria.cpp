@@ -1,6 +1,7 @@
 #include "sql/LogAuditoria.h"
 
 #include "db/HostQuery.h"
+#include "sql/Redefine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,10 +21,10 @@ void GravaLog(HostQuery &IBQuery, const QString &Usuario, const QString &Tabela,
               const QString &Situacao, const QString &OutrasInfo, const QDateTime &agora)
 {
     const QList<ValorCampo> v = ValoresLog(Usuario, Tabela, Situacao, OutrasInfo, agora);
-    IBQuery.clearSql();
-    IBQuery.sql() << u"insert into Logs(Usuario, Datahora, Tabela, Situacao, OutrasInfo) values("_s
-                  << v[0].sql({}) + u',' << v[1].sql({}) + u',' << v[2].sql({}) + u','
-                  << v[3].sql({}) + u',' << v[4].sql({}) + u')';
+    Redefine(IBQuery,
+             {u"insert into Logs(Usuario, Datahora, Tabela, Situacao, OutrasInfo) values("_s,
+              v[0].sql({}) + u',', v[1].sql({}) + u',', v[2].sql({}) + u',', v[3].sql({}) + u',',
+              v[4].sql({}) + u')'});
     IBQuery.prepare();
     IBQuery.execSql();
 }

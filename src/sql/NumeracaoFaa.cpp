@@ -4,6 +4,7 @@
 #include "base/Texto.h"
 #include "db/HostQuery.h"
 #include "sql/Literais.h"
+#include "sql/Redefine.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,9 +40,8 @@ QString ProximoNumFaa(HostQuery &IBQuery, const QDate &hoje)
 {
     const QString prefixo = PrefixoNumFaa(hoje);
 
-    IBQuery.clearSql();
-    IBQuery.sql() << u"select max(NumFAA) as NumFAA from FAA where numfaa like "_s +
-                         DataOuNulo(prefixo + u'%') + u" AND CHAR_LENGTH(TRIM(NUMFAA))=11"_s;
+    Redefine(IBQuery, {u"select max(NumFAA) as NumFAA from FAA where numfaa like "_s +
+                       DataOuNulo(prefixo + u'%') + u" AND CHAR_LENGTH(TRIM(NUMFAA))=11"_s});
     IBQuery.open();
     IBQuery.first();
     return NumFaaSeguinte(prefixo, IBQuery.fieldByName(u"NumFAA"_s));

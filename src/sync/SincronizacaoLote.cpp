@@ -12,6 +12,7 @@
 #include "import/ArquivoRecebido.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/NomeArquivo.h"
+#include "sql/Redefine.h"
 #include "sync/ControlesLote.h"
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/FtpClient.h"
@@ -40,15 +41,11 @@ const QString Seta = u"     -->> "_s;
 QList<Agente> leAgentes(TDM &dm, bool envio)
 {
     HostQuery &q = dm.IBQProfissionais;
-    q.close();
-    q.clearSql();
-    q.sql() << u"select p.codigo, P.NOME, P.CODUNIDADE, P.PRESCRITOR, p.cns, U.DATADESATIVADO "
-               u"AS UNIDADEDESATIVADA from PROFISSIONAIS P LEFT OUTER JOIN UNIDADES U ON "
-               u"P.CODUNIDADE=U.CODIGO "_s;
-    if (envio)
-        q.sql() << u"where p.SincronizarTablet = 'Sim' and p.PodeEnviarTablet = 'Sim'"_s;
-    else
-        q.sql() << u"where p.SincronizarTablet = 'Sim'"_s;
+    Redefine(q, {u"select p.codigo, P.NOME, P.CODUNIDADE, P.PRESCRITOR, p.cns, U.DATADESATIVADO "
+                 u"AS UNIDADEDESATIVADA from PROFISSIONAIS P LEFT OUTER JOIN UNIDADES U ON "
+                 u"P.CODUNIDADE=U.CODIGO "_s,
+                 envio ? u"where p.SincronizarTablet = 'Sim' and p.PodeEnviarTablet = 'Sim'"_s
+                       : u"where p.SincronizarTablet = 'Sim'"_s});
     q.open();
     return LeAgentes(q);
 }
@@ -65,11 +62,8 @@ void gravaPodeEnviar(TDM &dm, const QString &codigo, const QString &valor,
             dm.IBTransaction.commitRetaining();
         return;
     }
-    HostQuery &q = dm.IBQLivre;
-    q.close();
-    q.clearSql();
-    q.sql() << u"update profissionais set PodeEnviarTablet = :pparametro"_s
-            << u"where codigo = :pcodigo"_s;
+    HostQuery &q = dm.consultaHost({u"update profissionais set PodeEnviarTablet = :pparametro"_s,
+                                    u"where codigo = :pcodigo"_s});
     q.paramByName(u"pparametro"_s).setAsString(valor);
     q.paramByName(u"pcodigo"_s).setAsString(codigo);
     q.execSql();

@@ -10,6 +10,7 @@
 #include "export/ExportaParaMobile.h"
 #include "import/ImportaDoMobile.h"
 #include "mobile/CopiaAgente.h"
+#include "sql/Redefine.h"
 #include "ui/CaixaMensagem.h"
 #include "ui/ContextoJanela.h"
 #include "ui/Controles.h"
@@ -219,16 +220,11 @@ void PaginaUnico::voltaAoAgenteMostrado()
 std::optional<Agente> PaginaUnico::agenteDoCodigo()
 {
     TDM &dm = m_contexto.DM();
-    try {
-        dm.reconectaHost();
-        dm.IBTransaction.restart();
-        std::optional<Agente> agente = LocalizaAgente(dm.IBQuery1, ECodProfissional->text());
-        dm.IBTransaction.rollbackQuietly();
-        return agente;
-    } catch (...) {
-        dm.IBTransaction.rollbackQuietly();
-        throw;
-    }
+    // Only read: nothing of it is kept open while the operator works.
+    const DesfazAoSair saida(dm.IBTransaction);
+    dm.reconectaHost();
+    dm.IBTransaction.restart();
+    return LocalizaAgente(dm.IBQuery1, ECodProfissional->text());
 }
 
 std::optional<Agente> PaginaUnico::agenteConferido()
@@ -263,12 +259,11 @@ bool PaginaUnico::preparaProcura()
     procura.IBTProcura.restart();
     procura.IBQProcura.close();
     procura.DBLookupListBox1->reinicia();
-    procura.IBQProcura.clearSql();
-    procura.IBQProcura.sql()
-        // An agent without a card is listed by his name alone.
-        << u"select codigo, nome || coalesce('  -  ' || cns, '') as campo from profissionais"_s
-        << u"where SincronizarTablet = 'Sim' and upper(nome) like :pdes and datadesativado is "
-           u"null order by nome"_s;
+    Redefine(procura.IBQProcura,
+             // An agent without a card is listed by his name alone.
+             {u"select codigo, nome || coalesce('  -  ' || cns, '') as campo from profissionais"_s,
+              u"where SincronizarTablet = 'Sim' and upper(nome) like :pdes and datadesativado is "
+              u"null order by nome"_s});
     procura.DBLookupListBox1->setListField(u"codigo;campo"_s);
     procura.DBLookupListBox1->setKeyField(u"codigo"_s);
     procura.IBQProcura.paramByName(u"pdes"_s).setAsString(u"%"_s);
@@ -280,6 +275,8 @@ void PaginaUnico::SPProfissionalClick()
 {
     TFProcura &procura = m_contexto.FProcura();
     try {
+        // Rolled back on the way out, before any box: nothing stays open behind the window.
+        const DesfazAoSair saida(procura.IBTProcura);
         // The mark is held while the search is set up, not while the operator looks: a
         // scheduled run may start meanwhile, and the dialog reads in its own transaction.
         if (!preparaProcura())
@@ -290,9 +287,7 @@ void PaginaUnico::SPProfissionalClick()
             ECodProfissional->setText(procura.ProcuraRetorno);
             ECodProfissionalExit();
         }
-        procura.IBTProcura.rollbackQuietly();
     } catch (const std::exception &e) {
-        procura.IBTProcura.rollbackQuietly();
         CaixaMensagem::mostra(nullptr, MensagemDoErro(e), u"Erro, verifique os dados digitados"_s,
                               Painel::Icone::Erro);
     }

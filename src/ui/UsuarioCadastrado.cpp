@@ -21,11 +21,9 @@ QString maiusculasAZ(QString texto)
 
 bool UsuarioCadastrado(TDM &dm, const QString &usuario, const QString &senha)
 {
-    HostQuery &q = dm.IBQuery1;
-    q.close();
-    q.clearSql();
-    q.sql() << u"select * from Usuarios where Upper(Usuario) = :pusuario and (Senha = :psenha "
-               u"or Senha = :psenha2 )"_s;
+    HostQuery &q =
+        dm.consultaHost({u"select * from Usuarios where Upper(Usuario) = :pusuario and (Senha = "
+                         u":psenha or Senha = :psenha2 )"_s});
     // The stored password may be scrambled or plain. The host's users table has always held
     // the plain scrambler's form, never the INI files' variant.
     q.paramByName(u"pusuario"_s).setAsString(maiusculasAZ(usuario));
