@@ -80,21 +80,21 @@ QString guardaRecebido(const Configuracao &configuracao, const QString &arquivo,
 // After a run that went to its end: the file the tablet started from reached it (an upload whose
 // outcome was unknown did), and no tablet holds a file older than it any more.
 void arrumaEnviados(const Configuracao &configuracao, Painel &painel, const QString &nome,
-                    const OrigemRecebido &origem, EstadoSincronia *estado)
+                    const OrigemRecebido &origem, EstadoSincronia *estado, const QDateTime &agora)
 {
     if (!origem.momento.isValid())
         return;
     if (!origem.arquivo.isEmpty() &&
         origem.arquivo.startsWith(CaminhoEnviado(configuracao, nome) + u'.'))
         ConfirmaEnviado(configuracao, painel, origem.arquivo, nome);
-    PodaEnviados(configuracao, painel, nome, origem.momento);
+    PodaEnviados(configuracao, painel, nome, origem.momento, agora);
     const int dias = configuracao.diasRecebidos();
     if (dias <= 0)
         return;
     if (!estado)
         return;
     try {
-        estado->poda(QDateTime::currentDateTimeUtc().addDays(-dias));
+        estado->poda(agora.toUTC().addDays(-dias));
     } catch (const Erro &e) {
         painel.adicionaLog(u"O estado da sincronização não pôde ser gravado: "_s + e.mensagem());
     }
@@ -155,7 +155,7 @@ Resultado importaArquivo(TDM &dm, Painel &painel, const QString &cns, const QStr
                 u"%1 registro(s) deste tablet já tinham sido recebidos e não mudaram desde então: "
                 u"o Quelo ficou como está."_s.arg(imp.contagens.jaRecebidos));
         anota(imp.contagens);
-        arrumaEnviados(dm.configuracao(), painel, nome, origem, imp.estado);
+        arrumaEnviados(dm.configuracao(), painel, nome, origem, imp.estado, relogio());
         if (imp.separados > 0)
             return Resultado::comSeparados(imp.separados);
         return Resultado::sucesso();

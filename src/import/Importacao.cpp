@@ -127,7 +127,7 @@ void Importacao::gravaAcordos()
     if (!estado)
         return;
     try {
-        estado->grava(agente, acordos, QDateTime::currentDateTimeUtc());
+        estado->grava(agente, acordos, relogio().toUTC());
     } catch (const Erro &e) {
         painel.adicionaLog(u"O estado da sincronização não pôde ser gravado: "_s + e.mensagem());
         estado = nullptr;

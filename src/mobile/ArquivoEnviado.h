@@ -60,7 +60,7 @@ void DescartaCandidato(const QString &candidato);
 // retention days ([Recebidos] Dias), never the newest. A file that cannot be deleted is one log
 // line.
 void PodaEnviados(const Configuracao &configuracao, Painel &painel, const QString &nomeArquivo,
-                  const QDateTime &recebida, const QDateTime &agora = QDateTime::currentDateTime());
+                  const QDateTime &recebida, const QDateTime &agora);
 
 // Whether `arquivo` holds the same bytes as one of the files kept for `nomeArquivo`: a file the
 // program sent itself, with no work of the tablet's.
