@@ -6,7 +6,7 @@
 // it held: closed first, its old text and parameters gone. For a statement whose text is made
 // anew each time (values written into it, a table chosen at run time) on the query kept for
 // that role; a statement of fixed text goes on a query of its own instead (TDM::consultaHost,
-// Importacao::consultaMobile).
+// Importacao::consultaMobile), prepared once.
 template <typename Consulta> void Redefine(Consulta &q, const QStringList &linhas)
 {
     q.close();
