@@ -51,13 +51,17 @@ QList<Agente> leAgentes(TDM &dm, bool envio)
 }
 
 // Committed at once, together with whatever the import left in the transaction; through the
-// agent's turn (TravaAgente) when the run holds it, seen by the others when the turn ends.
+// agent's turn (TravaAgente) when the run holds it. `mantemNoTurno`: kept in the turn's own
+// transaction instead, seen by the others when the turn ends. Committing it there lets the lock
+// go for an instant, in which another integrator could take the agent and receive again the
+// file this run has just received.
 void gravaPodeEnviar(TDM &dm, const QString &codigo, const QString &valor,
-                     TravaAgente *turno = nullptr)
+                     TravaAgente *turno = nullptr, bool mantemNoTurno = false)
 {
     if (turno) {
         turno->gravaPodeEnviar(valor);
-        turno->confirma();
+        if (!mantemNoTurno)
+            turno->confirma();
         if (dm.IBTransaction.inTransaction())
             dm.IBTransaction.commitRetaining();
         return;
@@ -288,8 +292,10 @@ void recebe(Lote &l)
         // agent gets a fresh file.
         if (!resultado.ok())
             listaProblema(l.painel, agente, resultado.texto(), l.listados);
+        // Held on, his "Sim" stays in his turn until he is sent (listed for sending by
+        // agentesAEnviar); without a turn it is committed at once.
         if (resultado.concluido())
-            gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true), trava);
+            gravaPodeEnviar(l.dm, agente.codigo, TextoOpcao(true), trava, true);
         // Held until he is sent; one not to be sent is let go (quietly: a connection lost in
         // his import ends the run at its next statement, as always).
         if (turno && resultado.concluido() && turno->obtida())
@@ -299,6 +305,23 @@ void recebe(Lote &l)
     l.transferencias->descartaAntecipados();
 }
 
+// The agents whose flag says "Sim", and those whose turn this run holds: their "Sim" is in
+// the turn's own transaction, not yet seen from here. In the order the host lists them.
+QList<Agente> agentesAEnviar(Lote &l)
+{
+    QList<Agente> agentes = leAgentes(l.dm, true);
+    if (l.turnos.isEmpty())
+        return agentes;
+    QSet<QString> marcados;
+    for (const Agente &a : std::as_const(agentes))
+        marcados.insert(a.codigo);
+    agentes = leAgentes(l.dm, false);
+    agentes.removeIf([&](const Agente &a) {
+        return !marcados.contains(a.codigo) && !l.turnos.contains(a.codigo);
+    });
+    return agentes;
+}
+
 void envia(Lote &l)
 {
     l.painel.adicionaProblema(u"ENVIANDO ARQUIVOS"_s);
@@ -306,7 +329,7 @@ void envia(Lote &l)
     if (l.dm.IBTransaction.inTransaction())
         l.dm.IBTransaction.commit();
     l.dm.IBTransaction.startTransaction();
-    const QList<Agente> agentes = leAgentes(l.dm, true);
+    const QList<Agente> agentes = agentesAEnviar(l);
     for (qsizetype i = 0; i < agentes.size(); ++i) {
         const Agente &agente = agentes.at(i);
         l.nomeAtual = agente.nome;

@@ -120,7 +120,8 @@ void TstNomeArquivo::cgcLidoDoHost()
     if (comPrefeitura)
         gravaCgc(dm, u"12.345.678/0001-90"_s);
     QCOMPARE(NomeArquivoMobile(dm, u"700000000000001"_s), nome);
-    QVERIFY(!dm.IBQLivre.active());
+    // Nothing left open on the host: the statement's own query is closed.
+    QVERIFY(!dm.consultaHost({u"select cgc from prefeitura"_s}).active());
 }
 
 void TstNomeArquivo::copiaDoAgente()
