@@ -35,7 +35,8 @@ public:
     virtual void setProgressoAgentes(qint64 posicao) = 0;
 
     // Where the run stands: the transfer (or the record being written) and the agent being
-    // processed; shown at once.
+    // processed. A window may show them a little later, at the pace it draws its log; whatever
+    // is pending is shown before any message and at the end of the run.
     virtual void setPosicaoTransferencia(const QString &texto) = 0;
     virtual void setSituacao(const QString &texto) = 0;
 
