@@ -92,7 +92,7 @@ bool PublicaArquivoConexao(TDM &dm, Painel &painel)
         ftp.lembraTamanhoArquivoLocal(arquivo);
         EnviaSubstituindo(ftp, arquivo, NomeArquivo);
     } catch (const std::exception &e) {
-        painel.adicionaLog(QString::fromUtf8(e.what()));
+        painel.adicionaLog(MensagemDoErro(e));
         painel.mensagem(QStringLiteral("Problemas ao enviar arquivo de senhas!"), QString(),
                         Painel::Icone::Erro);
         enviado = false;

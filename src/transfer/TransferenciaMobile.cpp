@@ -95,7 +95,7 @@ protected:
         try {
             ConfirmaEnviado(m_configuracao, m_painel, m_candidato, m_nome);
         } catch (const std::exception &e) {
-            return falhaNoEnvio(m_painel, QString(), QString::fromUtf8(e.what()), false);
+            return falhaNoEnvio(m_painel, QString(), MensagemDoErro(e), false);
         }
         return Resultado::sucesso();
     }
@@ -215,7 +215,7 @@ Resultado EnviaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
             ConfirmaEnviado(dm.configuracao(), painel, candidato, nome);
         }
     } catch (const std::exception &e) {
-        resultado = falhaNoEnvio(painel, candidato, QString::fromUtf8(e.what()), incerto);
+        resultado = falhaNoEnvio(painel, candidato, MensagemDoErro(e), incerto);
     }
     ftp.quit();
     if (mantido && avulsa)
@@ -257,7 +257,7 @@ Resultado BaixaArquivoMobile(TDM &dm, Painel &painel, const QString &cns,
             *baixado = carimbo;
         ftp.get(nome, local, carimbo.tamanho);
     } catch (const std::exception &e) {
-        painel.adicionaLog(QString::fromUtf8(e.what()));
+        painel.adicionaLog(MensagemDoErro(e));
         resultado = Resultado::falha(QStringLiteral("Problemas ao baixar Base de Dados! ") + nome);
     }
     ftp.quit();
