@@ -220,7 +220,6 @@ void HostDatabase::dropDatabase(const QString &nome, const QString &usuario, con
               [&](ThrowStatusWrapper &st) { db.m_att->dropDatabase(&st); });
     // Dropping ended the connection and released it.
     db.m_att.solta();
-    db.m_vigia.reset();
 }
 
 void HostDatabase::executeScript(const QString &script)

@@ -275,7 +275,6 @@ void TstFalhasBanco::loteInterrompido()
     c.agente(2, u"Bruno"_s, cnsBruno);
     const QByteArray daAna = c.arquivoTablet(1, cnsAna, u"NOVA DA ANA"_s);
     const QByteArray doBruno = c.arquivoTablet(2, cnsBruno, u"NOVA DO BRUNO"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
     // The window has the host open, through the relay too.
     c.dm().ConfiguraConexoes();
     c.painel.aoRegistrar = [&](const QString &l) {

@@ -347,7 +347,6 @@ void TstFalhasFtp::lote()
     CenarioLote c;
     c.agente(1, u"Ana"_s, CnsAna);
     const QByteArray doTablet = c.arquivoTablet(1, CnsAna, NovaDaAna);
-    c.controles.opcoes.CartaoSusTodos = true;
     const QString noServidor = ServidorFtp::arquivoDoAgente(CnsAna);
     const QString inicio = u"INÍCIO DO PROCESSAMENTO EM "_s + hoje() + u" às 08:00:05"_s;
     const QString final_ = u"FINAL DO PROCESSAMENTO EM "_s + hoje() + u" às 08:00:05"_s;

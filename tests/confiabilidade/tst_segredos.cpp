@@ -350,7 +350,6 @@ void TstSegredos::arquivosDosAgentesSoDoDono()
     const QString cns = u"700000000000011"_s;
     c.agente(1, u"Ana"_s, cns);
     c.arquivoTablet(1, cns, u"NOVA DA ANA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
     const Configuracao configuracao = c.ambiente().configuracao();
     const QString recebido = c.ambiente().arquivo(u"recebido.db"_s);
     const QString modelo =
@@ -399,7 +398,6 @@ void TstSegredos::cartaoQueSaiDaPasta()
     QFETCH(QString, cartao);
     CenarioLote c;
     c.agente(1, u"Ana"_s, cartao);
-    c.controles.opcoes.CartaoSusTodos = true;
     const QStringList servidorAntes = arvore(c.servidor().raiz());
     const QString recusa =
         u"O cartão SUS do profissional não pode ser usado como nome de arquivo: "_s;

@@ -222,7 +222,6 @@ void TstTempoLimiteFtp::lote()
     c.ambiente().gravaImplantacao(u"Ftp"_s, u"TempoLimite"_s, QString::number(Limite));
     c.agente(1, u"Ana"_s, CnsAna);
     const QByteArray doTablet = c.arquivoTablet(1, CnsAna, NovaDaAna);
-    c.controles.opcoes.CartaoSusTodos = true;
     const QString noServidor = ServidorFtp::arquivoDoAgente(CnsAna);
     const QString nome = QFileInfo(noServidor).fileName();
     c.servidor().defineFalhas({falha});

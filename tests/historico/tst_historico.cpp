@@ -74,7 +74,6 @@ void tresAgentes(CenarioLote &c)
     c.agente(3, u"Carla"_s, CnsCarla);
     c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
     c.arquivoTablet(2, CnsBia, u"NOVA DA BIA"_s, u"RUIM DA BIA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
 }
 
 } // namespace

@@ -219,7 +219,6 @@ void TstIdaEVolta::copiaDoQueFoiEnviadoEmLote()
     CenarioLote c;
     c.agente(1, u"Ana"_s, cns);
     c.arquivoTablet(1, cns, u"NOVA DA ANA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
 
@@ -668,7 +667,6 @@ void TstIdaEVolta::loteComTabletNoArquivoAnterior()
     CenarioLote c;
     c.agente(1, u"Ana"_s, cns);
     c.arquivoTablet(1, cns, u"NOVA DA ANA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
     const QString noServidor = c.servidor().caminho(ServidorFtp::arquivoDoAgente(cns));
     const QByteArray primeiro = LeArquivo(noServidor);

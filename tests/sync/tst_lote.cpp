@@ -80,7 +80,6 @@ void TstLote::tresAgentesOSegundoSemCartao()
     c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
     c.arquivoTablet(3, CnsCarla, u"NOVA DA CARLA"_s);
     const QByteArray davi = c.arquivoTablet(4, CnsDavi, u"NOVA DO DAVI"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
 
     // In the middle of the run: the mark says what runs, a second start is refused without
     // touching the list, and an option box changed now reaches the next export.
@@ -169,7 +168,6 @@ void TstLote::arquivoAusenteNoServidor()
     c.agente(1, u"Ana"_s, CnsAna);
     c.agente(3, u"Carla"_s, CnsCarla);
     c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
 
@@ -253,7 +251,6 @@ void TstLote::tabletEnviaDuranteAExecucao()
     c.agente(3, u"Carla"_s, CnsCarla);
     c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
     c.arquivoTablet(3, CnsCarla, u"NOVA DA CARLA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
 
     // Ana's tablet uploads again after the run received her file, before it sends her one.
     const QString caminhoAna = c.servidor().caminho(ServidorFtp::arquivoDoAgente(CnsAna));
@@ -295,7 +292,6 @@ void TstLote::cartaoQueNaoServeDeNomeDeArquivo()
     c.agente(1, u"Ana"_s, cartao);
     c.agente(3, u"Carla"_s, CnsCarla);
     c.arquivoTablet(3, CnsCarla, u"NOVA DA CARLA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
 
@@ -317,7 +313,6 @@ void TstLote::registroSeparadoNaoSeguraOAgente()
     CenarioLote c;
     c.agente(1, u"Ana"_s, CnsAna, true, u"Não"_s);
     c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s, u"RUIM DA ANA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
 
@@ -351,7 +346,6 @@ void TstLote::recebidosPodadosUmaVez()
     c.agente(3, u"Carla"_s, CnsCarla);
     c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
     c.arquivoTablet(3, CnsCarla, u"NOVA DA CARLA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
     const QDir pasta(PastaRecebidos(c.ambiente().configuracao()));
     QVERIFY(pasta.mkpath(u"."_s));
     const auto copia = [](const QString &cns, const QString &momento) {
@@ -532,7 +526,6 @@ void TstLote::relogioDoLoteDataAImportacao()
     c.relogio = [] { return QDateTime(QDate(2024, 3, 5), QTime(14, 30, 12)); };
     c.agente(1, u"Ana"_s, CnsAna);
     c.arquivoTablet(1, CnsAna, u"NOVA DA ANA"_s);
-    c.controles.opcoes.CartaoSusTodos = true;
 
     QCOMPARE(c.sincroniza(), FimSincronizacao::Concluida);
 

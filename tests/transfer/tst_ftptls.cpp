@@ -177,7 +177,6 @@ void TstFtpTls::operacoes()
     }
     c.agente(1, u"Ana"_s, CnsAna);
     c.arquivoTablet(1, CnsAna, NovaDaAna);
-    c.controles.opcoes.CartaoSusTodos = true;
     // The log is emptied as runs start; every line is counted as it comes.
     QStringList avisos;
     c.painel.aoRegistrar = [&](const QString &linha) {
@@ -320,7 +319,6 @@ void TstFtpTls::tlsDesconhecidoEncerraNoInicio()
     c.ambiente().gravaImplantacao(u"Ftp"_s, u"TLS"_s, u"Sim"_s);
     c.agente(1, u"Ana"_s, CnsAna);
     const QByteArray doTablet = c.arquivoTablet(1, CnsAna, NovaDaAna);
-    c.controles.opcoes.CartaoSusTodos = true;
     const QString aceitos = u"Implantacao.ini [Ftp] TLS = \"Sim\": use Nao (o padrão: FTP sem TLS) "
                             u"ou Exigir (FTP só com TLS)."_s;
 
