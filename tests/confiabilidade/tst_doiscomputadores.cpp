@@ -1,11 +1,9 @@
 #include "base/Ini.h"
 #include "context/Configuracao.h"
-#include "db/HostDatabase.h"
-#include "db/HostQuery.h"
-#include "db/HostTransaction.h"
 #include "fixtures/AmbienteTeste.h"
 #include "fixtures/BancoHostTeste.h"
 #include "fixtures/CargaMunicipal.h"
+#include "fixtures/LeitorHost.h"
 #include "fixtures/ModeloMobileTeste.h"
 #include "fixtures/ServidorFtp.h"
 #include "fixtures/TrabalhoTablet.h"
@@ -35,20 +33,10 @@ const QStringList TabelasDoTrabalho{u"pessoas"_s,       u"familias"_s,  u"pessoa
 
 QMap<QString, QString> contagens(const QString &banco)
 {
-    HostDatabase db;
-    db.setDatabaseName(banco);
-    db.setParam(u"user_name"_s, BancoHostTeste::usuario());
-    db.open();
-    HostTransaction tr(&db);
+    LeitorHost host(banco);
     QMap<QString, QString> n;
-    for (const QString &tabela : TabelasDoTrabalho) {
-        HostQuery q(&db, &tr);
-        q.sql() << u"select count(*) as n from "_s + tabela;
-        q.open();
-        n.insert(tabela, q.fieldByName(u"n"_s));
-        q.close();
-    }
-    tr.commit();
+    for (const QString &tabela : TabelasDoTrabalho)
+        n.insert(tabela, host.valor(u"select count(*) from "_s + tabela));
     return n;
 }
 
