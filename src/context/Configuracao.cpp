@@ -290,6 +290,18 @@ QString Configuracao::caminhoDaPasta(const QString &caminhoIni) const
     return QDir::toNativeSeparators(QDir::cleanPath(QDir(m_pasta).filePath(caminho)));
 }
 
+QString Configuracao::modeloEscrito() const
+{
+    const auto geral = [this](const QString &chave) {
+        return caminhoLocal(LeIni(arquivoConfig(), QStringLiteral("GERAL"), chave, QString()));
+    };
+    const QString escrito = geral(QStringLiteral("DatabaseMobile_modelo"));
+    if (!escrito.isEmpty())
+        return escrito;
+    return pastaDoCaminho(geral(QStringLiteral("DatabaseMobile"))) +
+           QStringLiteral("quelo_modelo.db");
+}
+
 QString Configuracao::bancoHost() const
 {
     const QString escrito =

@@ -78,6 +78,10 @@ public:
     // A local file path of Config.ini's GERAL section as this system uses it (caminhoLocal),
     // a relative one taken from this folder rather than from the current one.
     QString caminhoDaPasta(const QString &caminhoIni) const;
+    // The template as Config.ini [GERAL] DatabaseMobile_modelo names it (caminhoLocal); when
+    // it names none, "quelo_modelo.db" beside the working file (DatabaseMobile), relative as
+    // that one is written. Taken from this folder by caminhoDaPasta.
+    QString modeloEscrito() const;
 
     const QString &pasta() const { return m_pasta; }
     bool pastaDada() const { return m_pastaDada; }

@@ -153,15 +153,12 @@ void TDM::ConfiguraConexoesModelo()
 {
     m_configuracao.exigeValida();
     reabreHost();
-    QString escrito = caminhoLocal(leGeral(QStringLiteral("DatabaseMobile_modelo")));
-    if (escrito.isEmpty()) {
-        // Written as derived: a relative working file gives a relative template, both taken
-        // from the settings folder.
-        escrito = pastaDoCaminho(caminhoLocal(leGeral(QStringLiteral("DatabaseMobile")))) +
-                  QStringLiteral("quelo_modelo.db");
+    const QString escrito = m_configuracao.modeloEscrito();
+    // Written as derived: a relative working file gives a relative template, both taken from
+    // the settings folder.
+    if (leGeral(QStringLiteral("DatabaseMobile_modelo")).isEmpty())
         GravaIni(m_configuracao.arquivoConfig(), QStringLiteral("GERAL"),
                  QStringLiteral("DatabaseMobile_modelo"), escrito);
-    }
     const QString modelo = m_configuracao.caminhoDaPasta(escrito);
     // The export fills it with one agent's people.
     TornaPrivado(modelo);

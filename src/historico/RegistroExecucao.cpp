@@ -84,12 +84,10 @@ RegistroExecucao::RegistroExecucao(const Configuracao &configuracao, Painel &pai
 void RegistroExecucao::conclui(const Resultado &resultado)
 {
     fecha(m_execucao, resultado, m_relogio);
-    if (g_fila.empty()) {
-        guarda(m_configuracao, m_painel, m_execucao);
-        return;
-    }
+    // Kept at once, unless an earlier run still pending must be kept first.
     g_fila.push_back(std::make_shared<Conclusao>(
         Conclusao{m_configuracao, m_painel, m_relogio, m_execucao, true}));
+    esvaziaFila();
 }
 
 void RegistroExecucao::adia(ResultadoPendente &pendencia)

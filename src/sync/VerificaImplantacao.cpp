@@ -13,6 +13,7 @@
 #include "import/ArquivoRecebido.h"
 #include "mobile/ArquivoEnviado.h"
 #include "transfer/FtpClient.h"
+#include "transfer/TransferenciaMobile.h"
 
 #include <optional>
 
@@ -196,9 +197,7 @@ private:
     void bancoModelo()
     {
         const QString item = u"Banco modelo"_s;
-        QString modelo = caminhoGeral(u"DatabaseMobile_modelo"_s);
-        if (modelo.isEmpty())
-            modelo = pastaDoCaminho(caminhoGeral(u"DatabaseMobile"_s)) + u"quelo_modelo.db"_s;
+        const QString modelo = m_cfg.caminhoDaPasta(m_cfg.modeloEscrito());
         if (!QFileInfo(modelo).isFile()) {
             falha(item, u"o arquivo %1 (Config.ini [GERAL] DatabaseMobile_modelo) não existe: "
                         u"crie-o com o comando criar-modelo %1."_s.arg(modelo));
@@ -279,11 +278,10 @@ private:
         }
         const QString tls = opcoes.tls == TlsFtp::Exigir ? u" com TLS"_s : QString();
         try {
-            FtpClient::recusaSeEmAndamento();
             FtpClient cliente(m_painel, opcoes);
             cliente.connect(conta);
             ok(item, u"%1%2, usuário %3"_s.arg(conta.host, tls, conta.usuario));
-            pastaFtp(cliente, {u"Quelo"_s, u"AgenteSaude"_s});
+            pastaFtp(cliente, PastaDosAgentes);
             pastaFtp(cliente, {u"downloads"_s});
             cliente.quit();
         } catch (const std::exception &e) {
@@ -299,8 +297,7 @@ private:
         const QString item = u"Pasta %1 do FTP"_s.arg(caminho);
         cliente.voltaAoInicio();
         try {
-            for (const QString &p : pastas)
-                cliente.changeDir(p);
+            cliente.changeDir(pastas);
             ok(item, u"existe"_s);
         } catch (const Erro &) {
             // A folder that is not there fails the request, not the session.

@@ -2,11 +2,6 @@
 
 #include "transfer/FtpClient.h"
 
-CarimboRemoto LeCarimboRemoto(FtpClient &ftp, const QString &nome)
-{
-    return ftp.carimbo(nome);
-}
-
 void ConferenciaRemota::anota(const QString &nome, const CarimboRemoto &carimbo)
 {
     m_carimbos.insert(nome, carimbo);
@@ -17,5 +12,5 @@ bool ConferenciaRemota::podeSubstituir(FtpClient &ftp, const QString &nome) cons
     const auto anotado = m_carimbos.constFind(nome);
     if (anotado == m_carimbos.cend())
         return true;
-    return LeCarimboRemoto(ftp, nome) == *anotado;
+    return ftp.carimbo(nome) == *anotado;
 }

@@ -7,9 +7,6 @@
 
 class TransferenciasLote;
 
-// Reads both of a file of the client's current folder; a file that is not there raises Erro.
-CarimboRemoto LeCarimboRemoto(FtpClient &ftp, const QString &nome);
-
 // The text of an upload that was held back because the tablet had sent new work.
 inline const QString TextoTabletEnviouNovo = QStringLiteral(
     "O tablet enviou trabalho novo durante o processamento: o arquivo dele no servidor foi "

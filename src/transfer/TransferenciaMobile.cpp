@@ -24,7 +24,7 @@ namespace {
 // Sending makes the folders a fresh server lacks; receiving needs them there.
 void entraNaPastaDosAgentes(FtpClient &ftp, FtpClient::SeFaltar seFaltar)
 {
-    ftp.changeDir(QStringList{QStringLiteral("Quelo"), QStringLiteral("AgenteSaude")}, seFaltar);
+    ftp.changeDir(PastaDosAgentes, seFaltar);
 }
 
 void apagaArquivoLocal(const QString &arquivo)

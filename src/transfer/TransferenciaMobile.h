@@ -3,11 +3,15 @@
 #include "context/Resultado.h"
 
 #include <QString>
+#include <QStringList>
 
 class ConferenciaRemota;
 struct CarimboRemoto;
 class Painel;
 class TDM;
+
+// Where the agents' files are on the FTP server, from the account's first folder.
+inline const QStringList PastaDosAgentes{QStringLiteral("Quelo"), QStringLiteral("AgenteSaude")};
 
 // The text of an upload that failed after the login.
 inline const QString TextoFalhaEnvio = QStringLiteral("problemas ao enviar base de dados");

@@ -7,6 +7,7 @@
 #include "transfer/ConferenciaRemota.h"
 #include "transfer/EnvioSubstituindo.h"
 #include "transfer/ProgressoFtp.h"
+#include "transfer/TransferenciaMobile.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -24,8 +25,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QStringList PastaDosAgentes{u"Quelo"_s, u"AgenteSaude"_s};
 
 // How often the window answers while a transfer is waited for.
 constexpr auto IntervaloJanela = std::chrono::milliseconds(100);
@@ -54,7 +53,6 @@ public:
 
     // Guarded by the pool's mutex.
     bool terminou = false;
-    bool usado = false;
     FtpClient *cliente = nullptr;
     QString aviso;
     Fim fim;
@@ -120,7 +118,7 @@ TransferenciasLote::~TransferenciasLote()
     FtpClient::liberaPrograma();
 }
 
-void TransferenciasLote::sessao(int)
+void TransferenciasLote::sessao()
 {
     std::unique_ptr<FtpClient> ftp;
     ContaFtp conta;
@@ -229,8 +227,7 @@ TransferenciasLote::Pedido TransferenciasLote::pede(const Pedido &pedido)
         // is busy, so a run with little to move logs in once.
         if (qsizetype(m_estado->fila.size()) > m_estado->ociosas && m_estado->ativas < m_quantas) {
             ++m_estado->ativas;
-            const int indice = m_estado->ativas;
-            m_estado->sessoes.emplace_back([this, indice] { sessao(indice); });
+            m_estado->sessoes.emplace_back([this] { sessao(); });
         }
     }
     m_estado->mudou.notify_all();
@@ -250,19 +247,15 @@ void TransferenciasLote::antecipa(const QString &nome)
 
 TransferenciasLote::Fim TransferenciasLote::baixa(const QString &nome, const QString &local)
 {
-    Pedido t;
-    for (const Pedido &p : m_estado->antecipados) {
-        if (!p->usado && p->nome == nome) {
-            t = p;
-            break;
-        }
-    }
-    if (!t) {
+    std::vector<Pedido> &antecipados = m_estado->antecipados;
+    auto antecipado =
+        std::ranges::find_if(antecipados, [&](const Pedido &p) { return p->nome == nome; });
+    if (antecipado == antecipados.end()) {
         antecipa(nome);
-        t = m_estado->antecipados.back();
+        antecipado = std::prev(antecipados.end());
     }
-    t->usado = true;
-    std::erase(m_estado->antecipados, t);
+    const Pedido t = *antecipado;
+    antecipados.erase(antecipado);
     Fim fim = espera(t);
     // The old received file goes once the folder was there, as when the download was the
     // caller's own.

@@ -77,7 +77,7 @@ public:
 
 private:
     struct Estado;
-    void sessao(int indice);
+    void sessao();
     Pedido pede(const Pedido &pedido);
 
     Painel &m_painel;
