@@ -31,8 +31,8 @@ struct TemposFases
 struct MaioresConhecidos
 {
     QString codigoPessoa;
+    // Of the month it belongs to: its first six characters.
     QString numFaa;
-    QString prefixoNumFaa;
 };
 
 // The data module: the host connection with its one transaction and queries, and the

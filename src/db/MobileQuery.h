@@ -48,6 +48,8 @@ public:
     // reads with those bytes replaced, which is not the text the file holds.
     bool textoInvalido(const QString &nome) const;
     const QStringList &fieldNames() const { return m_campos; }
+    // Whether the result has a column of that name, in any case.
+    bool temCampo(const QString &nome) const { return m_indiceCampos.procura(m_campos, nome) >= 0; }
     qint64 rowsAffected() const { return m_afetadas; }
 
 private:

@@ -6,7 +6,6 @@
 #include "context/Configuracao.h"
 #include "context/Painel.h"
 #include "mobile/ArquivoEnviado.h"
-#include "mobile/EstadoSincronia.h"
 
 #include <algorithm>
 
@@ -55,11 +54,7 @@ QString CopiaIgual(const Configuracao &configuracao, const QString &arquivo, con
         return {};
     // A name, never a path out of the folder.
     const QString copia = QDir(PastaRecebidos(configuracao)).filePath(QFileInfo(ultima).fileName());
-    if (!EhCopiaRecebida(configuracao, copia) ||
-        QFileInfo(copia).size() != QFileInfo(arquivo).size())
-        return {};
-    const QByteArray hash = HashDoArquivo(arquivo);
-    if (hash.isEmpty() || HashDoArquivo(copia) != hash)
+    if (!EhCopiaRecebida(configuracao, copia) || !MesmoConteudo(copia, arquivo))
         return {};
     return copia;
 }

@@ -22,8 +22,8 @@ QString ArquivaRecebido(const Configuracao &configuracao, const QString &arquivo
                         const QString &enviado = QString());
 
 // The copy `ultima` (a file name in PastaRecebidos: the agent's last copy) when it holds the same
-// bytes as `arquivo` (the same size and SHA-256): a file received again unchanged is kept once,
-// and its run refers to that copy. Empty when there is no such copy or it differs.
+// bytes as `arquivo`: a file received again unchanged is kept once, and its run refers to that
+// copy. Empty when there is no such copy or it differs.
 QString CopiaIgual(const Configuracao &configuracao, const QString &arquivo, const QString &ultima);
 
 // The file sent to the tablet that goes with the received copy `copia`.

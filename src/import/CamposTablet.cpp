@@ -38,7 +38,7 @@ QString ValorSeHouver(const MobileQuery &registro, const QString &coluna)
 
 bool TemCampo(const MobileQuery &registro, const QString &coluna)
 {
-    return registro.fieldNames().contains(coluna, Qt::CaseInsensitive);
+    return registro.temCampo(coluna);
 }
 
 QString DataDoTablet(const QString &valor, const QString &coluna)

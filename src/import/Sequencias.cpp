@@ -14,15 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString maior(HostQuery &q, const QString &campo)
-{
-    q.open();
-    q.first();
-    const QString valor = q.fieldByName(campo);
-    q.close();
-    return valor;
-}
-
 // The first value of the statement's one column, or empty when it gives no row.
 QString primeiro(HostQuery &q)
 {
@@ -74,6 +65,18 @@ QString maiorCodigoPessoa(Importacao &imp)
     return QString::number(codigo);
 }
 
+// The greatest visit number from `desde` up and before `limite` (11 characters after
+// trimming), empty when there is none.
+QString maiorDesde(Importacao &imp, const QString &desde, const QString &limite)
+{
+    HostQuery &acima = imp.consulta({u"select max(NumFAA) as NumFAA from FAA"_s,
+                                     u"where numfaa >= :pnumfaa and numfaa < :plimite"_s,
+                                     u"AND CHAR_LENGTH(TRIM(NUMFAA))=11"_s});
+    acima.paramByName(u"pnumfaa"_s).setAsString(desde);
+    acima.paramByName(u"plimite"_s).setAsString(limite);
+    return primeiro(acima);
+}
+
 // The greatest visit number of the month `prefixo` (11 characters after trimming), empty when
 // there is none: the texts' maximum, as "like prefix%" finds it, read only from the greatest
 // five-digit sequence that has a number from it up (a binary search, each step one entry of
@@ -99,12 +102,7 @@ QString maiorNumFaaDoMes(Importacao &imp, const QString &prefixo, const QString 
         }
         inicio = prefixo + ZerosEsquerdaInt(baixo, 5);
     }
-    HostQuery &acima = imp.consulta({u"select max(NumFAA) as NumFAA from FAA"_s,
-                                     u"where numfaa >= :pnumfaa and numfaa < :plimite"_s,
-                                     u"AND CHAR_LENGTH(TRIM(NUMFAA))=11"_s});
-    acima.paramByName(u"pnumfaa"_s).setAsString(inicio);
-    acima.paramByName(u"plimite"_s).setAsString(limite);
-    return maior(acima, u"NumFAA"_s);
+    return maiorDesde(imp, inicio, limite);
 }
 
 // The texts from the month's prefix up to the next prefix: the same as "like prefix%", in a
@@ -123,7 +121,7 @@ QString CodigosPessoa::proximo(Importacao &imp)
         HostQuery &acima =
             imp.consulta({u"select max(codigo) as codigo from pessoas where codigo >= :pcodigo"_s});
         acima.paramByName(u"pcodigo"_s).setAsString(maiorConhecido);
-        const QString codigo = maior(acima, u"codigo"_s);
+        const QString codigo = primeiro(acima);
         if (!codigo.isEmpty()) {
             maiorConhecido = codigo;
             return QString::number(codigo.toLongLong() + 1);
@@ -143,14 +141,9 @@ QString NumerosFaa::proximo(Importacao &imp)
     MaioresConhecidos &m = imp.dm.maiores;
     const QString prefixo = PrefixoNumFaa(imp.relogio().date());
     QString numero;
-    if (!m.numFaa.isEmpty() && prefixo == m.prefixoNumFaa) {
-        const QString limite = limiteDoMes(prefixo);
-        HostQuery &acima = imp.consulta({u"select max(NumFAA) as NumFAA from FAA"_s,
-                                         u"where numfaa >= :pnumfaa and numfaa < :plimite"_s,
-                                         u"AND CHAR_LENGTH(TRIM(NUMFAA))=11"_s});
-        acima.paramByName(u"pnumfaa"_s).setAsString(m.numFaa);
-        acima.paramByName(u"plimite"_s).setAsString(limite);
-        const QString maiorAcima = maior(acima, u"NumFAA"_s);
+    // A number known of this month: looked for only from it up.
+    if (m.numFaa.startsWith(prefixo)) {
+        const QString maiorAcima = maiorDesde(imp, m.numFaa, limiteDoMes(prefixo));
         if (!maiorAcima.isEmpty()) {
             m.numFaa = maiorAcima;
             numero = NumFaaSeguinte(prefixo, maiorAcima);
@@ -160,7 +153,6 @@ QString NumerosFaa::proximo(Importacao &imp)
         // The first number of the program on this host, a new month, or the greatest number
         // gone: the month's greatest, found again.
         m.numFaa = maiorNumFaaDoMes(imp, prefixo, limiteDoMes(prefixo));
-        m.prefixoNumFaa = prefixo;
         numero = NumFaaSeguinte(prefixo, m.numFaa);
     }
     if (!m_piso.isEmpty() && m_piso.startsWith(prefixo) && numero <= m_piso)
@@ -171,5 +163,4 @@ QString NumerosFaa::proximo(Importacao &imp)
 void NumerosFaa::usado(Importacao &imp, const QString &numero)
 {
     imp.dm.maiores.numFaa = numero;
-    imp.dm.maiores.prefixoNumFaa = numero.left(6);
 }

@@ -21,9 +21,9 @@ public:
     void usado(Importacao &imp, const QString &codigo);
 };
 
-// The number of a new home visit: year and month of today and the next five-digit sequence
-// of that month (ProximoNumFaa). `usado` tells the sequence that the number was written; a
-// number not used is given again to the next visit.
+// The number of a new home visit: year and month of the run's clock and the next five-digit
+// sequence of that month, numbered as ProximoNumFaa numbers them. `usado` tells the sequence that
+// the number was written; a number not used is given again to the next visit.
 class NumerosFaa
 {
 public:

@@ -148,8 +148,6 @@ QString InteiroDoInsert(const QString &valor)
     // The digits themselves rather than a double: past 15 digits a double rounds.
     while (inicio < fim - 1 && valor.at(inicio) == u'0')
         ++inicio;
-    if (valor.at(inicio) == u'0')
-        return u"0"_s;
     // So many digits that no double holds them count as no number, as they always did.
     if (fim - inicio > MaxDigitosDouble && TextoParaFloat(valor, 0) == 0)
         return u"0"_s;
