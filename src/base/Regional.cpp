@@ -1,5 +1,7 @@
 #include "base/Regional.h"
 
+#include <optional>
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -13,10 +15,39 @@ QDate dateFrom(const QRegularExpressionMatch &partes)
                  partes.captured(u"dia").toInt());
 }
 
+// "dd/mm/yyyy" or "d/m/yyyy" with nothing around it, read as the pattern below reads it (an
+// impossible day gives an invalid date); nothing for any other text, which the pattern reads.
+// Most dates are written this way, and the import reads one in most of its records.
+std::optional<QDate> dataCurta(const QString &t)
+{
+    qsizetype i = 0;
+    const auto parte = [&](int minimo, int maximo) {
+        int valor = 0;
+        int n = 0;
+        while (i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9' && n < maximo) {
+            valor = valor * 10 + (t.at(i++).unicode() - u'0');
+            ++n;
+        }
+        return n < minimo ? -1 : valor;
+    };
+    const int d = parte(1, 2);
+    if (d < 0 || i >= t.size() || t.at(i++) != u'/')
+        return std::nullopt;
+    const int m = parte(1, 2);
+    if (m < 0 || i >= t.size() || t.at(i++) != u'/')
+        return std::nullopt;
+    const int a = parte(4, 4);
+    if (a < 0 || i != t.size())
+        return std::nullopt;
+    return QDate(a, m, d);
+}
+
 } // namespace
 
 QDate textoParaData(const QString &texto)
 {
+    if (const std::optional<QDate> curta = dataCurta(texto))
+        return *curta;
     static const QRegularExpression formato(
         uR"(^\s*(?<dia>[0-9]{1,2})/(?<mes>[0-9]{1,2})/(?<ano>[0-9]{4})\s*$)"_s);
     const QRegularExpressionMatch partes = formato.match(texto);

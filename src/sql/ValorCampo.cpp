@@ -40,39 +40,6 @@ ValorCampo parametro(TipoParametro tipo, const QString &valor)
     return {ValorCampo::Forma::Parametro, valor, tipo};
 }
 
-// "dd/mm/yyyy" or "d/m/yyyy" with nothing around it, read as textoParaData reads it (an
-// impossible day gives an invalid date); nothing for any other text, which textoParaData
-// itself reads. The import reads a date of most of its records this way.
-std::optional<QDate> dataCurta(const QString &t)
-{
-    qsizetype i = 0;
-    const auto parte = [&](int minimo, int maximo) {
-        int valor = 0;
-        int n = 0;
-        while (i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9' && n < maximo) {
-            valor = valor * 10 + (t.at(i++).unicode() - u'0');
-            ++n;
-        }
-        return n < minimo ? -1 : valor;
-    };
-    const int d = parte(1, 2);
-    if (d < 0 || i >= t.size() || t.at(i++) != u'/')
-        return std::nullopt;
-    const int m = parte(1, 2);
-    if (m < 0 || i >= t.size() || t.at(i++) != u'/')
-        return std::nullopt;
-    const int a = parte(4, 4);
-    if (a < 0 || i != t.size())
-        return std::nullopt;
-    return QDate(a, m, d);
-}
-
-QDate leData(const QString &t)
-{
-    const std::optional<QDate> curta = dataCurta(t);
-    return curta ? *curta : textoParaData(t);
-}
-
 void doisDigitos(QChar *&p, int v)
 {
     *p++ = QChar(u'0' + v / 10 % 10);
@@ -185,7 +152,7 @@ ValorCampo ValorCampoInsert(BancoDestino banco, const QString &campo, const QStr
         // The mobile database keeps the date text exactly as it came.
         if (banco == BancoDestino::Mobile)
             return parametro(TipoParametro::Texto, valor);
-        const QDate data = leData(valor);
+        const QDate data = textoParaData(valor);
         if (!data.isValid())
             valorInvalido(campo, valor);
         return texto(anoDoHost(data) ? dataAmericana(data) : data.toString(u"MM/dd/yyyy"));
