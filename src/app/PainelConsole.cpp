@@ -1,6 +1,7 @@
 #include "app/PainelConsole.h"
 
 #include "app/SaidaConsole.h"
+#include "base/Texto.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -12,13 +13,6 @@ namespace {
 
 // How often the records of a step are redrawn: a terminal fed one line per record slows the run.
 constexpr qint64 IntervaloMs = 100;
-
-bool soNumero(const QString &texto)
-{
-    bool numero = false;
-    texto.toLongLong(&numero);
-    return numero;
-}
 
 } // namespace
 
@@ -80,7 +74,7 @@ void PainelConsole::setPosicaoTransferencia(const QString &texto)
     if (!texto.isEmpty())
         SaidaConsole::linhaDoLog(texto);
     // The import's record number is already in the record count.
-    const QString passo = soNumero(texto) ? QString() : texto;
+    const QString passo = EhNumero(texto) ? QString() : texto;
     const bool novo = passo != m_passo;
     m_passo = passo;
     atualizaProgresso(novo);

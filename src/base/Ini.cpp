@@ -2,6 +2,7 @@
 
 #include "base/ArquivoPrivado.h"
 #include "base/Erro.h"
+#include "base/Texto.h"
 #include "base/Windows1252.h"
 
 #include <QDir>
@@ -39,15 +40,6 @@ QString decode(QByteArrayView bytes, Encoding encoding)
 QByteArray encode(const QString &texto, Encoding encoding)
 {
     return encoding == Encoding::Windows1252 ? paraWindows1252(texto) : texto.toUtf8();
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
 }
 
 bool isUtf8(QByteArrayView bytes)
@@ -161,7 +153,7 @@ bool isPasswordKey(const QString &nome)
 bool hasTextBeyondPasswords(const QList<Line> &linhas)
 {
     for (const Line &linha : linhas) {
-        if (!isAscii(linha.bytes) && !(linha.kind == Line::Key && isPasswordKey(linha.name)))
+        if (!SoAscii(linha.bytes) && !(linha.kind == Line::Key && isPasswordKey(linha.name)))
             return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "base/Erro.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QLocale>
@@ -170,4 +171,10 @@ QString NormalizaTexto(const QString &texto)
             chave.append(fonetico[i]);
     }
     return chave;
+}
+
+bool SoAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }

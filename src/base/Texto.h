@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -38,3 +39,18 @@ QString RemoveAcentos(const QString &texto);
 
 // The phonetic search key of a person's name.
 QString NormalizaTexto(const QString &texto);
+
+// Whether every byte is below 0x80: plain ASCII, which reads the same in every character set
+// the program speaks and needs no decoder.
+bool SoAscii(QByteArrayView bytes);
+
+// Writes `valor` (0 or more) as `largura` decimal digits at `p`, zeros in front, and moves `p`
+// past them: dates and times put together digit by digit, where every row needs one.
+inline void EscreveDigitos(char16_t *&p, int valor, int largura)
+{
+    for (int k = largura - 1; k >= 0; --k) {
+        p[k] = static_cast<char16_t>(u'0' + valor % 10);
+        valor /= 10;
+    }
+    p += largura;
+}

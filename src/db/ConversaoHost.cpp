@@ -2,6 +2,7 @@
 
 #include "base/Erro.h"
 #include "base/Regional.h"
+#include "base/Texto.h"
 #include "db/Parametros.h"
 
 #include <ibase.h>
@@ -110,15 +111,6 @@ int digitos(QStringView t, qsizetype &i, int minimo, int maximo)
     return n < minimo ? -1 : valor;
 }
 
-void escreve(char16_t *&p, int valor, int largura)
-{
-    for (int k = largura - 1; k >= 0; --k) {
-        p[k] = static_cast<char16_t>(u'0' + valor % 10);
-        valor /= 10;
-    }
-    p += largura;
-}
-
 // The usual forms of a date parameter, "dd/mm/yyyy" or "dd/mm/yyyy hh:mm[:ss]" with nothing
 // around them, read without regular expressions, as the server's "yyyy-mm-dd[ hh:mm:ss]";
 // nothing for any other text, which the general reading takes. Gives what it would give.
@@ -150,18 +142,18 @@ std::optional<QString> dataRapida(QStringView t, bool comHora, bool soData)
         h = mi = s = 0;
     char16_t b[19];
     char16_t *p = b;
-    escreve(p, a, 4);
+    EscreveDigitos(p, a, 4);
     *p++ = u'-';
-    escreve(p, m, 2);
+    EscreveDigitos(p, m, 2);
     *p++ = u'-';
-    escreve(p, d, 2);
+    EscreveDigitos(p, d, 2);
     if (comHora) {
         *p++ = u' ';
-        escreve(p, h, 2);
+        EscreveDigitos(p, h, 2);
         *p++ = u':';
-        escreve(p, mi, 2);
+        EscreveDigitos(p, mi, 2);
         *p++ = u':';
-        escreve(p, s, 2);
+        EscreveDigitos(p, s, 2);
     }
     return QString(reinterpret_cast<const QChar *>(b), p - b);
 }

@@ -1,6 +1,7 @@
 #include "db/HostDatabase.h"
 
 #include "base/Erro.h"
+#include "base/Texto.h"
 #include "base/Windows1252.h"
 #include "db/Firebird.h"
 #include "db/HostQuery.h"
@@ -297,12 +298,8 @@ QString HostDatabase::caractereSemLugar(const QString &texto) const
 
 QString HostDatabase::decode(const char *dados, qsizetype tamanho) const
 {
-    // Most values of a row are plain ASCII, which reads the same in every character set we
-    // speak and needs no decoder.
-    qsizetype i = 0;
-    while (i < tamanho && static_cast<unsigned char>(dados[i]) < 0x80)
-        ++i;
-    if (i == tamanho && tamanho > 0)
+    // Most values of a row are plain ASCII.
+    if (tamanho > 0 && SoAscii(QByteArrayView(dados, tamanho)))
         return QString::fromLatin1(dados, tamanho);
     if (m_charset == fb::CsWin1252)
         return deWindows1252(QByteArrayView(dados, tamanho));

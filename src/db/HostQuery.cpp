@@ -2,6 +2,7 @@
 
 #include "base/Erro.h"
 #include "base/Regional.h"
+#include "base/Texto.h"
 #include "db/ChaveNome.h"
 #include "db/ConversaoHost.h"
 #include "db/Firebird.h"
@@ -41,10 +42,14 @@ QString formataDouble(double d)
 
 // Dates and times as the regional format writes them, put together digit by digit: the
 // export reads them from every row of a municipality. The host keeps years 1 to 9999.
-void doisDigitos(char16_t *p, unsigned v)
+// "hh:mm:ss" at `p`.
+void escreveHora(char16_t *&p, unsigned h, unsigned mi, unsigned s)
 {
-    p[0] = static_cast<char16_t>(u'0' + v / 10 % 10);
-    p[1] = static_cast<char16_t>(u'0' + v % 10);
+    EscreveDigitos(p, int(h), 2);
+    *p++ = u':';
+    EscreveDigitos(p, int(mi), 2);
+    *p++ = u':';
+    EscreveDigitos(p, int(s), 2);
 }
 
 // "dd/mm/yyyy", then " hh:mm:ss" unless `comHora` is false.
@@ -52,32 +57,25 @@ QString textoData(unsigned a, unsigned m, unsigned d, bool comHora = false, unsi
                   unsigned mi = 0, unsigned s = 0)
 {
     char16_t b[19];
-    doisDigitos(b, d);
-    b[2] = u'/';
-    doisDigitos(b + 3, m);
-    b[5] = u'/';
-    doisDigitos(b + 6, a / 100);
-    doisDigitos(b + 8, a % 100);
-    if (!comHora)
-        return QString(reinterpret_cast<const QChar *>(b), 10);
-    b[10] = u' ';
-    doisDigitos(b + 11, h);
-    b[13] = u':';
-    doisDigitos(b + 14, mi);
-    b[16] = u':';
-    doisDigitos(b + 17, s);
-    return QString(reinterpret_cast<const QChar *>(b), 19);
+    char16_t *p = b;
+    EscreveDigitos(p, int(d), 2);
+    *p++ = u'/';
+    EscreveDigitos(p, int(m), 2);
+    *p++ = u'/';
+    EscreveDigitos(p, int(a), 4);
+    if (comHora) {
+        *p++ = u' ';
+        escreveHora(p, h, mi, s);
+    }
+    return QString(reinterpret_cast<const QChar *>(b), p - b);
 }
 
 QString textoHora(unsigned h, unsigned mi, unsigned s)
 {
     char16_t b[8];
-    doisDigitos(b, h);
-    b[2] = u':';
-    doisDigitos(b + 3, mi);
-    b[5] = u':';
-    doisDigitos(b + 6, s);
-    return QString(reinterpret_cast<const QChar *>(b), 8);
+    char16_t *p = b;
+    escreveHora(p, h, mi, s);
+    return QString(reinterpret_cast<const QChar *>(b), p - b);
 }
 
 bool ehSelect(unsigned tipo)
@@ -179,20 +177,14 @@ void HostQuery::prepare()
 void HostQuery::montaEntrada()
 {
     const qsizetype n = m_tiposEntrada.size();
-    if (m_geracaoIndices != geracaoParametros() || m_parametrosIndexados != m_parametros.size()) {
-        m_indicesParametros.clear();
-        for (qsizetype i = 0; i < n; ++i)
-            m_indicesParametros.append(indiceParametro(m_nomesEntrada.value(i)));
-        m_geracaoIndices = geracaoParametros();
-        m_parametrosIndexados = m_parametros.size();
-    }
+    const QList<qsizetype> &posicoes = posicoesDe(m_nomesEntrada, n);
 
     // Each value in the connection's character set, one after the other in a buffer kept from
     // row to row.
     m_textosEntrada.resize(n);
     qsizetype espaco = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype indice = m_indicesParametros.at(i);
+        const qsizetype indice = posicoes.at(i);
         std::optional<QString> &texto = m_textosEntrada[i];
         texto = indice >= 0 ? textoParaServidor(m_parametros.at(indice), m_tiposEntrada.at(i))
                             : std::nullopt;
@@ -366,7 +358,7 @@ void HostQuery::libera()
     close();
     liberaEntrada();
     m_tamanhosEntrada.clear();
-    m_parametrosIndexados = -1;
+    esquecePosicoes();
     m_entrada.reset();
     m_saida.reset();
     if (m_stmt) {

@@ -129,10 +129,6 @@ private:
     QList<std::optional<QString>> m_textosEntrada;
     QByteArray m_valoresEntrada;
     QList<qsizetype> m_fimValores;
-    // Where each parameter is in the parameter list, for the list's generation and size.
-    QList<qsizetype> m_indicesParametros;
-    quint64 m_geracaoIndices = 0;
-    qsizetype m_parametrosIndexados = -1;
 
     QList<Coluna> m_colunas;
     QList<int> m_posicoesBlob;

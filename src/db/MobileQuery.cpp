@@ -1,6 +1,7 @@
 #include "db/MobileQuery.h"
 
 #include "base/Erro.h"
+#include "base/Texto.h"
 #include "db/ChaveNome.h"
 #include "db/MobileConnection.h"
 #include "db/Utf8.h"
@@ -34,10 +35,7 @@ bool temOutroComando(sqlite3 *db, const char *resto, qsizetype tamanho)
 QString texto(const char *bytes, int tamanho, bool &valido)
 {
     // Most values are plain ASCII, which is UTF-8 that needs no decoder.
-    int ascii = 0;
-    while (ascii < tamanho && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-        ++ascii;
-    if (ascii == tamanho && tamanho > 0) {
+    if (tamanho > 0 && SoAscii(QByteArrayView(bytes, tamanho))) {
         valido = true;
         return QString::fromLatin1(bytes, tamanho);
     }
@@ -124,20 +122,14 @@ void MobileQuery::vincula()
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
     const qsizetype n = m_nomes.size();
-    if (m_geracaoIndices != geracaoParametros() || m_parametrosIndexados != m_parametros.size()) {
-        m_indicesParametros.clear();
-        for (qsizetype i = 0; i < n; ++i)
-            m_indicesParametros.append(indiceParametro(m_nomes.at(i)));
-        m_geracaoIndices = geracaoParametros();
-        m_parametrosIndexados = m_parametros.size();
-    }
+    const QList<qsizetype> &posicoes = posicoesDe(m_nomes, n);
 
     // The mobile database receives texts exactly as given, whatever their declared kind. All
     // of them are encoded first, into room enough for the lot: the buffer does not move while
     // they are bound.
     qsizetype espaco = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype indice = m_indicesParametros.at(i);
+        const qsizetype indice = posicoes.at(i);
         if (indice >= 0 && !m_parametros.at(indice).nulo())
             espaco += 3 * m_parametros.at(indice).valor().size();
     }
@@ -146,7 +138,7 @@ void MobileQuery::vincula()
         m_valores.resize(espaco + 1);
     char *livre = m_valores.data();
     for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype indice = m_indicesParametros.at(i);
+        const qsizetype indice = posicoes.at(i);
         if (indice < 0 || m_parametros.at(indice).nulo())
             continue; // cleared bindings are NULL
         char *inicio = livre;
@@ -302,5 +294,5 @@ void MobileQuery::libera()
     m_sqlPreparado.clear();
     m_linhasPreparadas.clear();
     m_nomes.clear();
-    m_parametrosIndexados = -1;
+    esquecePosicoes();
 }

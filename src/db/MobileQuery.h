@@ -68,10 +68,6 @@ private:
     bool m_script = false;
     // The distinct parameter names, in the order of their "?NNN" numbers.
     QStringList m_nomes;
-    // Where each of them is in the parameter list, for the list's generation and size.
-    QList<qsizetype> m_indicesParametros;
-    quint64 m_geracaoIndices = 0;
-    qsizetype m_parametrosIndexados = -1;
     // The bound values in UTF-8, one after the other: they stay here until the next binding,
     // so SQLite reads them in place instead of copying each one.
     QByteArray m_valores;

@@ -57,6 +57,18 @@ void ComandoSql::clearSql()
     ++m_geracao;
 }
 
+const QList<qsizetype> &ComandoSql::posicoesDe(const QStringList &nomes, qsizetype n)
+{
+    if (m_geracaoPosicoes != m_geracao || m_parametrosIndexados != m_parametros.size()) {
+        m_posicoes.clear();
+        for (qsizetype i = 0; i < n; ++i)
+            m_posicoes.append(indiceParametro(nomes.value(i)));
+        m_geracaoPosicoes = m_geracao;
+        m_parametrosIndexados = m_parametros.size();
+    }
+    return m_posicoes;
+}
+
 Parametro &ComandoSql::paramByName(const QString &nome)
 {
     if (const qsizetype i = indiceParametro(nome); i >= 0)

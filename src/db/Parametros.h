@@ -86,9 +86,11 @@ public:
 protected:
     // Position of the parameter of that name in m_parametros, or -1.
     qsizetype indiceParametro(const QString &nome) const;
-    // Changes whenever the list of parameters starts over, so that positions kept in it can
-    // tell they are stale: a position stays valid while the generation is the same.
-    quint64 geracaoParametros() const { return m_geracao; }
+    // Where each of the statement's `n` markers (`nomes`, in order) is in m_parametros, or -1.
+    // Kept from one binding to the next, and worked out again only when the list of
+    // parameters started over or grew, or after esquecePosicoes (a statement prepared anew).
+    const QList<qsizetype> &posicoesDe(const QStringList &nomes, qsizetype n);
+    void esquecePosicoes() { m_parametrosIndexados = -1; }
 
     QList<Parametro> m_parametros;
 
@@ -98,5 +100,10 @@ private:
     // Where the next look-up is tried first.
     mutable qsizetype m_proximo = 0;
     QStringList m_sql;
+    // Changes whenever the list of parameters starts over: positions kept for an earlier
+    // generation are stale.
     quint64 m_geracao = 0;
+    QList<qsizetype> m_posicoes;
+    quint64 m_geracaoPosicoes = 0;
+    qsizetype m_parametrosIndexados = -1;
 };

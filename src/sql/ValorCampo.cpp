@@ -40,29 +40,22 @@ ValorCampo parametro(TipoParametro tipo, const QString &valor)
     return {ValorCampo::Forma::Parametro, valor, tipo};
 }
 
-void doisDigitos(QChar *&p, int v)
-{
-    *p++ = QChar(u'0' + v / 10 % 10);
-    *p++ = QChar(u'0' + v % 10);
-}
-
 // "MM/dd/yyyy", then " HH:mm" when `comHora`, as QDate::toString writes them, for a valid date
 // of the years the host keeps (1 to 9999).
 QString dataAmericana(QDate data, bool comHora = false, QTime hora = {})
 {
     QString t(comHora ? 16 : 10, Qt::Uninitialized);
-    QChar *p = t.data();
-    doisDigitos(p, data.month());
+    auto *p = reinterpret_cast<char16_t *>(t.data());
+    EscreveDigitos(p, data.month(), 2);
     *p++ = u'/';
-    doisDigitos(p, data.day());
+    EscreveDigitos(p, data.day(), 2);
     *p++ = u'/';
-    doisDigitos(p, data.year() / 100);
-    doisDigitos(p, data.year() % 100);
+    EscreveDigitos(p, data.year(), 4);
     if (comHora) {
         *p++ = u' ';
-        doisDigitos(p, hora.hour());
+        EscreveDigitos(p, hora.hour(), 2);
         *p++ = u':';
-        doisDigitos(p, hora.minute());
+        EscreveDigitos(p, hora.minute(), 2);
     }
     return t;
 }
